@@ -1,0 +1,46 @@
+// The core's side of the C ABI: trees out to host records, and the wrapper
+// that every exported entry runs in, so that nothing but a VireoResult ever
+// leaves the core.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "host/abi.h"
+#include "host/token.hpp"
+
+namespace vireo {
+
+// An expansion that ends without tokens; the host reports the message as the
+// error of the invocation.
+struct FailedExpansion {
+  std::string message;
+};
+
+using Expansion = std::variant<TokenStream, FailedExpansion>;
+
+// Writes `expansion` into `out`. A host token goes back by handle; anything
+// the core made goes back as ops for the host to build.
+void deliver(Expansion expansion, VireoResult* out);
+
+// Runs one expansion and delivers it; any exception becomes a failed
+// expansion with a clear message instead of reaching the compiler.
+template <class Expand>
+void run_entry(VireoResult* out, Expand&& expand) noexcept;
+
+// Out-of-line part of run_entry: the message for the exception in flight.
+void deliver_current_exception(VireoResult* out) noexcept;
+
+void release(VireoResult* result) noexcept;
+
+template <class Expand>
+void run_entry(VireoResult* out, Expand&& expand) noexcept {
+  *out = VireoResult{};
+  try {
+    deliver(expand(), out);
+  } catch (...) {
+    deliver_current_exception(out);
+  }
+}
+
+}  // namespace vireo

@@ -1,0 +1,106 @@
+// The quasi-quoting builder. Every template of emitted code is written with
+// it, so output reads like the code it emits:
+//
+//   Quote q(start);
+//   q.code("#crate::runtime::Builder::new_current_thread()", {{"crate", crate_path}});
+//
+// Tokens the builder writes carry its current span (`at` changes it);
+// interpolated tokens keep their own.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "host/token.hpp"
+
+namespace vireo {
+
+inline void to_tokens(TokenStream& out, const TokenStream& tokens) { out.append(tokens); }
+inline void to_tokens(TokenStream& out, const TokenTree& tree) { out.push(tree); }
+
+// One `#name` argument of a template.
+struct QuoteArg {
+  std::string_view name;
+  TokenStream tokens;
+
+  template <class T>
+  QuoteArg(std::string_view n, const T& value) : name(n) {
+    to_tokens(tokens, value);
+  }
+};
+
+class Quote {
+ public:
+  explicit Quote(Span span = Span::call_site()) : span_(span) {}
+
+  Quote& at(Span span) {
+    span_ = span;
+    return *this;
+  }
+  Span span() const { return span_; }
+
+  Quote& ident(std::string_view name);
+  // Punctuation, one token per character: `::`, `->` and `>>` come out as a
+  // joint token followed by an alone one; `#`, `!`, `;` as one alone token.
+  Quote& punct(std::string_view op);
+  // A group at the current span; `fill` writes its contents, starting at the
+  // same span.
+  template <class Fill>
+  Quote& group(Delimiter d, Fill&& fill) {
+    Quote inner(span_);
+    fill(inner);
+    return append(TokenTree::group(d, std::move(inner.out_), span_));
+  }
+  Quote& group(Delimiter d, TokenStream inner) {
+    return append(TokenTree::group(d, std::move(inner), span_));
+  }
+  Quote& string(std::string_view value);  // a string literal
+  Quote& usize(uint64_t value);           // `{value}usize`
+  Quote& boolean(bool value);             // `true` / `false`
+
+  Quote& append(const TokenTree& tree) {
+    out_.push(tree);
+    return *this;
+  }
+  Quote& append(TokenTree&& tree) {
+    out_.push(std::move(tree));
+    return *this;
+  }
+  template <class T>
+  Quote& append(const T& node) {
+    to_tokens(out_, node);
+    return *this;
+  }
+  Quote& append(TokenStream&& tokens) {
+    out_.append(std::move(tokens));
+    return *this;
+  }
+
+  // Appends each item with `write(Quote&, item)`, `sep` between them.
+  template <class Range, class Write>
+  Quote& separated(const Range& items, std::string_view sep, Write&& write) {
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first && !sep.empty()) punct(sep);
+      first = false;
+      write(*this, item);
+    }
+    return *this;
+  }
+
+  // Lexes a fixed piece of source text at the current span. `#name` stands
+  // for the argument of that name; `#[`, `#!` and every other token are
+  // literal, every brace a group.
+  Quote& code(std::string_view text, std::initializer_list<QuoteArg> args = {});
+
+  TokenStream take() && { return std::move(out_); }
+  const TokenStream& stream() const { return out_; }
+
+ private:
+  Span span_;
+  TokenStream out_;
+};
+
+}  // namespace vireo

@@ -1,0 +1,68 @@
+// The standalone host: plays the compiler's part for tests, benchmarks,
+// fuzzers and tools. It lexes source text into host-side trees with real
+// line:column spans, hands them to the core through the same C ABI as the
+// compiler adapter (groups as handles, fetched on demand), and rebuilds the
+// core's answer, mapping handed-back handles to its own trees.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/abi.h"
+#include "host/token.hpp"
+
+namespace vireo::standalone {
+
+// What an entry gave back: the tokens, or the message of a failed expansion.
+struct Expanded {
+  bool failed = false;
+  std::string message;
+  TokenStream tokens;  // materialised; spans are ids of the host that made them
+};
+
+class Host {
+ public:
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Lexes `source` and gives it as the core sees it at an entry: top-level
+  // trees as records, groups loading lazily through this host. `origin` tags
+  // the spans for `where` ("" for the item, "a" for attribute arguments).
+  // Throws std::runtime_error when the text does not lex.
+  TokenStream stream(std::string_view source, std::string_view origin = "");
+
+  Expanded expand_attribute(VireoAttributeEntry entry, std::string_view args,
+                            std::string_view item);
+  Expanded expand_function(VireoFunctionEntry entry, std::string_view input);
+
+  // "3:7" for a span at line 3, column 7 of an item; "a1:5" of the
+  // arguments; "call_site" for id 0.
+  std::string where(Span span) const;
+  // One tree a line, nested groups indented:
+  //   PUNCT ':' joint 3:7
+  //   IDENT core 3:9
+  //   GROUP {} 3:22
+  //     LITERAL "text" 3:24
+  std::string dump(const TokenStream& tokens) const;
+
+  // How many groups the core has opened since this host was made.
+  size_t groups_fetched() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Source text of a stream, tokens separated by single spaces except where
+// spacing is joint (`::`, `'a`), with groups printed with their delimiters.
+// Invisible groups print their contents only.
+std::string to_text(const TokenStream& tokens);
+
+// Lexes text with every span the call site, for comparing token shapes.
+TokenStream lex_plain(std::string_view source);
+
+}  // namespace vireo::standalone

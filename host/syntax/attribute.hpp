@@ -1,0 +1,32 @@
+// Attributes: `#[meta]` (outer) and `#![meta]` (inner).
+#pragma once
+
+#include <optional>
+
+#include "host/syntax/cursor.hpp"
+#include "host/syntax/meta.hpp"
+#include "host/syntax/result.hpp"
+
+namespace vireo {
+
+enum class AttrStyle { Outer, Inner };
+
+struct Attribute {
+  AttrStyle style = AttrStyle::Outer;
+  TokenTree pound;                 // `#`
+  std::optional<TokenTree> bang;   // `!` of an inner attribute
+  TokenTree brackets;              // the bracket group, as read
+  Meta meta;                       // what the brackets hold
+};
+
+// Whether the next tokens open an outer (`#[`) or inner (`#![`) attribute.
+bool peek_outer_attribute(const Cursor& c);
+bool peek_inner_attribute(const Cursor& c);
+
+Result<Attribute> parse_outer_attribute(Cursor& c);
+Result<Attribute> parse_inner_attribute(Cursor& c);
+
+// Prints `#`, `!` when inner, and the bracket group, with their spans.
+void to_tokens(TokenStream& out, const Attribute& attr);
+
+}  // namespace vireo

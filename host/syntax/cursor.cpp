@@ -1,0 +1,61 @@
+#include "host/syntax/cursor.hpp"
+
+#include <string>
+
+namespace vireo {
+
+const TokenTree* Cursor::ident() {
+  if (!peek_ident()) return nullptr;
+  return ptr++;
+}
+
+const TokenTree* Cursor::keyword(std::string_view word) {
+  if (!peek_keyword(word)) return nullptr;
+  return ptr++;
+}
+
+const TokenTree* Cursor::literal() {
+  if (eof() || !ptr->is_literal()) return nullptr;
+  return ptr++;
+}
+
+bool Cursor::peek_punct(std::string_view op) const {
+  if (op.size() > remaining()) return false;
+  for (size_t i = 0; i < op.size(); ++i) {
+    const TokenTree& t = ptr[i];
+    if (!t.is_punct(op[i])) return false;
+    if (i + 1 < op.size() && t.spacing != Spacing::Joint) return false;
+  }
+  return true;
+}
+
+const TokenTree* Cursor::punct(std::string_view op) {
+  if (op.empty() || !peek_punct(op)) return nullptr;
+  const TokenTree* first = ptr;
+  ptr += op.size();
+  return first;
+}
+
+std::optional<Cursor> Cursor::group(Delimiter d) {
+  if (!peek_group(d)) return std::nullopt;
+  const TokenTree& g = *ptr++;
+  const TokenStream& inner = g.stream();
+  return Cursor{inner.begin(), inner.end(), g.span, depth};
+}
+
+SyntaxError Cursor::expected(std::string_view what) const {
+  if (eof()) return SyntaxError::at(scope, "unexpected end of input, expected " + std::string(what));
+  return SyntaxError::at(ptr->span, "expected " + std::string(what));
+}
+
+SyntaxError Cursor::error(std::string message) const {
+  if (eof()) return SyntaxError::at(scope, "unexpected end of input");
+  return SyntaxError::at(ptr->span, std::move(message));
+}
+
+SyntaxError Nesting::error() const {
+  return c_.error("this is nested too deeply for vireo_macros to read (more than " +
+                  std::to_string(max_nesting) + " levels)");
+}
+
+}  // namespace vireo

@@ -1,0 +1,92 @@
+// A cheap, copyable cursor over one level of a token stream. A copy is a
+// save point; entering a group gives a cursor over its (lazily fetched)
+// contents.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+#include "host/syntax/result.hpp"
+#include "host/token.hpp"
+
+namespace vireo {
+
+// Readers that recurse count their depth here; past this they fail with a
+// message instead of exhausting the compiler's stack. Real code nests a
+// handful of levels, generated code a few dozen.
+inline constexpr uint32_t max_nesting = 256;
+
+struct Cursor {
+  const TokenTree* ptr = nullptr;
+  const TokenTree* end = nullptr;
+  Span scope;          // where "unexpected end of input" points
+  uint32_t depth = 0;  // recursion depth of the reader using this cursor
+
+  static Cursor over(const TokenStream& stream, Span scope = Span::call_site()) {
+    return Cursor{stream.begin(), stream.end(), scope, 0};
+  }
+
+  bool eof() const { return ptr == end; }
+  size_t remaining() const { return static_cast<size_t>(end - ptr); }
+  // The tree `n` ahead, or null past the end.
+  const TokenTree* peek(size_t n = 0) const { return n < remaining() ? ptr + n : nullptr; }
+  // Takes any one tree. Precondition: !eof().
+  const TokenTree& next() { return *ptr++; }
+  // The span of the next tree, or the scope at the end.
+  Span span() const { return eof() ? scope : ptr->span; }
+
+  bool peek_ident() const { return !eof() && ptr->is_ident(); }
+  bool peek_keyword(std::string_view word) const { return !eof() && ptr->is_ident(word); }
+  // Takes an identifier (keywords included), or null.
+  const TokenTree* ident();
+  // Takes the identifier `word`, or null.
+  const TokenTree* keyword(std::string_view word);
+  const TokenTree* literal();
+
+  // Whether the next tokens spell `op` ("::", "->", "..="): each character
+  // a punct, every one but the last joint to the next.
+  bool peek_punct(std::string_view op) const;
+  // Takes the punctuation `op`; gives its first token, or null.
+  const TokenTree* punct(std::string_view op);
+
+  bool peek_group(Delimiter d) const { return !eof() && ptr->is_group(d); }
+  // Takes a group; gives a cursor over its contents (scope: the group's
+  // span), or nothing.
+  std::optional<Cursor> group(Delimiter d);
+
+  // "expected {what}" at the next tree, or "unexpected end of input,
+  // expected {what}" at the scope.
+  SyntaxError expected(std::string_view what) const;
+  // `message` at the next tree, or "unexpected end of input" at the scope.
+  SyntaxError error(std::string message) const;
+};
+static_assert(std::is_trivially_copyable_v<Cursor>);
+
+// Holds one level of reader recursion on `c` for its lifetime.
+class [[nodiscard]] Nesting {
+ public:
+  explicit Nesting(Cursor& c) : c_(c), saved_(c.depth) { ++c.depth; }
+  ~Nesting() { c_.depth = saved_; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+  bool too_deep() const { return c_.depth > max_nesting; }
+  SyntaxError error() const;
+
+ private:
+  Cursor& c_;
+  uint32_t saved_;
+};
+
+// Runs `read` over the whole of `stream`; tokens left over fail with
+// "unexpected token" at the first of them.
+template <class Read>
+auto parse_all(const TokenStream& stream, Read&& read) -> decltype(read(std::declval<Cursor&>())) {
+  Cursor c = Cursor::over(stream);
+  auto result = read(c);
+  if (result.ok() && !c.eof()) return SyntaxError::at(c.ptr->span, "unexpected token");
+  return result;
+}
+
+}  // namespace vireo

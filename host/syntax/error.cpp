@@ -1,0 +1,27 @@
+#include "host/syntax/error.hpp"
+
+#include "host/quote.hpp"
+
+namespace vireo {
+
+SyntaxError SyntaxError::at(Span span, std::string message) {
+  return SyntaxError{std::move(message), span, span};
+}
+
+SyntaxError SyntaxError::over(const TokenStream& tokens, std::string message) {
+  if (tokens.empty()) return at(Span::call_site(), std::move(message));
+  return SyntaxError{std::move(message), tokens.begin()->span, tokens.back().span};
+}
+
+SyntaxError SyntaxError::over(const TokenTree* first, const TokenTree* last, std::string message) {
+  return SyntaxError{std::move(message), first->span, last->span};
+}
+
+TokenStream SyntaxError::to_compile_error() const {
+  Quote q(start);
+  q.punct("::").ident("core").punct("::").ident("compile_error").punct("!");
+  q.at(end).group(Delimiter::Brace, [&](Quote& in) { in.string(message); });
+  return std::move(q).take();
+}
+
+}  // namespace vireo

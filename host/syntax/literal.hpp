@@ -1,0 +1,59 @@
+// Literals: their kinds and their values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/syntax/cursor.hpp"
+
+namespace vireo {
+
+enum class LitKind {
+  Str,       // "..." and r#"..."#
+  ByteStr,   // b"..." and br"..."
+  CStr,      // c"..." and cr"..."
+  Byte,      // b'x'
+  Char,      // 'x'
+  Int,       // 1, 0x1f, 1_000u8
+  Float,     // 1.0, 1e3, 2f32
+  Bool,      // the identifiers `true` and `false`
+  Verbatim,  // any other literal token, held as written
+};
+
+struct Lit {
+  LitKind kind = LitKind::Verbatim;
+  TokenStream tokens;       // as read: the token, after `-` for a negative number
+  Span span;                // of the first token
+  std::string_view text;    // the literal token's own text (suffix included), without the `-`
+  bool negative = false;
+};
+
+// The kind of one literal token's text.
+LitKind lit_kind(std::string_view token_text);
+
+// `-`? literal, or `true` / `false`. Nothing is taken when there is none.
+std::optional<Lit> parse_lit(Cursor& c);
+
+// The literal when `tokens` is exactly one literal (`-` allowed before a
+// number): `4`, `-1`, `"x"`, `true`; not `4 + 1`, `(4)` or `x`.
+std::optional<Lit> single_lit(const TokenStream& tokens);
+
+// The value of a string literal (raw too), escapes resolved; nothing for
+// any other kind.
+std::optional<std::string> string_value(const Lit& lit);
+
+// The suffix of a literal (`u8` of `4u8`, `x` of `"a"x`); empty when none.
+std::string_view lit_suffix(const Lit& lit);
+
+// The value of an integer literal read in base 10 from any radix prefix,
+// `_` dropped and the suffix ignored; or the number-conversion failure:
+// "number too large to fit in target type", "invalid digit found in string"
+// (a negative value).
+std::variant<uint64_t, std::string_view> int_value(const Lit& lit);
+
+void to_tokens(TokenStream& out, const Lit& lit);
+
+}  // namespace vireo

@@ -1,0 +1,36 @@
+// Meta items, the inside of an attribute and of an attribute macro's
+// argument list:
+//
+//   multi_thread            path
+//   allow(unused)           list: a path and one delimited group
+//   worker_threads = 4      name-value: a path, `=` and an expression
+#pragma once
+
+#include <vector>
+
+#include "host/syntax/cursor.hpp"
+#include "host/syntax/expr.hpp"
+#include "host/syntax/path.hpp"
+#include "host/syntax/result.hpp"
+
+namespace vireo {
+
+enum class MetaKind { Path, List, NameValue };
+
+struct Meta {
+  MetaKind kind = MetaKind::Path;
+  Path path;           // may be the keyword `crate` alone
+  TokenTree group;     // List: the delimited group
+  Expr value;          // NameValue: the expression after `=`
+  TokenStream tokens;  // the whole item as read
+};
+
+Result<Meta> parse_meta(Cursor& c);
+
+// Meta items separated by `,`, a trailing `,` allowed; the empty stream is
+// the empty list. Reads to the end of `c`.
+Result<std::vector<Meta>> parse_meta_list(Cursor& c);
+
+void to_tokens(TokenStream& out, const Meta& meta);
+
+}  // namespace vireo

@@ -1,0 +1,41 @@
+// const async unsafe extern "C" fn name<'a, T>(x: T) -> R where T: Copy
+// ^~~~~ ^~~~~ ^~~~~~ ^~~~~~~~~~ ^~ ^~~~~~~~~~~~~~~~~~~~~~~~ ^~~~~~~~~~~
+// A function signature. Each part is held as read, so the signature prints
+// back token for token; clearing `async_token` drops the qualifier.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "host/syntax/cursor.hpp"
+#include "host/syntax/generics.hpp"
+#include "host/syntax/result.hpp"
+#include "host/syntax/type.hpp"
+
+namespace vireo {
+
+struct FnArg {
+  TokenStream tokens;  // one parameter as read: attributes, pattern or receiver, type
+  bool receiver = false;
+};
+
+struct Signature {
+  std::optional<TokenTree> const_token;
+  std::optional<TokenTree> async_token;
+  std::optional<TokenTree> unsafe_token;
+  TokenStream abi;          // `extern` and its ABI string; empty when none
+  TokenTree fn_token;
+  TokenTree ident;          // raw identifiers as written: `r#main`
+  Generics generics;
+  TokenTree inputs;         // the parenthesised parameter group, as read
+  std::vector<FnArg> params;
+  bool variadic = false;    // `...` closes the parameters
+  TokenStream arrow;        // `->`; empty when no return type
+  std::optional<Type> output;
+};
+
+Result<Signature> parse_signature(Cursor& c);
+
+void to_tokens(TokenStream& out, const Signature& sig);
+
+}  // namespace vireo

@@ -1,0 +1,190 @@
+#include "host/token.hpp"
+
+#include <cstdio>
+
+namespace vireo {
+namespace {
+
+// Keeps owned text alive behind a tree's `text` view.
+std::shared_ptr<const void> own_text(std::string_view text, std::string_view& view) {
+  auto owned = std::make_shared<const std::string>(text);
+  view = *owned;
+  return owned;
+}
+
+void append_escaped(std::string& out, char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+  out += buf;
+}
+
+// The escaping of the compiler's string-literal constructor: `\0 \t \r \n
+// \\ \"` and non-printing characters as `\u{..}`; `'` and printable
+// non-ASCII text stay as they are.
+std::string escape_string(std::string_view value) {
+  std::string out = "\"";
+  for (size_t i = 0; i < value.size(); ++i) {
+    auto c = static_cast<unsigned char>(value[i]);
+    switch (c) {
+      case '\0': out += "\\0"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\\': out += "\\\\"; continue;
+      case '"': out += "\\\""; continue;
+      default: break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+      append_escaped(out, c);
+    } else if (c == 0xc2 && i + 1 < value.size() &&
+               static_cast<unsigned char>(value[i + 1]) < 0xa0) {
+      // U+0080..U+009F, the C1 controls, are not printable either.
+      append_escaped(out, static_cast<unsigned char>(value[i + 1]));
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+TokenTree TokenTree::ident(std::string_view name, Span span) {
+  TokenTree t;
+  t.kind = TokenKind::Ident;
+  t.storage = own_text(name, t.text);
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::punct(char ch, Spacing spacing, Span span) {
+  TokenTree t;
+  t.kind = TokenKind::Punct;
+  t.ch = ch;
+  t.spacing = spacing;
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::literal(std::string_view source_text, Span span) {
+  TokenTree t;
+  t.kind = TokenKind::Literal;
+  t.storage = own_text(source_text, t.text);
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::string_literal(std::string_view value, Span span) {
+  TokenTree t = literal(escape_string(value), span);
+  t.make = LiteralMake::String;
+  return t;
+}
+
+TokenTree TokenTree::usize_literal(uint64_t value, Span span) {
+  return literal(std::to_string(value) + "usize", span);
+}
+
+TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {
+  auto contents = std::make_shared<GroupContents>();
+  contents->stream = std::move(stream);
+  contents->loaded = true;
+  TokenTree t;
+  t.kind = TokenKind::Group;
+  t.delimiter = delimiter;
+  t.storage = std::move(contents);
+  t.span = span;
+  return t;
+}
+
+const TokenStream& TokenTree::stream() const {
+  const auto* contents = static_cast<const GroupContents*>(storage.get());
+  if (!contents->loaded) {
+    VireoInStream in{nullptr, 0};
+    if (contents->source == nullptr ||
+        contents->source->fetch_group(contents->source->ctx, contents->handle, &in) != 0) {
+      throw HostFailure{"the compiler could not hand over a token group"};
+    }
+    contents->stream = from_host(contents->source, in);
+    contents->loaded = true;
+  }
+  return contents->stream;
+}
+
+TokenTree TokenTree::with_span(Span new_span) const {
+  TokenTree t = *this;
+  t.span = new_span;
+  if (t.kind == TokenKind::Ident || t.kind == TokenKind::Punct) t.host = no_host;
+  return t;
+}
+
+void TokenStream::append(const TokenStream& other) {
+  trees_.insert(trees_.end(), other.trees_.begin(), other.trees_.end());
+}
+
+void TokenStream::append(TokenStream&& other) {
+  if (trees_.empty()) {
+    trees_ = std::move(other.trees_);
+    return;
+  }
+  trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
+                std::make_move_iterator(other.trees_.end()));
+}
+
+GroupContents::~GroupContents() {
+  // Move every nested group we hold the last reference to into a worklist,
+  // so each level is destroyed from this loop rather than by recursion.
+  std::vector<std::shared_ptr<const void>> pending;
+  auto collect = [&pending](TokenStream& s) {
+    for (auto& tree : s.trees()) {
+      if (tree.kind == TokenKind::Group && tree.storage.use_count() == 1) {
+        pending.push_back(std::move(tree.storage));
+      }
+    }
+    s.trees().clear();
+  };
+  collect(stream);
+  while (!pending.empty()) {
+    auto last = std::move(pending.back());
+    pending.pop_back();
+    auto* inner = const_cast<GroupContents*>(static_cast<const GroupContents*>(last.get()));
+    collect(inner->stream);
+  }
+}
+
+TokenStream from_host(const VireoHost* source, VireoInStream in) {
+  TokenStream out;
+  out.reserve(in.len);
+  for (size_t i = 0; i < in.len; ++i) {
+    const VireoInToken& r = in.tokens[i];
+    TokenTree t;
+    t.span = Span{r.span};
+    t.host = r.handle;
+    switch (r.tag) {
+      case VIREO_GROUP: {
+        auto contents = std::make_shared<GroupContents>();
+        contents->source = source;
+        contents->handle = r.handle;
+        t.kind = TokenKind::Group;
+        t.delimiter = static_cast<Delimiter>(r.delimiter & 3);
+        t.storage = std::move(contents);
+        break;
+      }
+      case VIREO_IDENT: t.kind = TokenKind::Ident; break;
+      case VIREO_PUNCT:
+        t.kind = TokenKind::Punct;
+        t.ch = static_cast<char>(r.ch);
+        t.spacing = r.spacing == VIREO_JOINT ? Spacing::Joint : Spacing::Alone;
+        break;
+      default: t.kind = TokenKind::Literal; break;
+    }
+    if (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal) {
+      t.text = std::string_view(r.text, r.text_len);
+    }
+    out.push(std::move(t));
+  }
+  return out;
+}
+
+}  // namespace vireo

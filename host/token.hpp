@@ -1,0 +1,131 @@
+// The core's token model: plain values mirroring the compiler's token trees.
+//
+// A tree that came from the host remembers the host's handle, so that when it
+// goes back unchanged the compiler receives its own token. A group's contents
+// are fetched from the host only when someone calls `stream()`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/abi.h"
+
+namespace vireo {
+
+// A 32-bit id into the span table that the host side keeps. Id 0 is the call
+// site. Spans are never joined: a span standing for several tokens is the
+// span of the first.
+struct Span {
+  uint32_t id = 0;
+  static constexpr Span call_site() { return Span{}; }
+  friend constexpr bool operator==(Span, Span) = default;
+};
+static_assert(sizeof(Span) == 4);
+
+enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Spacing : uint8_t { Alone, Joint };
+enum class TokenKind : uint8_t { Group, Ident, Punct, Literal };
+
+// How the host should make a literal that the core made itself.
+enum class LiteralMake : uint8_t {
+  Text,    // from its source text
+  String,  // the host's own string-literal constructor, from the value
+};
+
+inline constexpr uint32_t no_host = UINT32_MAX;
+
+class TokenStream;
+struct GroupContents;
+
+struct TokenTree {
+  // Ident: the name as written (`r#` kept for a raw one). Literal: its source
+  // text. Empty for groups and puncts.
+  std::string_view text;
+  // Owns `text` for trees the core made; for a group, its GroupContents.
+  std::shared_ptr<const void> storage;
+  Span span;                 // a group's span covers the whole group
+  uint32_t host = no_host;   // the host's handle while the tree is the host's own
+  TokenKind kind = TokenKind::Punct;
+  Delimiter delimiter = Delimiter::None;  // groups
+  Spacing spacing = Spacing::Alone;       // puncts
+  char ch = 0;                            // puncts
+  LiteralMake make = LiteralMake::Text;   // literals the core made
+
+  static TokenTree ident(std::string_view name, Span span);
+  static TokenTree punct(char ch, Spacing spacing, Span span);
+  // One literal token from its source text (`4usize`, `"a\n"`, `'x'`).
+  static TokenTree literal(std::string_view source_text, Span span);
+  // A string literal holding `value`, escaped as the compiler escapes it.
+  static TokenTree string_literal(std::string_view value, Span span);
+  static TokenTree usize_literal(uint64_t value, Span span);
+  static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
+
+  bool is_group() const { return kind == TokenKind::Group; }
+  bool is_ident() const { return kind == TokenKind::Ident; }
+  bool is_punct() const { return kind == TokenKind::Punct; }
+  bool is_literal() const { return kind == TokenKind::Literal; }
+  bool is_ident(std::string_view name) const { return is_ident() && text == name; }
+  bool is_punct(char c) const { return is_punct() && ch == c; }
+  bool is_group(Delimiter d) const { return is_group() && delimiter == d; }
+
+  // A group's inner stream; fetched from the host on first use.
+  const TokenStream& stream() const;
+
+  // The same tree at another span (for a group: its delimiters). An ident or
+  // punct stops being the host's; a group or literal stays the host's own and
+  // is re-spanned by the host.
+  TokenTree with_span(Span span) const;
+};
+
+class TokenStream {
+ public:
+  TokenStream() = default;
+  explicit TokenStream(std::vector<TokenTree> trees) : trees_(std::move(trees)) {}
+
+  void push(TokenTree tree) { trees_.push_back(std::move(tree)); }
+  void append(const TokenStream& other);
+  void append(TokenStream&& other);
+
+  bool empty() const { return trees_.empty(); }
+  size_t size() const { return trees_.size(); }
+  const TokenTree& operator[](size_t i) const { return trees_[i]; }
+  const TokenTree* begin() const { return trees_.data(); }
+  const TokenTree* end() const { return trees_.data() + trees_.size(); }
+  const TokenTree& back() const { return trees_.back(); }
+  void reserve(size_t n) { trees_.reserve(n); }
+  std::vector<TokenTree>& trees() { return trees_; }
+  const std::vector<TokenTree>& trees() const { return trees_; }
+
+ private:
+  std::vector<TokenTree> trees_;
+};
+
+// A group's contents: materialised, or a handle the host resolves on demand.
+// The cache is filled at most once, within the one call that owns the tree.
+struct GroupContents {
+  mutable TokenStream stream;
+  mutable bool loaded = false;
+  const VireoHost* source = nullptr;
+  uint32_t handle = no_host;
+
+  GroupContents() = default;
+  GroupContents(const GroupContents&) = delete;
+  GroupContents& operator=(const GroupContents&) = delete;
+  // Tears nested contents down iteratively: a 100,000-deep tree must not
+  // recurse 100,000 destructors deep.
+  ~GroupContents();
+};
+
+// Turns host records into trees whose groups load lazily from `source`.
+TokenStream from_host(const VireoHost* source, VireoInStream stream);
+
+// Thrown when the host cannot deliver a group; the entry wrapper turns it
+// into a failed expansion.
+struct HostFailure {
+  const char* what;
+};
+
+}  // namespace vireo
