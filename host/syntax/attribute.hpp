@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/meta.hpp"
@@ -13,10 +14,10 @@ enum class AttrStyle { Outer, Inner };
 
 struct Attribute {
   AttrStyle style = AttrStyle::Outer;
-  TokenTree pound;                 // `#`
-  std::optional<TokenTree> bang;   // `!` of an inner attribute
-  TokenTree brackets;              // the bracket group, as read
-  Meta meta;                       // what the brackets hold
+  TokenTree pound;                // `#`
+  std::optional<TokenTree> bang;  // `!` of an inner attribute
+  TokenTree brackets;             // the bracket group, as read
+  Meta meta;                      // what the brackets hold
 };
 
 // Whether the next tokens open an outer (`#[`) or inner (`#![`) attribute.
@@ -26,7 +27,15 @@ bool peek_inner_attribute(const Cursor& c);
 Result<Attribute> parse_outer_attribute(Cursor& c);
 Result<Attribute> parse_inner_attribute(Cursor& c);
 
+// Attributes while the next token is `#` (outer) or `#` `!` (inner); a `#`
+// that opens no well-formed attribute fails.
+Result<std::vector<Attribute>> parse_outer_attributes(Cursor& c);
+Result<std::vector<Attribute>> parse_inner_attributes(Cursor& c);
+
 // Prints `#`, `!` when inner, and the bracket group, with their spans.
 void to_tokens(TokenStream& out, const Attribute& attr);
+// Prints an attribute in outer style: an inner one loses its `!`; the `#`
+// and the bracket group keep their spans.
+void to_tokens_as_outer(TokenStream& out, const Attribute& attr);
 
 }  // namespace vireo

@@ -23,14 +23,14 @@ struct Signature {
   std::optional<TokenTree> const_token;
   std::optional<TokenTree> async_token;
   std::optional<TokenTree> unsafe_token;
-  TokenStream abi;          // `extern` and its ABI string; empty when none
+  TokenStream abi;  // `extern` and its ABI string; empty when none
   TokenTree fn_token;
-  TokenTree ident;          // raw identifiers as written: `r#main`
+  TokenTree ident;  // raw identifiers as written: `r#main`
   Generics generics;
-  TokenTree inputs;         // the parenthesised parameter group, as read
+  TokenTree inputs;  // the parenthesised parameter group, as read
   std::vector<FnArg> params;
-  bool variadic = false;    // `...` closes the parameters
-  TokenStream arrow;        // `->`; empty when no return type
+  bool variadic = false;  // `...` closes the parameters
+  TokenStream arrow;      // `->`; empty when no return type
   std::optional<Type> output;
 };
 

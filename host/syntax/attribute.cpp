@@ -1,0 +1,86 @@
+#include "host/syntax/attribute.hpp"
+
+namespace vireo {
+namespace {
+
+bool peek_pound(const Cursor& c) { return !c.eof() && c.peek()->is_punct('#'); }
+
+bool peek_pound_bang(const Cursor& c) {
+  const TokenTree* bang = c.peek(1);
+  return peek_pound(c) && bang && bang->is_punct('!');
+}
+
+// The bracket group after `#` or `#!`, holding exactly one meta item.
+Result<Attribute> finish_attribute(Cursor& c, Attribute attr) {
+  if (!c.peek_group(Delimiter::Bracket)) return c.expected("square brackets");
+  attr.brackets = c.next();
+  Cursor inner = Cursor::over(attr.brackets.stream(), attr.brackets.span);
+  inner.depth = c.depth;
+  attr.meta = VIREO_TRY(parse_meta(inner));
+  if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  return attr;
+}
+
+}  // namespace
+
+bool peek_outer_attribute(const Cursor& c) {
+  const TokenTree* next = c.peek(1);
+  return peek_pound(c) && next && next->is_group(Delimiter::Bracket);
+}
+
+bool peek_inner_attribute(const Cursor& c) {
+  const TokenTree* next = c.peek(2);
+  return peek_pound_bang(c) && next && next->is_group(Delimiter::Bracket);
+}
+
+// # [ allow(unused) ]
+// ^ ^~~~~~~~~~~~~~~~~
+Result<Attribute> parse_outer_attribute(Cursor& c) {
+  if (!peek_pound(c)) return c.expected("`#`");
+  Attribute attr;
+  attr.pound = c.next();
+  return finish_attribute(c, std::move(attr));
+}
+
+// # ! [ allow(unused) ]
+// ^ ^ ^~~~~~~~~~~~~~~~~
+Result<Attribute> parse_inner_attribute(Cursor& c) {
+  if (!peek_pound(c)) return c.expected("`#`");
+  Attribute attr;
+  attr.style = AttrStyle::Inner;
+  attr.pound = c.next();
+  if (c.eof() || !c.peek()->is_punct('!')) return c.expected("`!`");
+  attr.bang = c.next();
+  return finish_attribute(c, std::move(attr));
+}
+
+Result<std::vector<Attribute>> parse_outer_attributes(Cursor& c) {
+  std::vector<Attribute> attrs;
+  while (peek_pound(c)) attrs.push_back(VIREO_TRY(parse_outer_attribute(c)));
+  return attrs;
+}
+
+Result<std::vector<Attribute>> parse_inner_attributes(Cursor& c) {
+  std::vector<Attribute> attrs;
+  while (peek_pound_bang(c)) attrs.push_back(VIREO_TRY(parse_inner_attribute(c)));
+  return attrs;
+}
+
+void to_tokens(TokenStream& out, const Attribute& attr) {
+  out.push(attr.pound);
+  if (attr.bang) out.push(*attr.bang);
+  out.push(attr.brackets);
+}
+
+// The `#` of `#!` is joint to the `!`; once the `!` is gone it is re-made
+// alone at its own span so that nothing reads it as part of a longer mark.
+void to_tokens_as_outer(TokenStream& out, const Attribute& attr) {
+  if (attr.pound.spacing == Spacing::Joint) {
+    out.push(TokenTree::punct('#', Spacing::Alone, attr.pound.span));
+  } else {
+    out.push(attr.pound);
+  }
+  out.push(attr.brackets);
+}
+
+}  // namespace vireo

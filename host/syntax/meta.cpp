@@ -1,0 +1,70 @@
+#include "host/syntax/meta.hpp"
+
+#include "host/syntax/extent.hpp"
+
+namespace vireo {
+namespace {
+
+// `crate` alone names an argument (`crate = "..."`); the path reader takes
+// it only as the first segment of a longer path.
+Path crate_path(const TokenTree& crate) {
+  Path path;
+  path.tokens.push(crate);
+  path.segments.push_back(PathSegment{crate, {}});
+  return path;
+}
+
+bool peek_lone_crate(const Cursor& c) {
+  if (!c.peek_keyword("crate")) return false;
+  Cursor after = c;
+  after.next();
+  return !after.peek_punct("::");
+}
+
+Result<Path> parse_meta_path(Cursor& c) {
+  if (peek_lone_crate(c)) return crate_path(c.next());
+  return parse_path(c, PathStyle::Mod);
+}
+
+bool peek_list_group(const Cursor& c) {
+  return c.peek_group(Delimiter::Parenthesis) || c.peek_group(Delimiter::Bracket) ||
+         c.peek_group(Delimiter::Brace);
+}
+
+}  // namespace
+
+// allow(unused)     doc = "text"     multi_thread
+// ^~~~~^~~~~~~~     ^~~ ^ ^~~~~~     ^~~~~~~~~~~~
+// path  group       path  expr       path
+Result<Meta> parse_meta(Cursor& c) {
+  const TokenTree* start = c.ptr;
+  Meta meta;
+  meta.path = VIREO_TRY(parse_meta_path(c));
+  if (peek_list_group(c)) {
+    meta.kind = MetaKind::List;
+    meta.group = c.next();
+  } else if (c.punct("=")) {
+    meta.kind = MetaKind::NameValue;
+    meta.value = VIREO_TRY(parse_expr(c));
+  }
+  meta.tokens = tokens_since(start, c);
+  return meta;
+}
+
+// a = 1, b(c), d
+// ^~~~~^ ^~~~^ ^
+// The first item that is not followed by `,` must end the input:
+// `flavor = "x" worker_threads = 2` fails at `worker_threads`.
+Result<std::vector<Meta>> parse_meta_list(Cursor& c) {
+  std::vector<Meta> items;
+  while (!c.eof()) {
+    items.push_back(VIREO_TRY(parse_meta(c)));
+    if (c.eof()) break;
+    if (!c.punct(",")) return c.expected("`,`");
+  }
+  return items;
+}
+
+void to_tokens(TokenStream& out, const Meta& meta) { out.append(meta.tokens); }
+
+}  // namespace vireo

@@ -1,0 +1,159 @@
+#include "host/syntax/signature.hpp"
+
+#include "host/syntax/attribute.hpp"
+#include "host/syntax/extent.hpp"
+#include "host/syntax/keyword.hpp"
+#include "host/syntax/lifetime.hpp"
+#include "host/syntax/literal.hpp"
+#if __has_include("host/syntax/pattern.hpp")
+#include "host/syntax/pattern.hpp"
+#define VIREO_HAVE_PAT 1
+#endif
+
+namespace vireo {
+namespace {
+
+std::optional<TokenTree> optional_keyword(Cursor& c, std::string_view word) {
+  if (const TokenTree* t = c.keyword(word)) return *t;
+  return std::nullopt;
+}
+
+bool peek_abi_string(const Cursor& c) {
+  return !c.eof() && c.peek()->is_literal() && lit_kind(c.peek()->text) == LitKind::Str;
+}
+
+// const async unsafe extern "C"
+// ^~~~~ ^~~~~ ^~~~~~ ^~~~~~~~~~
+// Each optional, in this order.
+void read_qualifiers(Cursor& c, Signature& sig) {
+  sig.const_token = optional_keyword(c, "const");
+  sig.async_token = optional_keyword(c, "async");
+  sig.unsafe_token = optional_keyword(c, "unsafe");
+  if (const TokenTree* ext = c.keyword("extern")) {
+    sig.abi.push(*ext);
+    if (peek_abi_string(c)) sig.abi.push(c.next());
+  }
+}
+
+// self   mut self   &self   &'a mut self   (then `: Type` may follow)
+// `self::X { .. }` is a pattern, not a receiver.
+bool peek_receiver(Cursor c) {
+  if (c.punct("&") && peek_lifetime(c) && !parse_lifetime(c).ok()) return false;
+  c.keyword("mut");
+  if (!c.keyword("self")) return false;
+  return !c.peek_punct("::");
+}
+
+Result<Unit> read_receiver(Cursor& c) {
+  if (c.punct("&") && peek_lifetime(c)) VIREO_TRY(parse_lifetime(c));
+  c.keyword("mut");
+  c.keyword("self");
+  if (c.punct(":")) VIREO_TRY(parse_type(c));
+  return Unit{};
+}
+
+// pattern : Type     pattern : ...
+Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
+#ifdef VIREO_HAVE_PAT
+  VIREO_TRY(parse_pat(c));
+#else
+  if (!c.ident()) return c.expected("pattern");
+#endif
+  if (!c.punct(":")) return c.expected("`:`");
+  if (c.punct("...")) {
+    variadic = true;
+    return Unit{};
+  }
+  VIREO_TRY(parse_type(c));
+  return Unit{};
+}
+
+// #[attr] x: u8   &self   ...
+// One parameter, its attributes included; `...` ends a C-variadic list.
+Result<FnArg> read_param(Cursor& c, bool& variadic) {
+  const TokenTree* start = c.ptr;
+  VIREO_TRY(parse_outer_attributes(c));
+  FnArg arg;
+  if (peek_receiver(c)) {
+    arg.receiver = true;
+    VIREO_TRY(read_receiver(c));
+  } else if (c.punct("...")) {
+    variadic = true;
+  } else {
+    VIREO_TRY(read_typed_param(c, variadic));
+  }
+  arg.tokens = tokens_since(start, c);
+  return arg;
+}
+
+// ( a: A, b: B, )
+// A `,` between parameters, one after the last allowed. The variadic
+// marker is no parameter: it is recorded in the signature.
+Result<Unit> read_params(Cursor& in, Signature& sig) {
+  while (!in.eof()) {
+    const TokenTree* start = in.ptr;
+    FnArg arg = VIREO_TRY(read_param(in, sig.variadic));
+    bool was_variadic = sig.variadic;
+    if (!was_variadic) sig.params.push_back(std::move(arg));
+    if (in.eof()) break;
+    if (!in.punct(",")) return in.expected("`,`");
+    if (was_variadic && !in.eof()) {
+      return SyntaxError::at(start->span, "the variadic `...` must be the last parameter");
+    }
+  }
+  return Unit{};
+}
+
+Result<Unit> read_inputs(Cursor& c, Signature& sig) {
+  if (!c.peek_group(Delimiter::Parenthesis)) return c.expected("parentheses");
+  sig.inputs = *c.peek();
+  Cursor in = *c.group(Delimiter::Parenthesis);
+  return read_params(in, sig);
+}
+
+// -> Type
+Result<Unit> read_output(Cursor& c, Signature& sig) {
+  const TokenTree* start = c.ptr;
+  if (!c.punct("->")) return Unit{};
+  sig.arrow = tokens_since(start, c);
+  sig.output = VIREO_TRY(parse_type(c));
+  return Unit{};
+}
+
+Result<TokenTree> read_name(Cursor& c) {
+  const TokenTree* name = c.peek();
+  if (!name || !name->is_ident() || is_keyword(name->text)) return c.expected("identifier");
+  return c.next();
+}
+
+}  // namespace
+
+Result<Signature> parse_signature(Cursor& c) {
+  Signature sig;
+  read_qualifiers(c, sig);
+  const TokenTree* fn = c.keyword("fn");
+  if (!fn) return c.expected("`fn`");
+  sig.fn_token = *fn;
+  sig.ident = VIREO_TRY(read_name(c));
+  if (c.peek_punct("<")) sig.generics.params = VIREO_TRY(parse_generic_params(c));
+  VIREO_TRY(read_inputs(c, sig));
+  VIREO_TRY(read_output(c, sig));
+  if (c.peek_keyword("where")) sig.generics.where_clause = VIREO_TRY(parse_where_clause(c));
+  return sig;
+}
+
+void to_tokens(TokenStream& out, const Signature& sig) {
+  if (sig.const_token) out.push(*sig.const_token);
+  if (sig.async_token) out.push(*sig.async_token);
+  if (sig.unsafe_token) out.push(*sig.unsafe_token);
+  out.append(sig.abi);
+  out.push(sig.fn_token);
+  out.push(sig.ident);
+  out.append(sig.generics.params);
+  out.push(sig.inputs);
+  out.append(sig.arrow);
+  if (sig.output) to_tokens(out, *sig.output);
+  out.append(sig.generics.where_clause);
+}
+
+}  // namespace vireo

@@ -1,0 +1,51 @@
+#include "host/syntax/visibility.hpp"
+
+#include "host/syntax/path.hpp"
+
+namespace vireo {
+namespace {
+
+// The restriction a lone keyword names inside `pub( )`, if any.
+std::optional<VisKind> restriction_keyword(const Cursor& inner) {
+  if (inner.remaining() != 1) return std::nullopt;
+  if (inner.peek_keyword("crate")) return VisKind::Crate;
+  if (inner.peek_keyword("self")) return VisKind::Self;
+  if (inner.peek_keyword("super")) return VisKind::Super;
+  return std::nullopt;
+}
+
+// pub ( crate )   pub ( in a::b )
+//     ^~~~~~~~~       ^~~~~~~~~~~
+// The group is a restriction only when it holds exactly one of these: a
+// tuple-struct field `pub (crate::A, crate::B)` starts with `crate` too, and
+// its group is the field's type.
+Result<std::optional<VisKind>> read_restriction(const TokenTree& group, uint32_t depth) {
+  Cursor inner = Cursor::over(group.stream(), group.span);
+  inner.depth = depth;
+  if (auto kind = restriction_keyword(inner)) return std::optional<VisKind>(*kind);
+  if (!inner.keyword("in")) return std::optional<VisKind>();
+  VIREO_TRY(parse_path(inner, PathStyle::Mod));
+  if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  return std::optional<VisKind>(VisKind::InPath);
+}
+
+}  // namespace
+
+Result<Visibility> parse_visibility(Cursor& c) {
+  Visibility vis;
+  const TokenTree* pub = c.keyword("pub");
+  if (!pub) return vis;
+  vis.kind = VisKind::Public;
+  vis.tokens.push(*pub);
+  if (!c.peek_group(Delimiter::Parenthesis)) return vis;
+  std::optional<VisKind> restricted = VIREO_TRY(read_restriction(*c.peek(), c.depth));
+  if (restricted) {
+    vis.kind = *restricted;
+    vis.tokens.push(c.next());
+  }
+  return vis;
+}
+
+void to_tokens(TokenStream& out, const Visibility& vis) { out.append(vis.tokens); }
+
+}  // namespace vireo
