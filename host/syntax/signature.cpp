@@ -5,10 +5,7 @@
 #include "host/syntax/keyword.hpp"
 #include "host/syntax/lifetime.hpp"
 #include "host/syntax/literal.hpp"
-#if __has_include("host/syntax/pattern.hpp")
 #include "host/syntax/pattern.hpp"
-#define VIREO_HAVE_PAT 1
-#endif
 
 namespace vireo {
 namespace {
@@ -54,11 +51,7 @@ Result<Unit> read_receiver(Cursor& c) {
 
 // pattern : Type     pattern : ...
 Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
-#ifdef VIREO_HAVE_PAT
   VIREO_TRY(parse_pat(c));
-#else
-  if (!c.ident()) return c.expected("pattern");
-#endif
   if (!c.punct(":")) return c.expected("`:`");
   if (c.punct("...")) {
     variadic = true;
