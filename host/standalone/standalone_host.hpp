@@ -16,10 +16,13 @@
 namespace vireo::standalone {
 
 // What an entry gave back: the tokens, or the message of a failed expansion.
+// A tree the core handed back by handle is the host's own and reads its
+// group contents from the host (without counting as a fetch), so keep the
+// host alive while reading `tokens`.
 struct Expanded {
   bool failed = false;
   std::string message;
-  TokenStream tokens;  // materialised; spans are ids of the host that made them
+  TokenStream tokens;  // spans are ids of the host that made them
 };
 
 class Host {
@@ -35,9 +38,20 @@ class Host {
   // Throws std::runtime_error when the text does not lex.
   TokenStream stream(std::string_view source, std::string_view origin = "");
 
+  // Takes a ready-made core stream into the host, for shapes that source
+  // text cannot write (invisible groups, generated trees). Trees that carry
+  // a host handle must be this host's; spans must be this host's ids (or the
+  // call site), else std::invalid_argument.
+  TokenStream adopt(const TokenStream& trees);
+
   Expanded expand_attribute(VireoAttributeEntry entry, std::string_view args,
                             std::string_view item);
   Expanded expand_function(VireoFunctionEntry entry, std::string_view input);
+  // The same for streams of this host (from `stream` or `adopt`) or
+  // ready-made ones, which are adopted first.
+  Expanded expand_attribute(VireoAttributeEntry entry, const TokenStream& args,
+                            const TokenStream& item);
+  Expanded expand_function(VireoFunctionEntry entry, const TokenStream& input);
 
   // "3:7" for a span at line 3, column 7 of an item; "a1:5" of the
   // arguments; "call_site" for id 0.
@@ -52,8 +66,11 @@ class Host {
   // How many groups the core has opened since this host was made.
   size_t groups_fetched() const;
 
- private:
   struct State;
+
+ private:
+  VireoInStream records_of(const TokenStream& trees);
+
   std::unique_ptr<State> state_;
 };
 
@@ -63,6 +80,7 @@ class Host {
 std::string to_text(const TokenStream& tokens);
 
 // Lexes text with every span the call site, for comparing token shapes.
+// Throws std::runtime_error with "L:C: message" when the text does not lex.
 TokenStream lex_plain(std::string_view source);
 
 }  // namespace vireo::standalone

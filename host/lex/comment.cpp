@@ -1,0 +1,74 @@
+// Comments. Plain ones vanish; doc comments keep their text for the
+// `#[doc = "..."]` that replaces them.
+#include <optional>
+
+#include "host/lex/scanner.hpp"
+
+namespace vireo::lexing {
+namespace {
+
+// A doc comment's text may not hold a CR that does not end a line.
+std::optional<LexError> check_doc_text(std::string_view text, Mark at) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
+      return Scanner::error(at, LexMessage::bare_cr_doc);
+    }
+  }
+  return std::nullopt;
+}
+
+// `///` (not `////`) and `//!` are doc comments; the text runs to the end of
+// the line.
+LexOr<std::optional<DocComment>> lex_line_comment(Scanner& s) {
+  Mark start = s.mark();
+  char third = s.peek(2);
+  bool inner = third == '!';
+  bool doc = inner || (third == '/' && s.peek(3) != '/');
+  size_t eol = s.source().find('\n', start.offset);
+  if (eol == std::string_view::npos) eol = s.source().size();
+  s.advance(eol - start.offset);
+  if (!doc) return std::nullopt;
+  std::string_view text = s.since(start).substr(3);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (auto e = check_doc_text(text, start)) return *e;
+  return std::optional<DocComment>(DocComment{inner, std::string(text), start});
+}
+
+// `/** */` and `/*! */` are doc comments, but `/**/` and `/***` are not.
+// Block comments nest.
+LexOr<std::optional<DocComment>> lex_block_comment(Scanner& s) {
+  Mark start = s.mark();
+  char third = s.peek(2);
+  bool inner = third == '!';
+  bool doc = inner || (third == '*' && s.peek(3) != '*' && s.peek(3) != '/');
+  s.advance(2);
+  size_t depth = 1;
+  while (depth > 0) {
+    if (s.at_end()) {
+      return Scanner::error(
+          start, doc ? LexMessage::unterminated_block_doc : LexMessage::unterminated_block_comment);
+    }
+    if (s.peek() == '/' && s.peek(1) == '*') {
+      ++depth;
+      s.advance(2);
+    } else if (s.peek() == '*' && s.peek(1) == '/') {
+      --depth;
+      s.advance(2);
+    } else {
+      s.advance(1);
+    }
+  }
+  if (!doc) return std::nullopt;
+  std::string_view all = s.since(start);
+  std::string_view text = all.substr(3, all.size() - 5);
+  if (auto e = check_doc_text(text, start)) return *e;
+  return std::optional<DocComment>(DocComment{inner, literal_text(text), start});
+}
+
+}  // namespace
+
+LexOr<std::optional<DocComment>> lex_comment(Scanner& s) {
+  return s.peek(1) == '/' ? lex_line_comment(s) : lex_block_comment(s);
+}
+
+}  // namespace vireo::lexing

@@ -1,0 +1,64 @@
+// The text of a doc comment as the compiler writes it into the string literal
+// of `#[doc = "..."]`: each character debug-escaped on its own, so quotes,
+// backslashes, controls, unprintable and combining characters are escaped
+// and everything else stays as written.
+#include <cstdio>
+
+#include "host/lex/scanner.hpp"
+
+namespace vireo::lexing {
+namespace {
+
+void append_unicode_escape(std::string& out, char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+  out += buf;
+}
+
+void append_escaped(std::string& out, char32_t c) {
+  switch (c) {
+    case '\0':
+      out += "\\0";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '"':
+      out += "\\\"";
+      return;
+    case '\'':
+      out += "\\'";
+      return;
+    default:
+      break;
+  }
+  if (is_grapheme_extend(c) || !is_printable(c)) {
+    append_unicode_escape(out, c);
+  } else {
+    append_utf8(out, c);
+  }
+}
+
+}  // namespace
+
+std::string escape_doc(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (size_t i = 0; i < text.size();) {
+    Decoded d = decode_utf8(text, i);
+    append_escaped(out, d.ch);
+    i += d.len;
+  }
+  return out;
+}
+
+}  // namespace vireo::lexing

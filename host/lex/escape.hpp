@@ -1,0 +1,15 @@
+// Escapes inside quoted literals, checked as the compiler checks them.
+// Internal to host/lex.
+#pragma once
+
+#include "host/lex/scanner.hpp"
+
+namespace vireo::lexing {
+
+// What an escape stands for; `none` for a string's line continuation.
+inline constexpr char32_t no_char = 0xffffffff;
+
+// Reads one escape at the scanner's `\`, for a literal of `kind`.
+LexOr<char32_t> lex_escape(Scanner& s, QuoteKind kind);
+
+}  // namespace vireo::lexing

@@ -1,0 +1,124 @@
+// Words: identifiers, raw identifiers, lifetimes and the literals that start
+// with a letter prefix (`b'x'`, `b"..."`, `r#"..."#`, `br".."`, `c".."`,
+// `cr".."`).
+#include <optional>
+
+#include "host/lex/scanner.hpp"
+
+namespace vireo::lexing {
+namespace {
+
+// Names that an `r#` cannot make into an identifier.
+bool can_be_raw(std::string_view name) {
+  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
+}
+
+// r#name
+// ^~~~~~ one ident, `r#` kept in its text.
+LexOr<Lexeme> lex_raw_ident(Scanner& s, Mark start) {
+  s.advance(2);
+  Mark name = s.mark();
+  s.advance_char();
+  eat_ident(s);
+  if (!can_be_raw(s.since(name))) {
+    return Scanner::error(start, LexMessage::forbidden_raw_ident, s.since(name));
+  }
+  Lexeme l = s.lexeme(LexemeKind::Ident, start);
+  l.text = std::string(s.since(start));
+  return l;
+}
+
+bool starts_raw_string(const Scanner& s, size_t k) {
+  return s.peek(k) == 'r' && (s.peek(k + 1) == '"' || s.peek(k + 1) == '#');
+}
+
+// The literal a `b` or `c` prefix starts, if it starts one.
+std::optional<LexOr<Lexeme>> lex_prefixed(Scanner& s, Mark start) {
+  char p = s.peek();
+  if (p == 'r' && s.peek(1) == '#' && is_ident_start(s.peek_char(2)))
+    return lex_raw_ident(s, start);
+  if (p == 'r' && (s.peek(1) == '"' || s.peek(1) == '#')) {
+    return lex_raw_string(s, start, QuoteKind::Str);
+  }
+  if (p != 'b' && p != 'c') return std::nullopt;
+  QuoteKind kind = p == 'b' ? QuoteKind::ByteStr : QuoteKind::CStr;
+  if (starts_raw_string(s, 1)) {
+    s.advance(1);
+    return lex_raw_string(s, start, kind);
+  }
+  if (s.peek(1) == '"' || (p == 'b' && s.peek(1) == '\'')) {
+    s.advance(1);
+    return lex_quoted(s, start, s.peek() == '\'' ? QuoteKind::Byte : kind);
+  }
+  return std::nullopt;
+}
+
+// A plain identifier. One followed at once by a quote or `#` is a prefix the
+// language reserves, not an identifier.
+LexOr<Lexeme> lex_plain_ident(Scanner& s, Mark start) {
+  s.advance_char();
+  eat_ident(s);
+  char next = s.peek();
+  if (next == '#' || next == '"' || next == '\'') {
+    return Scanner::error(start, LexMessage::unknown_prefix, s.since(start));
+  }
+  Lexeme l = s.lexeme(LexemeKind::Ident, start);
+  l.text = std::string(s.since(start));
+  return l;
+}
+
+// The name after a lifetime's `'`: an identifier, raw or not, never a prefix.
+Lexeme lex_lifetime_name(Scanner& s) {
+  Mark start = s.mark();
+  if (s.peek() == 'r' && s.peek(1) == '#') s.advance(2);
+  s.advance_char();
+  eat_ident(s);
+  Lexeme l = s.lexeme(LexemeKind::Ident, start);
+  l.text = std::string(s.since(start));
+  return l;
+}
+
+std::optional<LexError> lex_char_literal(Scanner& s, Mark start, std::vector<Lexeme>& out) {
+  auto literal = lex_quoted(s, start, QuoteKind::Char);
+  if (auto* e = std::get_if<LexError>(&literal)) return *e;
+  out.push_back(std::move(std::get<Lexeme>(literal)));
+  return std::nullopt;
+}
+
+}  // namespace
+
+LexOr<Lexeme> lex_word(Scanner& s) {
+  Mark start = s.mark();
+  if (auto literal = lex_prefixed(s, start)) return std::move(*literal);
+  return lex_plain_ident(s, start);
+}
+
+// 'a    'r#a    'a'    'ab'
+// ^^    ^~~~    ^~~    ^~~~ error: a char literal of two characters
+// A `'` starts a lifetime when an identifier follows that no `'` closes.
+std::optional<LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out) {
+  Mark start = s.mark();
+  Scanner probe = s;
+  probe.advance(1);
+  char32_t first = probe.peek_char();
+  bool raw = first == 'r' && probe.peek(1) == '#' && is_ident_start(probe.peek_char(2));
+  bool digit = first >= '0' && first <= '9';
+  bool maybe_lifetime = probe.peek(probe.char_len()) != '\'' && (is_ident_start(first) || digit);
+  if (!maybe_lifetime) return lex_char_literal(s, start, out);
+  probe.advance(raw ? 2 : 0);
+  probe.advance_char();
+  eat_ident(probe);
+  if (!raw && probe.peek() == '\'') {
+    return Scanner::error(start, LexMessage::char_too_long);
+  }
+  if (digit) return Scanner::error(start, LexMessage::lifetime_starts_with_number);
+  Lexeme quote = s.lexeme(LexemeKind::Punct, start);
+  quote.ch = '\'';
+  quote.spacing = Spacing::Joint;
+  out.push_back(std::move(quote));
+  s.advance(1);
+  out.push_back(lex_lifetime_name(s));
+  return std::nullopt;
+}
+
+}  // namespace vireo::lexing

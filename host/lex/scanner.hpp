@@ -1,0 +1,110 @@
+// The lexer's reading position over the source, shared by the readers of
+// each token kind. Internal to host/lex.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/lex/lexer.hpp"
+#include "host/lex/unicode.hpp"
+
+namespace vireo::lexing {
+
+enum class LexMessage : uint8_t {
+#define VIREO_LEX_ERROR(id, text) id,
+#include "host/lex/lex_errors.def"
+#undef VIREO_LEX_ERROR
+};
+
+// A value, or the one error that ends lexing.
+template <class T>
+using LexOr = std::variant<T, LexError>;
+
+struct Mark {
+  uint32_t offset = 0;
+  uint32_t line = 1;
+  uint32_t column = 1;
+};
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view source) : src_(source) {}
+
+  bool at_end() const { return pos_.offset >= src_.size(); }
+  // The byte `k` ahead, or '\0' past the end.
+  char peek(size_t k = 0) const {
+    size_t i = pos_.offset + k;
+    return i < src_.size() ? src_[i] : '\0';
+  }
+  // The character `k` bytes ahead; `k` must fall on a character boundary.
+  char32_t peek_char(size_t k = 0) const {
+    size_t i = pos_.offset + k;
+    return i < src_.size() ? decode_utf8(src_, i).ch : U'\0';
+  }
+  uint32_t char_len(size_t k = 0) const {
+    size_t i = pos_.offset + k;
+    return i < src_.size() ? decode_utf8(src_, i).len : 0;
+  }
+  bool starts_with(std::string_view s) const { return src_.substr(pos_.offset, s.size()) == s; }
+
+  void advance(size_t bytes);
+  // A byte order mark is not text: it takes no column.
+  void skip_bom() {
+    if (pos_.offset == 0 && starts_with("\xEF\xBB\xBF")) pos_.offset = 3;
+  }
+  void advance_char() { advance(char_len()); }
+
+  Mark mark() const { return pos_; }
+  std::string_view since(Mark m) const { return src_.substr(m.offset, pos_.offset - m.offset); }
+  std::string_view source() const { return src_; }
+
+  Lexeme lexeme(LexemeKind kind, Mark at) const;
+  static LexError error(Mark at, LexMessage id, std::string_view hole = {});
+  LexError error_here(LexMessage id, std::string_view hole = {}) const {
+    return error(pos_, id, hole);
+  }
+
+ private:
+  std::string_view src_;
+  Mark pos_;
+};
+
+// The readers of the token kinds. Each starts at the first character of its
+// token and leaves the scanner after it.
+LexOr<Lexeme> lex_number(Scanner& s);
+// Idents, raw idents and every prefixed literal (`b'x'`, `r"..."`, `c"..."`).
+LexOr<Lexeme> lex_word(Scanner& s);
+// A `'`: a char literal, or a lifetime as a joint `'` and its name.
+std::optional<LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out);
+LexOr<Lexeme> lex_string(Scanner& s);
+
+// Literal readers shared by lex_word and lex_quote; `start` is where the
+// prefix began.
+enum class QuoteKind : uint8_t { Char, Byte, Str, ByteStr, CStr };
+LexOr<Lexeme> lex_quoted(Scanner& s, Mark start, QuoteKind kind);
+LexOr<Lexeme> lex_raw_string(Scanner& s, Mark start, QuoteKind kind);
+// An identifier-like suffix after a literal, if any.
+void eat_suffix(Scanner& s);
+
+// Text of a literal as the compiler sees it: CRLF line ends read as LF.
+std::string literal_text(std::string_view raw);
+
+// A comment at the scanner (`//` or `/*`): skipped, or a doc comment's text.
+struct DocComment {
+  bool inner = false;
+  std::string text;
+  Mark at;
+};
+LexOr<std::optional<DocComment>> lex_comment(Scanner& s);
+// The doc text as the compiler writes it into `#[doc = "..."]`.
+std::string escape_doc(std::string_view text);
+
+bool is_ident_start(char32_t c);
+bool is_ident_continue(char32_t c);
+void eat_ident(Scanner& s);
+
+}  // namespace vireo::lexing

@@ -1,0 +1,69 @@
+// Ready-made core trees into the host's storage, for shapes that source text
+// cannot write (invisible groups) and for generated inputs.
+#include <stdexcept>
+
+#include "host/standalone/host_state.hpp"
+
+namespace vireo::standalone {
+namespace {
+
+uint8_t abi_tag(TokenKind k) {
+  switch (k) {
+    case TokenKind::Group:
+      return VIREO_GROUP;
+    case TokenKind::Ident:
+      return VIREO_IDENT;
+    case TokenKind::Punct:
+      return VIREO_PUNCT;
+    case TokenKind::Literal:
+      return VIREO_LITERAL;
+  }
+  return VIREO_PUNCT;
+}
+
+// A node for `t` without its children.
+uint32_t make_node(Host::State& state, const TokenTree& t) {
+  if (t.span.id >= state.spans.size()) {
+    throw std::invalid_argument("span id " + std::to_string(t.span.id) + " is not this host's");
+  }
+  Node n;
+  n.tag = abi_tag(t.kind);
+  n.delimiter = static_cast<uint8_t>(t.delimiter);
+  n.spacing = t.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
+  n.ch = static_cast<uint8_t>(t.ch);
+  n.span = t.span.id;
+  if (!t.is_group() && !t.is_punct()) n.text = std::string(t.text);
+  state.nodes.push_back(std::move(n));
+  return static_cast<uint32_t>(state.nodes.size() - 1);
+}
+
+}  // namespace
+
+// Iterative, so that a tree 100,000 groups deep adopts in constant stack.
+uint32_t adopt_tree(Host::State& state, const TokenTree& root) {
+  if (root.host != no_host) return root.host;
+  struct Frame {
+    const TokenTree* next;
+    const TokenTree* end;
+    uint32_t group;
+  };
+  uint32_t top = make_node(state, root);
+  std::vector<Frame> stack;
+  if (root.is_group()) stack.push_back({root.stream().begin(), root.stream().end(), top});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == f.end) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& t = *f.next++;
+    uint32_t parent = f.group;
+    bool fresh = t.host == no_host;
+    uint32_t handle = fresh ? make_node(state, t) : t.host;
+    state.nodes[parent].children.push_back(handle);
+    if (fresh && t.is_group()) stack.push_back({t.stream().begin(), t.stream().end(), handle});
+  }
+  return top;
+}
+
+}  // namespace vireo::standalone

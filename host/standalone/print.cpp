@@ -1,0 +1,128 @@
+// The host's printed forms of streams: `where` for spans, `dump` for tests,
+// `to_text` for people. All iterative: a 100,000-deep stream prints.
+#include <string>
+#include <vector>
+
+#include "host/standalone/host_state.hpp"
+
+namespace vireo::standalone {
+namespace {
+
+struct Level {
+  const TokenTree* next;
+  const TokenTree* end;
+  Delimiter delimiter;
+  bool empty;
+};
+
+const char* delimiter_pair(Delimiter d) {
+  switch (d) {
+    case Delimiter::Parenthesis:
+      return "()";
+    case Delimiter::Brace:
+      return "{}";
+    case Delimiter::Bracket:
+      return "[]";
+    case Delimiter::None:
+      return "none";
+  }
+  return "none";
+}
+
+void dump_line(std::string& out, const TokenTree& t, size_t depth, const std::string& where) {
+  out.append(2 * depth, ' ');
+  switch (t.kind) {
+    case TokenKind::Group:
+      out += "GROUP ";
+      out += delimiter_pair(t.delimiter);
+      break;
+    case TokenKind::Ident:
+      out += "IDENT ";
+      out += t.text;
+      break;
+    case TokenKind::Literal:
+      out += "LITERAL ";
+      out += t.text;
+      break;
+    case TokenKind::Punct:
+      out += "PUNCT '";
+      out += t.ch;
+      out += t.spacing == Spacing::Joint ? "' joint" : "' alone";
+      break;
+  }
+  out += ' ';
+  out += where;
+  out += '\n';
+}
+
+// Brace groups print padded (`{ a }`), others tight (`(a)`); invisible
+// groups print their contents only.
+void open_text(std::string& out, Delimiter d, bool empty) {
+  if (d == Delimiter::None) return;
+  out += delimiter_pair(d)[0];
+  if (d == Delimiter::Brace && !empty) out += ' ';
+}
+
+void close_text(std::string& out, Delimiter d, bool empty) {
+  if (d == Delimiter::None) return;
+  if (d == Delimiter::Brace && !empty) out += ' ';
+  out += delimiter_pair(d)[1];
+}
+
+}  // namespace
+
+std::string Host::where(Span span) const {
+  if (span.id == 0) return "call_site";
+  if (span.id >= state_->spans.size()) return "?" + std::to_string(span.id);
+  const SpanInfo& s = state_->spans[span.id];
+  return state_->origins[s.origin] + std::to_string(s.line) + ":" + std::to_string(s.column);
+}
+
+std::string Host::dump(const TokenStream& tokens) const {
+  std::string out;
+  std::vector<Level> stack{{tokens.begin(), tokens.end(), Delimiter::None, tokens.empty()}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.end) {
+      stack.pop_back();
+      continue;
+    }
+    const TokenTree& t = *level.next++;
+    dump_line(out, t, stack.size() - 1, where(t.span));
+    if (t.is_group()) stack.push_back({t.stream().begin(), t.stream().end(), t.delimiter, false});
+  }
+  return out;
+}
+
+std::string to_text(const TokenStream& tokens) {
+  std::string out;
+  bool glue = true;  // no space before the next token
+  std::vector<Level> stack{{tokens.begin(), tokens.end(), Delimiter::None, tokens.empty()}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.end) {
+      Level done = level;
+      stack.pop_back();
+      if (!stack.empty()) close_text(out, done.delimiter, done.empty);
+      glue = false;
+      continue;
+    }
+    const TokenTree& t = *level.next++;
+    if (!glue) out += ' ';
+    glue = false;
+    if (t.is_group()) {
+      const TokenStream& inner = t.stream();
+      open_text(out, t.delimiter, inner.empty());
+      glue = true;
+      stack.push_back({inner.begin(), inner.end(), t.delimiter, inner.empty()});
+    } else if (t.is_punct()) {
+      out += t.ch;
+      glue = t.spacing == Spacing::Joint;
+    } else {
+      out += t.text;
+    }
+  }
+  return out;
+}
+
+}  // namespace vireo::standalone

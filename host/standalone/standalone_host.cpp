@@ -1,0 +1,77 @@
+#include "host/standalone/standalone_host.hpp"
+
+#include <stdexcept>
+
+#include "host/lex/lex_stream.hpp"
+#include "host/lex/lexer.hpp"
+#include "host/standalone/host_state.hpp"
+
+namespace vireo::standalone {
+
+Host::Host() : state_(std::make_unique<State>()) {}
+
+Host::~Host() = default;
+
+TokenStream Host::stream(std::string_view source, std::string_view origin) {
+  std::vector<VireoInToken> records;
+  for (uint32_t handle : lex_into(*state_, source, origin)) {
+    records.push_back(state_->record_of(handle));
+  }
+  return from_host(&state_->core, state_->hand_out(std::move(records)));
+}
+
+TokenStream Host::adopt(const TokenStream& trees) {
+  return from_host(&state_->core, records_of(trees));
+}
+
+VireoInStream Host::records_of(const TokenStream& trees) {
+  std::vector<VireoInToken> records;
+  records.reserve(trees.size());
+  for (const TokenTree& t : trees) records.push_back(state_->record_of(adopt_tree(*state_, t)));
+  return state_->hand_out(std::move(records));
+}
+
+Expanded Host::expand_attribute(VireoAttributeEntry entry, std::string_view args,
+                                std::string_view item) {
+  TokenStream a = stream(args, "a");
+  TokenStream i = stream(item);
+  return expand_attribute(entry, a, i);
+}
+
+Expanded Host::expand_function(VireoFunctionEntry entry, std::string_view input) {
+  return expand_function(entry, stream(input));
+}
+
+Expanded Host::expand_attribute(VireoAttributeEntry entry, const TokenStream& args,
+                                const TokenStream& item) {
+  VireoInStream a = records_of(args);
+  VireoInStream i = records_of(item);
+  VireoResult result{};
+  entry(&state_->core, a, i, &result);
+  Expanded e = rebuild(*state_, result);
+  vireo_release(&result);
+  return e;
+}
+
+Expanded Host::expand_function(VireoFunctionEntry entry, const TokenStream& input) {
+  VireoInStream in = records_of(input);
+  VireoResult result{};
+  entry(&state_->core, in, &result);
+  Expanded e = rebuild(*state_, result);
+  vireo_release(&result);
+  return e;
+}
+
+size_t Host::groups_fetched() const { return state_->fetched; }
+
+TokenStream lex_plain(std::string_view source) {
+  LexResult lexed = lex(source);
+  if (auto* e = std::get_if<LexError>(&lexed)) {
+    throw std::runtime_error(std::to_string(e->line) + ":" + std::to_string(e->column) + ": " +
+                             e->message);
+  }
+  Result<TokenStream> trees = lex_at(source, Span::call_site());
+  return std::move(trees).value();
+}
+
+}  // namespace vireo::standalone
