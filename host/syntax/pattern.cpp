@@ -1,0 +1,123 @@
+#include "host/syntax/pattern.hpp"
+
+#include "host/syntax/keyword.hpp"
+#include "host/syntax/literal.hpp"
+#include "host/syntax/pattern_readers.hpp"
+
+namespace vireo {
+namespace {
+
+// `|` between alternatives; `||` and `|=` are other operators.
+bool peek_vert(const Cursor& c) {
+  return c.peek_punct("|") && !c.peek_punct("||") && !c.peek_punct("|=");
+}
+
+// A lone identifier binds unless what follows makes it a path: `A::B`,
+// `m!()`, `S(..)`, `S { .. }`, `A..=B`.
+bool peek_binding(const Cursor& c) {
+  if (c.eof() || !is_binding_name(*c.ptr)) return false;
+  Cursor after = c;
+  after.next();
+  if (after.peek_punct("::") || after.peek_punct("..") || after.peek_punct("!")) return false;
+  return !after.peek_group(Delimiter::Parenthesis) && !after.peek_group(Delimiter::Brace);
+}
+
+// ref mut name @ subpat
+// ^~~ ^~~ ^~~~ ^~~~~~~~
+Result<Pat> read_ident(Cursor& c) {
+  PatIdent p;
+  if (const TokenTree* r = c.keyword("ref")) p.by_ref = *r;
+  if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
+  if (c.eof() || !is_binding_name(*c.ptr)) return c.expected("identifier");
+  p.ident = c.next();
+  if (const TokenTree* at = c.punct("@")) {
+    p.at = *at;
+    p.subpat = boxed(VIREO_TRY(parse_pat(c)));
+  }
+  return Pat{std::move(p)};
+}
+
+// & mut pat
+Result<Pat> read_reference(Cursor& c) {
+  PatReference p;
+  p.and_token = c.next();
+  if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
+  p.pat = boxed(VIREO_TRY(parse_pat(c)));
+  return Pat{std::move(p)};
+}
+
+Result<Pat> read_box(Cursor& c) {
+  PatBox p;
+  p.box_token = c.next();
+  p.pat = boxed(VIREO_TRY(parse_pat(c)));
+  return Pat{std::move(p)};
+}
+
+// An invisible group holds one whole pattern, alternatives included: it
+// binds like parentheses.
+Result<Pat> read_invisible(Cursor& c) {
+  PatGroup p;
+  p.group = *c.ptr;
+  Cursor inner = *c.group(Delimiter::None);
+  p.pat = boxed(VIREO_TRY(parse_pat_with_alternatives(inner)));
+  if (!inner.eof()) return inner.error("unexpected token");
+  return Pat{std::move(p)};
+}
+
+// Takes `n` trees as one leaf.
+Pat take_leaf(Cursor& c, PatLeafKind kind, size_t n) {
+  const TokenTree* start = c.ptr;
+  c.ptr += n;
+  return leaf(kind, TokenStream(std::vector<TokenTree>(start, c.ptr)));
+}
+
+// The forms told apart by their first one or two tokens.
+Result<Pat> read_single(Cursor& c) {
+  const TokenTree& t = *c.ptr;
+  if (t.is_group(Delimiter::None)) return read_invisible(c);
+  if (t.is_group(Delimiter::Parenthesis)) return read_paren_or_tuple(c);
+  if (t.is_group(Delimiter::Bracket)) return read_slice(c);
+  if (t.is_ident("_")) return take_leaf(c, PatLeafKind::Wild, 1);
+  if (t.is_ident("box")) return read_box(c);
+  if (t.is_ident("ref") || t.is_ident("mut")) return read_ident(c);
+  if (t.is_ident("const") && c.peek(1) != nullptr && c.peek(1)->is_group(Delimiter::Brace)) {
+    return take_leaf(c, PatLeafKind::Const, 2);  // the block is never opened
+  }
+  if (t.is_punct('&')) return read_reference(c);
+  if (c.peek_punct("..=") || c.peek_punct("...")) return read_range_to(c);
+  if (c.peek_punct("..")) return take_leaf(c, PatLeafKind::Rest, 2);
+  Cursor probe = c;
+  if (parse_lit(probe)) return read_lit_start(c);
+  if (peek_binding(c)) return read_ident(c);
+  if (peek_path_start(c)) return read_path_start(c);
+  return c.expected("pattern");
+}
+
+}  // namespace
+
+bool is_binding_name(const TokenTree& t) {
+  if (!t.is_ident() || t.text == "_") return false;
+  return !is_keyword(t.text) || t.text == "self";
+}
+
+Result<Pat> parse_pat(Cursor& c) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  if (c.eof()) return c.expected("pattern");
+  return read_single(c);
+}
+
+// | a | b
+Result<Pat> parse_pat_with_alternatives(Cursor& c) {
+  PatOr p;
+  if (peek_vert(c)) p.leading_vert = c.next();
+  p.cases.push_back(VIREO_TRY(parse_pat(c)));
+  while (peek_vert(c)) {
+    p.verts.push_back(c.next());
+    p.cases.push_back(VIREO_TRY(parse_pat(c)));
+  }
+  if (!p.leading_vert && p.cases.size() == 1) return std::move(p.cases.front());
+  return Pat{std::move(p)};
+}
+
+}  // namespace vireo

@@ -1,0 +1,83 @@
+// The patterns that begin with a path or a literal, ranges among them.
+#include "host/syntax/extent.hpp"
+#include "host/syntax/keyword.hpp"
+#include "host/syntax/literal.hpp"
+#include "host/syntax/pattern_readers.hpp"
+
+namespace vireo {
+namespace {
+
+// Whether a range's upper bound follows `a..`: without one, `0..` is
+// half open (`[0.., x]`).
+bool peek_bound(const Cursor& c) {
+  Cursor probe = c;
+  return parse_lit(probe).has_value() || peek_path_start(c);
+}
+
+// 9   -9   'z'   A::MAX   <T as Tr>::MAX
+Result<Unit> read_bound(Cursor& c) {
+  if (parse_lit(c)) return Unit{};
+  if (!peek_path_start(c)) return c.expected("range pattern bound");
+  VIREO_TRY(parse_path(c, PathStyle::Expr));
+  return Unit{};
+}
+
+// ..=b   ...b   ..b   ..
+// The range operator after a bound read from `start`; with none, the bound
+// alone is the pattern, of kind `alone`.
+Result<Pat> read_range_after(Cursor& c, const TokenTree* start, PatLeafKind alone) {
+  if (c.punct("..=") || c.punct("...")) {
+    VIREO_TRY(read_bound(c));
+  } else if (c.punct("..")) {
+    if (peek_bound(c)) VIREO_TRY(read_bound(c));
+  } else {
+    return leaf(alone, tokens_since(start, c));
+  }
+  return leaf(PatLeafKind::Range, tokens_since(start, c));
+}
+
+// m!(...)   m![...]   m! {...}
+// Whether `!` and a group follow the path: a macro, whose group we never open.
+bool peek_macro_bang(const Cursor& c) {
+  const TokenTree* group = c.peek(1);
+  return c.peek_punct("!") && !c.peek_punct("!=") && group != nullptr && group->is_group();
+}
+
+}  // namespace
+
+bool peek_path_start(const Cursor& c) {
+  if (c.peek_punct("::") || c.peek_punct("<")) return true;
+  return !c.eof() && is_path_segment(*c.ptr);
+}
+
+Result<Pat> read_path_start(Cursor& c) {
+  const TokenTree* start = c.ptr;
+  Path path = VIREO_TRY(parse_path(c, PathStyle::Expr));
+  if (path.qself.empty() && peek_macro_bang(c)) {
+    c.ptr += 2;
+    return leaf(PatLeafKind::Macro, tokens_since(start, c));
+  }
+  if (c.peek_group(Delimiter::Parenthesis)) {
+    PatTupleStruct p{std::move(path), *c.ptr, {}};
+    Cursor inner = *c.group(Delimiter::Parenthesis);
+    p.elems = VIREO_TRY(read_pat_list(inner));
+    return Pat{std::move(p)};
+  }
+  if (c.peek_group(Delimiter::Brace)) return read_struct_body(c, std::move(path));
+  return read_range_after(c, start, PatLeafKind::Path);
+}
+
+Result<Pat> read_lit_start(Cursor& c) {
+  const TokenTree* start = c.ptr;
+  (void)parse_lit(c);  // the caller saw that one is there
+  return read_range_after(c, start, PatLeafKind::Lit);
+}
+
+Result<Pat> read_range_to(Cursor& c) {
+  const TokenTree* start = c.ptr;
+  c.ptr += 3;  // `..=` or `...`
+  VIREO_TRY(read_bound(c));
+  return leaf(PatLeafKind::Range, tokens_since(start, c));
+}
+
+}  // namespace vireo
