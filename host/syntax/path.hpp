@@ -2,6 +2,7 @@
 // `a::<T>` (expression position), `<T as Trait>::X`, `crate::x`, `Self`.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "host/syntax/cursor.hpp"
@@ -26,7 +27,7 @@ struct PathSegment {
 struct Path {
   TokenStream tokens;  // every token as read, in order
   bool leading_colon = false;
-  TokenStream qself;   // `<T as Trait>` of a qualified path; empty otherwise
+  TokenStream qself;  // `<T as Trait>` of a qualified path; empty otherwise
   std::vector<PathSegment> segments;
 
   // The identifier when the path is exactly one: no leading `::`, no
@@ -35,6 +36,10 @@ struct Path {
 };
 
 Result<Path> parse_path(Cursor& c, PathStyle style);
+
+// The whole of `text` read as a path in type position, every token at
+// `span`: `vireo::inner` of `crate = "vireo::inner"`. No qualified self.
+Result<Path> path_from_str(std::string_view text, Span span);
 
 void to_tokens(TokenStream& out, const Path& path);
 

@@ -1,0 +1,82 @@
+// Bounds of `impl`/`dyn` types, generic parameters and where clauses.
+#include "host/syntax/extent.hpp"
+#include "host/syntax/generics.hpp"
+#include "host/syntax/keyword.hpp"
+#include "host/syntax/lifetime.hpp"
+#include "host/syntax/path.hpp"
+#include "host/syntax/readers.hpp"
+
+namespace vireo {
+namespace {
+
+// use<'a, T, Self>
+Result<Unit> read_precise_captures(Cursor& c) {
+  c.next();  // `use`
+  if (!c.punct("<")) return c.expected("`<`");
+  while (!c.punct(">")) {
+    if (peek_lifetime(c)) {
+      VIREO_TRY(parse_lifetime(c));
+    } else if (!c.ident()) {
+      return c.expected("lifetime or identifier");
+    }
+    if (c.punct(">")) break;
+    if (!c.punct(",")) return c.expected("`,` or `>`");
+  }
+  return Unit{};
+}
+
+// ?Sized   for<'a> Fn(&'a u8)   (Trait)
+Result<Unit> read_trait_bound(Cursor& c) {
+  if (std::optional<Cursor> inner = c.group(Delimiter::Parenthesis)) {
+    VIREO_TRY(read_trait_bound(*inner));
+    if (!inner->eof()) return inner->error("unexpected token");
+    return Unit{};
+  }
+  c.punct("?");
+  if (c.peek_keyword("for")) VIREO_TRY(read_bound_lifetimes(c));
+  VIREO_TRY(parse_path(c, PathStyle::Type));
+  return Unit{};
+}
+
+Result<Unit> read_bound(Cursor& c) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  if (peek_lifetime(c)) {
+    VIREO_TRY(parse_lifetime(c));
+    return Unit{};
+  }
+  if (c.peek_keyword("use")) return read_precise_captures(c);
+  if (!peek_bound(c)) return c.expected("trait bound");
+  return read_trait_bound(c);
+}
+
+}  // namespace
+
+bool peek_bound(const Cursor& c) {
+  if (c.eof()) return false;
+  const TokenTree& t = *c.ptr;
+  return peek_lifetime(c) || t.is_punct('?') || t.is_group(Delimiter::Parenthesis) ||
+         t.is_ident("for") || t.is_ident("use") || c.peek_punct("::") || is_path_segment(t);
+}
+
+// Trait + 'a + ?Sized +
+// A trailing `+` is allowed, as in `T: Copy + ,`.
+Result<Unit> read_bounds(Cursor& c, Plus plus) {
+  VIREO_TRY(read_bound(c));
+  while (plus == Plus::Allowed && c.peek_punct("+") && !c.peek_punct("+=")) {
+    c.next();
+    if (!peek_bound(c)) break;
+    VIREO_TRY(read_bound(c));
+  }
+  return Unit{};
+}
+
+// for<'a, 'b: 'a>
+Result<Unit> read_bound_lifetimes(Cursor& c) {
+  if (!c.keyword("for")) return c.expected("`for`");
+  if (!c.peek_punct("<")) return c.expected("`<`");
+  VIREO_TRY(parse_generic_params(c));
+  return Unit{};
+}
+
+}  // namespace vireo

@@ -1,0 +1,138 @@
+#include "host/syntax/expr.hpp"
+
+#include <vector>
+
+#include "host/syntax/expr_forms.hpp"
+#include "host/syntax/extent.hpp"
+#include "host/syntax/keyword.hpp"
+
+namespace vireo {
+namespace {
+
+constexpr BinOp binops[] = {
+#define VIREO_BINOP(spelling, prec) {spelling, Prec::prec},
+#include "host/syntax/binop.def"
+#undef VIREO_BINOP
+};
+
+// Keywords that can open an operand.
+constexpr std::string_view operand_keywords[] = {
+    "self", "Self",   "super", "crate", "true", "false",  "if",    "match",    "loop", "while",
+    "for",  "unsafe", "async", "const", "move", "return", "break", "continue", "let"};
+
+bool is_operand_keyword(std::string_view word) {
+  for (std::string_view w : operand_keywords) {
+    if (w == word) return true;
+  }
+  return false;
+}
+
+bool peek_operand_punct(const Cursor& c) {
+  switch (c.ptr->ch) {
+    case '-':
+    case '!':
+    case '*':
+    case '&':
+    case '|':
+    case '<':
+    case '#':
+    case '\'':
+      return true;
+    case '.':
+      return c.peek_punct("..");
+    case ':':
+      return c.peek_punct("::");
+    default:
+      return false;
+  }
+}
+
+// a == b == c   a..b..c
+// Pops the operators that bind at least as tightly as `op` (all but
+// assignment associate to the left); the last one popped is the root of
+// `op`'s left operand, and comparisons and ranges do not chain.
+Result<Unit> push_operator(const Cursor& c, std::vector<Prec>& pending, BinOp op) {
+  std::optional<Prec> root;
+  while (!pending.empty() &&
+         (pending.back() > op.prec || (pending.back() == op.prec && op.prec != Prec::Assign))) {
+    root = pending.back();
+    pending.pop_back();
+  }
+  if (root == op.prec && op.prec == Prec::Compare) {
+    return c.error("comparison operators cannot be chained");
+  }
+  if (root == op.prec && op.prec == Prec::Range)
+    return c.error("range operators cannot be chained");
+  pending.push_back(op.prec);
+  return Unit{};
+}
+
+// - ! * & move |x| return .. then one operand, then `as` casts.
+Result<Unit> read_unary(Cursor& c, Structs structs) {
+  for (;;) {
+    std::optional<Operand> prefix = VIREO_TRY(read_prefix(c, structs));
+    if (!prefix) break;
+    if (*prefix == Operand::None) return Unit{};  // `|x| -> u8 { x }` is whole
+    if (*prefix == Operand::Optional && !peek_operand(c, structs)) return Unit{};
+  }
+  VIREO_TRY(read_operand(c, structs));
+  while (c.keyword("as")) VIREO_TRY(read_type(c, Plus::Forbidden));
+  return Unit{};
+}
+
+}  // namespace
+
+std::optional<BinOp> peek_binop(const Cursor& c) {
+  if (c.peek_punct("=>")) return std::nullopt;
+  for (const BinOp& op : binops) {
+    if (c.peek_punct(op.spelling)) return op;
+  }
+  return std::nullopt;
+}
+
+bool peek_operand(const Cursor& c, Structs structs) {
+  if (c.eof()) return false;
+  const TokenTree& t = *c.ptr;
+  switch (t.kind) {
+    case TokenKind::Literal:
+      return true;
+    case TokenKind::Group:
+      return !t.is_group(Delimiter::Brace) || structs == Structs::Allowed;
+    case TokenKind::Ident:
+      return t.text == "_" || !is_keyword(t.text) || is_operand_keyword(t.text);
+    case TokenKind::Punct:
+      return peek_operand_punct(c);
+  }
+  return false;
+}
+
+// Operands joined by binary operators. Precedence decides nothing about the
+// extent, only which operator chains are errors, so a stack of pending
+// precedences stands in for the tree and the reader stays flat: a 100,000
+// operator chain costs no stack.
+Result<Unit> read_expr(Cursor& c, Structs structs) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  std::vector<Prec> pending;
+  for (;;) {
+    VIREO_TRY(read_unary(c, structs));
+    for (;;) {
+      std::optional<BinOp> op = peek_binop(c);
+      if (!op) return Unit{};
+      VIREO_TRY(push_operator(c, pending, *op));
+      c.ptr += op->spelling.size();
+      // `a..` may end the range, or even the expression.
+      if (op->prec != Prec::Range || peek_operand(c, structs)) break;
+    }
+  }
+}
+
+Result<Expr> parse_expr(Cursor& c) {
+  const TokenTree* start = c.ptr;
+  VIREO_TRY(read_expr(c, Structs::Allowed));
+  return Expr{tokens_since(start, c)};
+}
+
+void to_tokens(TokenStream& out, const Expr& expr) { out.append(expr.tokens); }
+
+}  // namespace vireo

@@ -1,0 +1,46 @@
+// Readers that keep what they read as tokens take the run of trees between
+// a saved cursor position and the current one.
+#pragma once
+
+#include "host/syntax/cursor.hpp"
+
+namespace vireo {
+
+// The trees from `from` up to (not including) where `c` now stands; both
+// must be positions of the same level.
+inline TokenStream tokens_since(const TokenTree* from, const Cursor& c) {
+  return TokenStream(std::vector<TokenTree>(from, c.ptr));
+}
+
+}  // namespace vireo
+
+namespace vireo {
+
+// a, b, c,
+// Reads `read_one` over the whole of `inner` (a group's contents), items
+// separated by `,`, a trailing `,` allowed.
+template <class ReadOne>
+Result<Unit> read_separated(Cursor& inner, ReadOne&& read_one) {
+  while (!inner.eof()) {
+    VIREO_TRY(read_one(inner));
+    if (inner.eof()) break;
+    if (!inner.punct(",")) return inner.expected("`,`");
+  }
+  return Unit{};
+}
+
+}  // namespace vireo
+
+namespace vireo {
+
+// Whether the tree `n` ahead is the punct `ch` on its own, not the start of
+// `::`, `==` or `=>`: the `:` of `x: T`, the `=` of `Item = T`.
+inline bool peek_lone(const Cursor& c, char ch, size_t n = 0) {
+  const TokenTree* t = c.peek(n);
+  if (t == nullptr || !t->is_punct(ch)) return false;
+  const TokenTree* after = c.peek(n + 1);
+  if (t->spacing != Spacing::Joint || after == nullptr || !after->is_punct()) return true;
+  return !(after->ch == ch || (ch == '=' && after->ch == '>'));
+}
+
+}  // namespace vireo

@@ -1,0 +1,87 @@
+// Generic arguments of a path segment, in both written forms.
+#include "host/syntax/extent.hpp"
+#include "host/syntax/keyword.hpp"
+#include "host/syntax/lifetime.hpp"
+#include "host/syntax/literal.hpp"
+#include "host/syntax/readers.hpp"
+
+namespace vireo {
+namespace {
+
+// 3   -1   true   { N + 1 }
+// A const argument that cannot be read as a type.
+bool take_const(Cursor& c) {
+  if (c.peek_group(Delimiter::Brace)) {
+    c.next();
+    return true;
+  }
+  return parse_lit(c).has_value();
+}
+
+Result<Unit> read_const_arg(Cursor& c) {
+  if (take_const(c)) return Unit{};
+  return read_type(c, Plus::Allowed);
+}
+
+// Item = u8    Item<'a> = &'a u8    Item: Bound    N = 3
+// Gives false (cursor untouched) when the argument is no binding but a type
+// such as `Vec<u8>`.
+Result<bool> read_binding(Cursor& c) {
+  Cursor save = c;
+  if (!c.peek_ident() || is_keyword(c.ptr->text)) return false;
+  c.next();
+  if (c.peek_punct("<")) VIREO_TRY(read_angle_args(c));
+  if (peek_lone(c, '=')) {
+    c.next();
+    VIREO_TRY(read_const_arg(c));
+    return true;
+  }
+  if (peek_lone(c, ':')) {
+    c.next();
+    VIREO_TRY(read_bounds(c, Plus::Allowed));
+    return true;
+  }
+  c = save;
+  return false;
+}
+
+Result<Unit> read_angle_arg(Cursor& c) {
+  if (peek_lifetime(c)) {
+    VIREO_TRY(parse_lifetime(c));
+    return Unit{};
+  }
+  if (take_const(c)) return Unit{};
+  bool binding = VIREO_TRY(read_binding(c));
+  if (binding) return Unit{};
+  return read_type(c, Plus::Allowed);
+}
+
+}  // namespace
+
+// < 'a , T , Item = u8 , >
+// ^ one `>` closes the list even when the lexer joined it to the next `>`
+//   (`Vec<Vec<u8>>`) or `=` (`a::<u8>= b` in an expression).
+Result<Unit> read_angle_args(Cursor& c) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  if (!c.punct("<")) return c.expected("`<`");
+  while (!c.punct(">")) {
+    VIREO_TRY(read_angle_arg(c));
+    if (c.punct(">")) break;
+    if (!c.punct(",")) return c.expected("`,` or `>`");
+  }
+  return Unit{};
+}
+
+// ( A , B ) -> C
+Result<Unit> read_paren_args(Cursor& c) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
+  if (!inner) return c.expected("`(`");
+  VIREO_TRY(read_separated(*inner, [](Cursor& in) { return read_type(in, Plus::Allowed); }));
+  if (c.punct("->")) VIREO_TRY(read_type(c, Plus::Forbidden));
+  return Unit{};
+}
+
+}  // namespace vireo

@@ -1,0 +1,20 @@
+// Reserved words, and the few of them that may still start a path.
+#pragma once
+
+#include <string_view>
+
+#include "host/token.hpp"
+
+namespace vireo {
+
+// Whether `word` is reserved (keyword.def). A raw identifier (`r#fn`) is not.
+bool is_keyword(std::string_view word);
+
+// `self`, `super`, `crate`, `Self`: keywords that are also path segments.
+bool is_path_keyword(std::string_view word);
+
+// An identifier that can be a path segment: not reserved, or a path
+// keyword. `_` is not one.
+bool is_path_segment(const TokenTree& t);
+
+}  // namespace vireo

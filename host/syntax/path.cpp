@@ -1,0 +1,92 @@
+#include "host/syntax/path.hpp"
+
+#include "host/lex/lex_stream.hpp"
+#include "host/syntax/extent.hpp"
+#include "host/syntax/keyword.hpp"
+#include "host/syntax/readers.hpp"
+
+namespace vireo {
+namespace {
+
+// Whether `::` at the cursor goes on to a segment (`a::b`) or to a
+// turbofish (`a::<T>`); a `::` before `{` or `*` belongs to a use tree.
+bool peek_continuation(const Cursor& c) {
+  if (!c.peek_punct("::")) return false;
+  const TokenTree* after = c.peek(2);
+  return after != nullptr && (is_path_segment(*after) || after->is_punct('<'));
+}
+
+// <T as Trait>   <T>
+// ^~~~~~~~~~~~ the qualified self of `<T as Trait>::X`; it must go on with `::`.
+Result<TokenStream> read_qself(Cursor& c) {
+  const TokenTree* start = c.ptr;
+  c.next();  // `<`
+  VIREO_TRY(read_type(c, Plus::Allowed));
+  if (c.keyword("as")) VIREO_TRY(parse_path(c, PathStyle::Type));
+  if (!c.punct(">")) return c.expected("`>`");
+  TokenStream qself = tokens_since(start, c);
+  if (!c.peek_punct("::")) return c.expected("`::`");
+  return qself;
+}
+
+// Vec::<T>   Vec<T>   Fn(A) -> B
+//    ^~~~~      ^~~     ^~~~~~~~ the arguments a segment may carry in `style`.
+Result<TokenStream> read_segment_args(Cursor& c, PathStyle style) {
+  const TokenTree* start = c.ptr;
+  if (style == PathStyle::Mod) return TokenStream();
+  if (c.peek_punct("::") && c.peek(2) != nullptr && c.peek(2)->is_punct('<')) {
+    c.punct("::");
+    VIREO_TRY(read_angle_args(c));
+  } else if (style == PathStyle::Type && c.peek_punct("<")) {
+    VIREO_TRY(read_angle_args(c));
+  } else if (style == PathStyle::Type && c.peek_group(Delimiter::Parenthesis)) {
+    VIREO_TRY(read_paren_args(c));
+  }
+  return tokens_since(start, c);
+}
+
+Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
+  if (c.eof() || !is_path_segment(*c.ptr)) return c.expected("identifier");
+  PathSegment segment{c.next(), {}};
+  segment.arguments = VIREO_TRY(read_segment_args(c, style));
+  return segment;
+}
+
+}  // namespace
+
+// ::a::b<T>::c   <T as Trait>::X   crate::x   Self
+Result<Path> parse_path(Cursor& c, PathStyle style) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  const TokenTree* start = c.ptr;
+  Path path;
+  if (c.peek_punct("<") && style != PathStyle::Mod) {
+    path.qself = VIREO_TRY(read_qself(c));
+  }
+  if (c.punct("::")) path.leading_colon = path.qself.empty();
+  for (;;) {
+    path.segments.push_back(VIREO_TRY(read_segment(c, style)));
+    if (!peek_continuation(c)) break;
+    c.punct("::");
+  }
+  path.tokens = tokens_since(start, c);
+  return path;
+}
+
+const TokenTree* Path::single_ident() const {
+  if (leading_colon || !qself.empty() || segments.size() != 1) return nullptr;
+  if (!segments[0].arguments.empty()) return nullptr;
+  return &segments[0].ident;
+}
+
+Result<Path> path_from_str(std::string_view text, Span span) {
+  TokenStream tokens = VIREO_TRY(lex_at(text, span));
+  Path path =
+      VIREO_TRY(parse_all(tokens, [](Cursor& c) { return parse_path(c, PathStyle::Type); }));
+  if (!path.qself.empty()) return SyntaxError::at(span, "expected identifier");
+  return path;
+}
+
+void to_tokens(TokenStream& out, const Path& path) { out.append(path.tokens); }
+
+}  // namespace vireo
