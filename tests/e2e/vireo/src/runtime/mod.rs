@@ -1,0 +1,19 @@
+//! Runtime construction, as the emitted entry code uses it.
+
+mod builder;
+mod chain;
+mod runtimes;
+
+pub use builder::Builder;
+pub use chain::last_chain;
+#[cfg(vireo_unstable)]
+pub use runtimes::{LocalOptions, LocalRuntime};
+pub use runtimes::Runtime;
+
+/// What a runtime does when a task panics.
+#[derive(Debug, Clone, Copy, PartialEq, Eq)]
+#[non_exhaustive]
+pub enum UnhandledPanic {
+    Ignore,
+    ShutdownRuntime,
+}
