@@ -1,0 +1,116 @@
+#include "host/syntax/attribute.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/standalone/standalone_host.hpp"
+
+namespace vireo {
+namespace {
+
+using standalone::to_text;
+
+TEST(Attribute, OuterKeepsItsTreesAndMeta) {
+  standalone::Host host;
+  TokenStream input = host.stream("#[allow(unused)] fn");
+  Cursor c = Cursor::over(input);
+  Result<Attribute> attr = parse_outer_attribute(c);
+  ASSERT_TRUE(attr.ok()) << attr.error().message;
+  EXPECT_EQ(attr->style, AttrStyle::Outer);
+  EXPECT_FALSE(attr->bang);
+  EXPECT_EQ(host.where(attr->pound.span), "1:1");
+  EXPECT_EQ(host.where(attr->brackets.span), "1:2");
+  EXPECT_EQ(attr->meta.kind, MetaKind::List);
+  EXPECT_EQ(to_text(attr->meta.tokens), "allow (unused)");
+  EXPECT_TRUE(c.peek_keyword("fn"));
+  TokenStream printed;
+  to_tokens(printed, *attr);
+  EXPECT_EQ(host.dump(printed), host.dump(TokenStream({input[0], input[1]})));
+}
+
+TEST(Attribute, InnerPrintsWithOrWithoutItsBang) {
+  standalone::Host host;
+  TokenStream input = host.stream("#![doc = \"x\"]");
+  Cursor c = Cursor::over(input);
+  Result<Attribute> attr = parse_inner_attribute(c);
+  ASSERT_TRUE(attr.ok()) << attr.error().message;
+  EXPECT_EQ(attr->style, AttrStyle::Inner);
+  ASSERT_TRUE(attr->bang);
+  EXPECT_EQ(host.where(attr->bang->span), "1:2");
+  EXPECT_EQ(attr->meta.kind, MetaKind::NameValue);
+
+  TokenStream inner;
+  to_tokens(inner, *attr);
+  EXPECT_EQ(host.dump(inner), host.dump(input));
+
+  // As outer: the `#` stays at its span but no longer joins a `!`.
+  TokenStream outer;
+  to_tokens_as_outer(outer, *attr);
+  ASSERT_EQ(outer.size(), 2u);
+  EXPECT_EQ(to_text(outer), "# [doc = \"x\"]");
+  EXPECT_EQ(outer[0].spacing, Spacing::Alone);
+  EXPECT_EQ(host.where(outer[0].span), "1:1");
+  EXPECT_EQ(host.where(outer[1].span), "1:3");
+}
+
+TEST(Attribute, ReadsARunOfAttributes) {
+  standalone::Host host;
+  TokenStream input = host.stream("#![a] #![b = 1] #[c] fn");
+  Cursor c = Cursor::over(input);
+  Result<std::vector<Attribute>> inner = parse_inner_attributes(c);
+  ASSERT_TRUE(inner.ok()) << inner.error().message;
+  EXPECT_EQ(inner->size(), 2u);
+  Result<std::vector<Attribute>> outer = parse_outer_attributes(c);
+  ASSERT_TRUE(outer.ok()) << outer.error().message;
+  ASSERT_EQ(outer->size(), 1u);
+  EXPECT_EQ(to_text((*outer)[0].meta.tokens), "c");
+  EXPECT_TRUE(c.peek_keyword("fn"));
+}
+
+TEST(Attribute, Peeks) {
+  standalone::Host host;
+  struct Case {
+    const char* input;
+    bool outer, inner;
+  } cases[] = {{"#[a]", true, false},  {"#![a]", false, true},  {"#", false, false},
+               {"#(a)", false, false}, {"#!(a)", false, false}, {"fn", false, false}};
+  for (const Case& tc : cases) {
+    TokenStream input = host.stream(tc.input);
+    Cursor c = Cursor::over(input);
+    EXPECT_EQ(peek_outer_attribute(c), tc.outer) << tc.input;
+    EXPECT_EQ(peek_inner_attribute(c), tc.inner) << tc.input;
+  }
+}
+
+struct FailCase {
+  const char* input;
+  const char* message;  // "" when only the position is checked
+  const char* at;
+};
+
+class AttributeFailTest : public testing::TestWithParam<FailCase> {};
+
+TEST_P(AttributeFailTest, ReportsWhereReadingStopped) {
+  const FailCase& tc = GetParam();
+  standalone::Host host;
+  TokenStream input = host.stream(tc.input);
+  Cursor c = Cursor::over(input);
+  Result<std::vector<Attribute>> attrs = parse_outer_attributes(c);
+  ASSERT_FALSE(attrs.ok());
+  if (*tc.message) {
+    EXPECT_EQ(attrs.error().message, tc.message);
+  }
+  EXPECT_EQ(host.where(attrs.error().start), tc.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AttributeFailTest,
+    testing::Values(FailCase{"#", "unexpected end of input, expected square brackets", "call_site"},
+                    FailCase{"#(a)", "expected square brackets", "1:2"},
+                    FailCase{"#[a] # fn", "expected square brackets", "1:8"},
+                    // The brackets hold exactly one meta item.
+                    FailCase{"#[a b]", "unexpected token", "1:5"},
+                    FailCase{"#[a, b]", "unexpected token", "1:4"}, FailCase{"#[]", "", "1:2"},
+                    FailCase{"#[a =]", "", "1:2"}));
+
+}  // namespace
+}  // namespace vireo

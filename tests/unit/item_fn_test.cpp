@@ -1,0 +1,242 @@
+#include "src/entry/item_fn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/standalone/standalone_host.hpp"
+
+namespace vireo::entry {
+namespace {
+
+using standalone::lex_plain;
+using standalone::to_text;
+
+std::vector<std::string> texts(const std::vector<TokenStream>& stmts) {
+  std::vector<std::string> out;
+  for (const TokenStream& s : stmts) out.push_back(to_text(s));
+  return out;
+}
+
+struct SplitCase {
+  const char* body;
+  std::vector<std::string> stmts;
+};
+
+class StatementSplitTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(StatementSplitTest, CutsAtTopLevelSemicolons) {
+  standalone::Host host;
+  TokenStream item = host.stream(std::string("fn f() ") + GetParam().body);
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  EXPECT_EQ(texts(f->stmts), GetParam().stmts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, StatementSplitTest,
+    testing::Values(SplitCase{"{}", {}}, SplitCase{"{ ; }", {";"}},
+                    SplitCase{"{ a;; }", {"a ;", ";"}}, SplitCase{"{ a; b }", {"a ;", "b"}},
+                    SplitCase{"{ let v = 1; v }", {"let v = 1 ;", "v"}},
+                    SplitCase{"{ if c { x; } y }", {"if c { x ; } y"}},
+                    SplitCase{"{ let f = |x| { x; }; f(1) }", {"let f = | x | { x ; } ;", "f (1)"}},
+                    SplitCase{"{ g([1; 2], (a; b)); }", {"g ([1 ; 2] , (a ; b)) ;"}},
+                    SplitCase{"{ fn inner() {} struct S; x }", {"fn inner () {} struct S ;", "x"}},
+                    // An inner attribute after a statement is part of the statements.
+                    SplitCase{"{ a; #![b] c }", {"a ;", "#! [b] c"}}));
+
+TEST(ItemFn, SemicolonIsRemadeAloneAtItsSpan) {
+  standalone::Host host;
+  TokenStream item = host.stream("fn f() { a;; }");
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  ASSERT_EQ(f->stmts.size(), 2u);
+  const TokenTree& semi = f->stmts[0].back();
+  EXPECT_TRUE(semi.is_punct(';'));
+  EXPECT_EQ(semi.spacing, Spacing::Alone);  // read joint to the next `;`
+  EXPECT_EQ(host.where(semi.span), "1:11");
+  EXPECT_EQ(host.where(f->stmts[1][0].span), "1:12");
+}
+
+// Invisible groups come only from other macros' output, so they are built
+// here by hand.
+TokenStream invisible(const char* text) {
+  return TokenStream({TokenTree::group(Delimiter::None, lex_plain(text), Span::call_site())});
+}
+
+TEST(ItemFn, InvisibleGroupOpeningWithSemicolonEndsTheStatement) {
+  struct Case {
+    TokenStream body;
+    std::vector<size_t> sizes;  // trees per statement
+  };
+  TokenStream opens = lex_plain("a");
+  opens.append(invisible("; b ; c"));
+  opens.append(lex_plain("d"));
+  TokenStream whole = lex_plain("a");
+  whole.append(invisible("b ; c"));
+  whole.append(lex_plain("; d"));
+  // a <; b ; c> d   gives  `a ;`, `b ;`, `c d`;  a <b ; c> ; d  keeps the group whole.
+  Case cases[] = {{opens, {2, 2, 2}}, {whole, {3, 1}}};
+  for (Case& tc : cases) {
+    TokenStream item = lex_plain("fn f()");
+    item.push(TokenTree::group(Delimiter::Brace, tc.body, Span::call_site()));
+    Result<ItemFn> f = read_item_fn(item);
+    ASSERT_TRUE(f.ok()) << f.error().message;
+    std::vector<size_t> sizes;
+    for (const TokenStream& s : f->stmts) sizes.push_back(s.size());
+    EXPECT_EQ(sizes, tc.sizes);
+  }
+}
+
+TEST(ItemFn, ReadsItsParts) {
+  standalone::Host host;
+  TokenStream item = host.stream("pub(crate) async fn f(x: u8) -> u8 { x }");
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  EXPECT_EQ(f->vis.kind, VisKind::Crate);
+  EXPECT_TRUE(f->sig.async_token);
+  EXPECT_EQ(f->sig.params.size(), 1u);
+  ASSERT_TRUE(f->sig.output);
+  EXPECT_EQ(texts(f->stmts), std::vector<std::string>{"x"});
+  EXPECT_EQ(host.where(f->brace_token.open), "1:36");
+  EXPECT_EQ(f->brace_token.open, f->brace_token.whole);
+  EXPECT_EQ(f->brace_token.close, f->brace_token.whole);
+}
+
+TEST(ItemFn, AttrsGivesOuterThenInnerWithoutCopying) {
+  standalone::Host host;
+  TokenStream item = host.stream("#[a] #[b] fn f() { #![c] d; }");
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  std::vector<const Attribute*> attrs = f->attrs();
+  ASSERT_EQ(attrs.size(), 3u);
+  EXPECT_EQ(attrs[0], &f->outer_attrs[0]);
+  EXPECT_EQ(attrs[1], &f->outer_attrs[1]);
+  EXPECT_EQ(attrs[2], &f->inner_attrs[0]);
+  EXPECT_EQ(attrs[2]->style, AttrStyle::Inner);
+  EXPECT_EQ(texts(f->stmts), std::vector<std::string>{"d ;"});
+}
+
+TEST(ItemFn, BodyWritesTheStatementsAtTheBraceSpan) {
+  standalone::Host host;
+  TokenStream item = host.stream("fn f() { #![a] x; y }");
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  TokenStream out;
+  to_tokens(out, f->body());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].is_group(Delimiter::Brace));
+  EXPECT_EQ(host.where(out[0].span), "1:8");
+  EXPECT_EQ(to_text(out), "{ x ; y }");
+}
+
+TEST(ItemFn, UnchangedRoundTrip) {
+  standalone::Host host;
+  TokenStream item = host.stream(
+      "#[inline] pub async fn f<T>(x: T) -> T where T: Copy {\n"
+      "#![allow(unused)] let y = x;; y }");
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  TokenStream body;
+  for (const TokenStream& s : f->stmts) body.append(s);
+  TokenStream out = std::move(*f).into_tokens({}, body, {});
+  EXPECT_EQ(host.dump(out), R"(PUNCT '#' alone 1:1
+GROUP [] 1:2
+  IDENT inline 1:3
+PUNCT '#' alone 2:1
+GROUP [] 2:3
+  IDENT allow 2:4
+  GROUP () 2:9
+    IDENT unused 2:10
+IDENT pub 1:11
+IDENT async 1:15
+IDENT fn 1:21
+IDENT f 1:24
+PUNCT '<' alone 1:25
+IDENT T 1:26
+PUNCT '>' alone 1:27
+GROUP () 1:28
+  IDENT x 1:29
+  PUNCT ':' alone 1:30
+  IDENT T 1:32
+PUNCT '-' joint 1:35
+PUNCT '>' alone 1:36
+IDENT T 1:38
+IDENT where 1:40
+IDENT T 1:46
+PUNCT ':' alone 1:47
+IDENT Copy 1:49
+GROUP {} 1:54
+  IDENT let 2:19
+  IDENT y 2:23
+  PUNCT '=' alone 2:25
+  IDENT x 2:27
+  PUNCT ';' alone 2:28
+  PUNCT ';' alone 2:29
+  IDENT y 2:31
+)");
+}
+
+TEST(ItemFn, IntoTokensPlacesEachPiece) {
+  standalone::Host host;
+  TokenStream item = host.stream("#[a] pub fn f() { #![b] old; }");
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  f->sig.ident = TokenTree::ident("g", Span::call_site());
+  TokenStream out =
+      std::move(*f).into_tokens(lex_plain("#[gen]"), lex_plain("new ;"), lex_plain("{ last }"));
+  EXPECT_EQ(to_text(out), "# [a] # [b] # [gen] pub fn g () { new ; { last } }");
+}
+
+struct FailCase {
+  const char* input;
+  const char* message;  // "" when only the position is checked
+  const char* at;
+};
+
+class ItemFnFailTest : public testing::TestWithParam<FailCase> {};
+
+TEST_P(ItemFnFailTest, ReportsWhereReadingStopped) {
+  const FailCase& tc = GetParam();
+  standalone::Host host;
+  TokenStream item = host.stream(tc.input);
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_FALSE(f.ok()) << tc.input;
+  if (*tc.message) {
+    EXPECT_EQ(f.error().message, tc.message) << tc.input;
+  }
+  EXPECT_EQ(host.where(f.error().start), tc.at) << tc.input;
+  EXPECT_EQ(f.error().start, f.error().end) << tc.input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ItemFnFailTest,
+    testing::Values(FailCase{"fn f();", "expected curly braces", "1:7"},
+                    FailCase{"fn f() -> u8 [x]", "expected curly braces", "1:14"},
+                    FailCase{"fn f()", "unexpected end of input, expected curly braces",
+                             "call_site"},
+                    FailCase{"fn f() {} x", "unexpected token", "1:11"},
+                    FailCase{"fn f() {} {}", "unexpected token", "1:11"},
+                    FailCase{"struct S;", "", "1:1"}, FailCase{"#[a] #b fn f() {}", "", "1:7"},
+                    FailCase{"fn f() { #!x }", "", "1:12"},
+                    FailCase{"pub(in) fn f() {}", "", "1:4"}));
+
+// The body's nested groups are never opened: the read costs the same
+// whatever they hold.
+TEST(ItemFn, DeepBodyIsNotOpened) {
+  std::string source = "fn f() { a; ";
+  for (int i = 0; i < 100000; ++i) source += "(";
+  for (int i = 0; i < 100000; ++i) source += ")";
+  source += "; }";
+  standalone::Host host;
+  TokenStream item = host.stream(source);
+  size_t before = host.groups_fetched();
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  EXPECT_EQ(host.groups_fetched() - before, 2u);  // the parameters and the body
+  EXPECT_EQ(f->stmts.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vireo::entry
