@@ -1,0 +1,221 @@
+// The lexer against the compiler's tokenisation: token shapes, positions and
+// errors, as tables. Lexemes render compactly: an ident as its text, a
+// literal as `L:text`, a punct as `P:c` (`P:c+` when joint), delimiters as
+// themselves.
+#include "host/lex/lexer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/lex/lex_stream.hpp"
+
+namespace vireo {
+namespace {
+
+std::string render(const Lexeme& l) {
+  switch (l.kind) {
+    case LexemeKind::Ident:
+      return l.text;
+    case LexemeKind::Literal:
+      return "L:" + l.text;
+    case LexemeKind::Punct:
+      return std::string("P:") + l.ch + (l.spacing == Spacing::Joint ? "+" : "");
+    case LexemeKind::Open:
+      return std::string(1, "({["[static_cast<int>(l.delimiter)]);
+    case LexemeKind::Close:
+      return std::string(1, ")}]"[static_cast<int>(l.delimiter)]);
+  }
+  return "?";
+}
+
+std::string shape(std::string_view source) {
+  LexResult r = lex(source);
+  if (auto* e = std::get_if<LexError>(&r)) return "error: " + e->message;
+  std::string out;
+  for (const Lexeme& l : std::get<std::vector<Lexeme>>(r))
+    out += (out.empty() ? "" : " ") + render(l);
+  return out;
+}
+
+struct ShapeCase {
+  const char* source;
+  const char* lexemes;
+};
+
+class LexShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(LexShape, MatchesTheCompilersTokens) {
+  EXPECT_EQ(shape(GetParam().source), GetParam().lexemes) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Literals, LexShape,
+    testing::Values(ShapeCase{"0 1_000 0x_ff_u8 0o17 0b1010i32 1usize",
+                              "L:0 L:1_000 L:0x_ff_u8 L:0o17 L:0b1010i32 L:1usize"},
+                    ShapeCase{"1.0 1e10 1.5E-3f64 1_2.3_4 2.",
+                              "L:1.0 L:1e10 L:1.5E-3f64 L:1_2.3_4 L:2."},
+                    ShapeCase{"1.foo()", "L:1 P:. foo ( )"}, ShapeCase{"1..2", "L:1 P:.+ P:. L:2"},
+                    ShapeCase{"x.0.1 1.0.2", "x P:. L:0.1 L:1.0 P:. L:2"},
+                    ShapeCase{"'a' '\\n' '\\'' '\\u{1F600}' '\xc3\xa9' 'c'suf",
+                              "L:'a' L:'\\n' L:'\\'' L:'\\u{1F600}' L:'\xc3\xa9' L:'c'suf"},
+                    ShapeCase{"b'a' b'\\xff' b'\\''", "L:b'a' L:b'\\xff' L:b'\\''"},
+                    ShapeCase{"\"a\\\"b\" \"x\"suffix \"\"", "L:\"a\\\"b\" L:\"x\"suffix L:\"\""},
+                    ShapeCase{"\"line\\\n    cont\"", "L:\"line\\\n    cont\""},
+                    ShapeCase{"b\"\\x00\\xff\" br#\"x\"# c\"hi\\u{e9}\\xff\" cr\"x\"",
+                              "L:b\"\\x00\\xff\" L:br#\"x\"# L:c\"hi\\u{e9}\\xff\" L:cr\"x\""},
+                    ShapeCase{"r\"a\\\" r#\"a\"b\"# r##\"x\"#y\"##",
+                              "L:r\"a\\\" L:r#\"a\"b\"# L:r##\"x\"#y\"##"},
+                    ShapeCase{"\"a\r\nb\"", "L:\"a\nb\""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, LexShape,
+    testing::Values(ShapeCase{"r#fn r#match r#a _ _x", "r#fn r#match r#a _ _x"},
+                    ShapeCase{"h\xc3\xa9llo \xe5\x90\x8d\xe5\x89\x8d",
+                              "h\xc3\xa9llo \xe5\x90\x8d\xe5\x89\x8d"},
+                    ShapeCase{"'a 'static '_ 'r#async", "P:'+ a P:'+ static P:'+ _ P:'+ r#async"},
+                    ShapeCase{"'b\"x\"", "P:'+ b L:\"x\""},
+                    ShapeCase{"br rb b c cr", "br rb b c cr"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Punctuation, LexShape,
+    testing::Values(ShapeCase{"a::b -> => ..= + =",
+                              "a P::+ P:: b P:-+ P:> P:=+ P:> P:.+ P:.+ P:= P:+ P:="},
+                    ShapeCase{"&'a x != $y #[z]", "P:& P:'+ a x P:!+ P:= P:$ y P:# [ z ]"},
+                    ShapeCase{"+/**/+ -//c\n-", "P:+ P:+ P:- P:-"},
+                    ShapeCase{"({[]})", "( { [ ] } )"}, ShapeCase{"\xef\xbb\xbf x", "x"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Comments, LexShape,
+    testing::Values(
+        ShapeCase{"a // c\nb /* /* nested */ still */ c", "a b c"},
+        ShapeCase{"//// not doc\n/***/ /**/ /*** no */ x", "x"},
+        ShapeCase{"/// hi", "P:# [ doc P:= L:\" hi\" ]"},
+        ShapeCase{"//! in\r\n", "P:# P:! [ doc P:= L:\" in\" ]"},
+        ShapeCase{
+            "/** b */ /*! i */ /*!*/",
+            "P:# [ doc P:= L:\" b \" ] P:# P:! [ doc P:= L:\" i \" ] P:# P:! [ doc P:= L:\"\" ]"},
+        ShapeCase{"/**a\n * b*/", "P:# [ doc P:= L:\"a\\n * b\" ]"},
+        ShapeCase{"///\"q\" \\ ' \t", "P:# [ doc P:= L:\"\\\"q\\\" \\\\ \\' \\t\" ]"},
+        ShapeCase{"///\xc3\xa9 e\xcc\x81 \xe2\x80\x8b \xc2\x85",
+                  "P:# [ doc P:= L:\"\xc3\xa9 e\\u{301} \\u{200b} \\u{85}\" ]"},
+        ShapeCase{"+///x", "P:+ P:# [ doc P:= L:\"x\" ]"}));
+
+struct ErrorCase {
+  const char* source;
+  const char* message;
+  uint32_t line, column;
+};
+
+class LexFailure : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(LexFailure, ReportsTheMessageAtThePosition) {
+  const ErrorCase& c = GetParam();
+  LexResult r = lex(c.source);
+  ASSERT_TRUE(std::holds_alternative<LexError>(r)) << c.source;
+  const LexError& e = std::get<LexError>(r);
+  EXPECT_EQ(e.message, c.message) << c.source;
+  EXPECT_EQ(std::to_string(e.line) + ":" + std::to_string(e.column),
+            std::to_string(c.line) + ":" + std::to_string(c.column))
+      << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, LexFailure,
+    testing::Values(
+        ErrorCase{"x \"abc", "unterminated double quote string", 1, 3},
+        ErrorCase{"b\"abc", "unterminated double quote byte string", 1, 1},
+        ErrorCase{"x /* a /* b */", "unterminated block comment", 1, 3},
+        ErrorCase{"\n /** a", "unterminated block doc-comment", 2, 2},
+        ErrorCase{"a \\ b", "unknown start of token: \\", 1, 3},
+        ErrorCase{"x\n\xe2\x82\xac", "unknown start of token: \xe2\x82\xac", 2, 1},
+        ErrorCase{"ok \xff", "stream did not contain valid UTF-8", 1, 4},
+        ErrorCase{"r#\"x\"", "unterminated raw string", 1, 1},
+        ErrorCase{"r##x",
+                  "found invalid character; only `#` is allowed in raw string delimitation: x", 1,
+                  4},
+        ErrorCase{"foo\"x\"", "prefix `foo` is unknown", 1, 1},
+        ErrorCase{"r#_ r#self", "`_` cannot be a raw identifier", 1, 1},
+        ErrorCase{"'1a", "lifetimes cannot start with a number", 1, 1},
+        ErrorCase{"\"a\rb\"", "bare CR not allowed in string, use \\r instead", 1, 3},
+        ErrorCase{"/// a\rb", "bare CR not allowed in doc-comment", 1, 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Literals, LexFailure,
+    testing::Values(
+        ErrorCase{"\"\\q\"", "unknown character escape: `q`", 1, 2},
+        ErrorCase{"'\\x80'", "out of range hex escape", 1, 2},
+        ErrorCase{"\"\\x4\"", "numeric character escape is too short", 1, 2},
+        ErrorCase{"\"\\xg0\"", "invalid character in numeric character escape: `g`", 1, 4},
+        ErrorCase{"\"\\u{110000}\"", "out of range unicode escape", 1, 2},
+        ErrorCase{"\"\\u{D800}\"", "invalid unicode character escape", 1, 2},
+        ErrorCase{"\"\\u{1234567}\"", "overlong unicode escape", 1, 2},
+        ErrorCase{"\"\\u{}\"", "empty unicode escape", 1, 2},
+        ErrorCase{"\"\\u41\"", "incorrect unicode escape sequence", 1, 2},
+        ErrorCase{" b\"\xc3\xa9\"", "non-ASCII character in byte string literal", 1, 4},
+        ErrorCase{"b'\\u{41}'", "unicode escape in byte string", 1, 3},
+        ErrorCase{"c\"a\\0\"", "null characters in C string literals are not supported", 1, 4},
+        ErrorCase{"''", "empty character literal", 1, 1},
+        ErrorCase{"'ab'", "character literal may only contain one codepoint", 1, 1},
+        ErrorCase{"b'ab'", "byte literal may only contain one byte", 1, 1},
+        ErrorCase{"'''", "character constant must be escaped: `'`", 1, 2},
+        ErrorCase{"'\\", "unterminated character literal", 1, 1},
+        ErrorCase{"0x", "no valid digits found for number", 1, 1},
+        ErrorCase{"1e+", "expected at least one digit in exponent", 1, 1},
+        ErrorCase{"0b102", "invalid digit for a base 2 literal", 1, 1},
+        ErrorCase{"0x1.5", "hexadecimal float literal is not supported", 1, 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Delimiters, LexFailure,
+    testing::Values(ErrorCase{"(]", "mismatched closing delimiter: `]`", 1, 2},
+                    ErrorCase{"a\n )", "unexpected closing delimiter: `)`", 2, 2},
+                    ErrorCase{"{ ( )  [", "this file contains an unclosed delimiter", 1, 8}));
+
+TEST(Lexer, CountsLinesAndColumnsInCharacters) {
+  LexResult r = lex("fn\r\n  \xc3\xa9\tx /* \xe5\x90\x8d */ y\n'a");
+  ASSERT_TRUE(std::holds_alternative<std::vector<Lexeme>>(r));
+  std::string where;
+  for (const Lexeme& l : std::get<std::vector<Lexeme>>(r)) {
+    where += render(l) + "@" + std::to_string(l.line) + ":" + std::to_string(l.column) + " ";
+  }
+  EXPECT_EQ(where, "fn@1:1 \xc3\xa9@2:3 x@2:5 y@2:15 P:'+@3:1 a@3:2 ");
+}
+
+TEST(LexAt, PutsEveryTreeAtTheSpanAndNestsGroups) {
+  Result<TokenStream> r = lex_at("a::b(c, [d])", Span{7});
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r->size(), 5u);
+  EXPECT_EQ((*r)[1].spacing, Spacing::Joint);
+  const TokenTree& call = (*r)[4];
+  ASSERT_TRUE(call.is_group(Delimiter::Parenthesis));
+  EXPECT_EQ(call.span, Span{7});
+  ASSERT_EQ(call.stream().size(), 3u);
+  EXPECT_TRUE(call.stream()[2].is_group(Delimiter::Bracket));
+  EXPECT_EQ(call.stream()[2].stream()[0].span, Span{7});
+  EXPECT_EQ(call.stream()[2].stream()[0].text, "d");
+}
+
+TEST(LexAt, ReportsAnErrorAtTheSpan) {
+  Result<TokenStream> r = lex_at("a \"open", Span{3});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "unterminated double quote string");
+  EXPECT_EQ(r.error().start, Span{3});
+  EXPECT_EQ(r.error().end, Span{3});
+}
+
+TEST(LexAt, BuildsDeepNestingWithoutRecursion) {
+  constexpr size_t depth = 100000;
+  std::string text = std::string(depth, '(') + "x" + std::string(depth, ')');
+  Result<TokenStream> r = lex_at(text, Span{1});
+  ASSERT_TRUE(r.ok());
+  const TokenStream* level = &*r;
+  for (size_t i = 0; i < depth; ++i) {
+    ASSERT_EQ(level->size(), 1u);
+    level = &(*level)[0].stream();
+  }
+  ASSERT_EQ(level->size(), 1u);
+  EXPECT_TRUE((*level)[0].is_ident("x"));
+}
+
+}  // namespace
+}  // namespace vireo
