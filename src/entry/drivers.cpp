@@ -1,16 +1,70 @@
-// Placeholder until the drivers land.
+// The drivers of the `main` and `test` attributes. Once the function has
+// been read, the output is always a rewritten function: after a failed check
+// or argument it is written with FALLBACK_CONFIG and the one error follows.
+// Only an unreadable item comes back as it was.
 #include "src/entry/drivers.hpp"
 
-#include "host/syntax/error.hpp"
+#include <optional>
+
+#include "host/syntax/meta.hpp"
+#include "src/entry/build_config.hpp"
+#include "src/entry/parse_knobs.hpp"
+#include "src/entry/test_attribute.hpp"
+#include "src/entry/token_stream_with_error.hpp"
+#include "src/messages.hpp"
 
 namespace vireo::entry {
+namespace {
 
-TokenStream main(TokenStream, TokenStream, bool) {
-  return SyntaxError::at(Span::call_site(), "not implemented yet").to_compile_error();
+// A function named `main` takes no parameters; any other name may.
+std::optional<SyntaxError> main_check(const ItemFn& input) {
+  const Signature& sig = input.sig;
+  if (!sig.ident.is_ident("main") || (sig.params.empty() && !sig.variadic)) return std::nullopt;
+  return SyntaxError::at(sig.ident.span, message(Message::main_with_arguments));
 }
 
-TokenStream test(TokenStream, TokenStream, bool) {
-  return SyntaxError::at(Span::call_site(), "not implemented yet").to_compile_error();
+// A test attribute already on the function, outer or inner, would run the
+// test twice; the error covers it from `#` to `]`.
+std::optional<SyntaxError> test_check(const ItemFn& input) {
+  for (const Attribute* attr : input.attrs()) {
+    if (!is_test_attribute(*attr)) continue;
+    return SyntaxError::over(&attr->pound, &attr->brackets,
+                             message(Message::second_test_attribute));
+  }
+  return std::nullopt;
+}
+
+Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool is_test,
+                              bool rt_multi_thread) {
+  std::vector<Meta> list = VIREO_TRY(parse_all(args, parse_meta_list));
+  return build_config(input, std::move(list), is_test, rt_multi_thread);
+}
+
+using Check = std::optional<SyntaxError> (*)(const ItemFn&);
+
+TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread,
+                  Check check) {
+  Result<ItemFn> read = read_item_fn(item);
+  if (!read.ok()) return token_stream_with_error(std::move(item), std::move(read).error());
+  ItemFn input = std::move(read).value();
+  std::optional<SyntaxError> failed = check(input);
+  if (!failed) {
+    Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread);
+    if (config.ok()) return parse_knobs(std::move(input), is_test, std::move(config).value());
+    failed = std::move(config).error();
+  }
+  return token_stream_with_error(parse_knobs(std::move(input), is_test, FALLBACK_CONFIG),
+                                 std::move(*failed));
+}
+
+}  // namespace
+
+TokenStream main(TokenStream args, TokenStream item, bool rt_multi_thread) {
+  return drive(std::move(args), std::move(item), false, rt_multi_thread, main_check);
+}
+
+TokenStream test(TokenStream args, TokenStream item, bool rt_multi_thread) {
+  return drive(std::move(args), std::move(item), true, rt_multi_thread, test_check);
 }
 
 }  // namespace vireo::entry

@@ -1,0 +1,98 @@
+#include "src/entry/build_config.hpp"
+
+#include <string>
+
+#include "src/entry/configuration.hpp"
+#include "src/entry/lower_case.hpp"
+#include "src/messages.hpp"
+
+namespace vireo::entry {
+namespace {
+
+using Setter = Result<Unit> (Configuration::*)(Lit, Span);
+
+struct Key {
+  std::string_view name;
+  Setter setter;  // null: the key is refused with its own message
+};
+
+// Compared in this order; `core_threads` is an old name that gets a hint.
+constexpr Key keys[] = {
+    {"worker_threads", &Configuration::set_worker_threads},
+    {"flavor", &Configuration::set_flavor},
+    {"start_paused", &Configuration::set_start_paused},
+    {"core_threads", nullptr},
+    {"crate", &Configuration::set_crate_name},
+    {"unhandled_panic", &Configuration::set_unhandled_panic},
+};
+
+// worker_threads = 4
+// ^~~~~~~~~~~~~~ ^ ^ a single identifier, any case, and one literal.
+Result<Unit> read_name_value(Configuration& config, const Meta& item) {
+  const TokenTree* ident = item.path.single_ident();
+  if (ident == nullptr) return SyntaxError::over(item.tokens, message(Message::must_have_ident));
+  std::string key = to_lower(ident->text);
+  // The value is checked before the key: `foo = bar` is not a literal.
+  std::optional<Lit> lit = single_lit(item.value.tokens);
+  if (!lit) return SyntaxError::over(item.value.tokens, message(Message::must_be_literal));
+  for (const Key& k : keys) {
+    if (k.name != key) continue;
+    if (k.setter == nullptr) {
+      return SyntaxError::over(item.tokens, message(Message::core_threads_renamed));
+    }
+    Span span = lit->span;
+    return (config.*k.setter)(std::move(*lit), span);
+  }
+  return SyntaxError::over(item.tokens, fill_message(Message::unknown_key, {{"name", key}}));
+}
+
+// multi_thread
+// ^~~~~~~~~~~~ never valid; the message says what to write instead.
+SyntaxError bare_path_error(const Configuration& config, const Path& path) {
+  const TokenTree* ident = path.single_ident();
+  if (ident == nullptr) return SyntaxError::over(path.tokens, message(Message::must_have_ident));
+  std::string name = to_lower(ident->text);
+  auto is_any = [&](std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+      if (n == name) return true;
+    }
+    return false;
+  };
+  std::string text;
+  if (is_any({"threaded_scheduler", "multi_thread"})) {
+    text = fill_message(Message::bare_multi_thread, {{"macro_name", config.macro_name()}});
+  } else if (is_any({"basic_scheduler", "current_thread", "single_threaded"})) {
+    text = fill_message(Message::bare_current_thread, {{"macro_name", config.macro_name()}});
+  } else if (is_any({"flavor", "worker_threads", "start_paused", "crate", "unhandled_panic"})) {
+    text = fill_message(Message::requires_argument, {{"name", name}});
+  } else {
+    text = fill_message(Message::unknown_bare_path, {{"name", name}});
+  }
+  return SyntaxError::over(path.tokens, std::move(text));
+}
+
+Result<Unit> read_item(Configuration& config, const Meta& item) {
+  switch (item.kind) {
+    case MetaKind::NameValue:
+      return read_name_value(config, item);
+    case MetaKind::Path:
+      return bare_path_error(config, item.path);
+    case MetaKind::List:
+      break;
+  }
+  return SyntaxError::over(item.tokens, message(Message::unknown_list));
+}
+
+}  // namespace
+
+Result<FinalConfig> build_config(const ItemFn& input, std::vector<Meta> args, bool is_test,
+                                 bool rt_multi_thread) {
+  if (!input.sig.async_token) {
+    return SyntaxError::at(input.sig.fn_token.span, message(Message::async_missing));
+  }
+  Configuration config(is_test, rt_multi_thread);
+  for (const Meta& item : args) VIREO_TRY(read_item(config, item));
+  return config.build();
+}
+
+}  // namespace vireo::entry

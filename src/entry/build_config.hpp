@@ -1,0 +1,19 @@
+// Reads the attribute's argument list into a validated FinalConfig.
+#pragma once
+
+#include <vector>
+
+#include "host/syntax/meta.hpp"
+#include "host/syntax/result.hpp"
+#include "src/entry/final_config.hpp"
+#include "src/entry/item_fn.hpp"
+
+namespace vireo::entry {
+
+// Checks that `input` is async, feeds each `key = literal` to the
+// accumulator in the order written and builds it. The first failure is the
+// result; nothing after it is looked at.
+Result<FinalConfig> build_config(const ItemFn& input, std::vector<Meta> args, bool is_test,
+                                 bool rt_multi_thread);
+
+}  // namespace vireo::entry

@@ -1,0 +1,112 @@
+#include "src/entry/configuration.hpp"
+
+#include <string>
+#include <variant>
+
+#include "src/entry/literal_readers.hpp"
+#include "src/messages.hpp"
+
+namespace vireo::entry {
+namespace {
+
+SyntaxError set_twice(std::string_view field, Span span) {
+  return SyntaxError::at(span, fill_message(Message::set_twice, {{"field", field}}));
+}
+
+// A from_str result: the value, or its message as an error at the literal.
+template <class T>
+Result<T> at_literal(std::variant<T, std::string> parsed, Span span) {
+  if (auto* text = std::get_if<std::string>(&parsed)) return SyntaxError::at(span, *text);
+  return std::get<T>(parsed);
+}
+
+}  // namespace
+
+Configuration::Configuration(bool is_test, bool rt_multi_thread)
+    : rt_multi_thread_(rt_multi_thread),
+      is_test_(is_test),
+      default_flavor_(is_test ? RuntimeFlavor::CurrentThread : RuntimeFlavor::MultiThread) {}
+
+std::string_view Configuration::macro_name() const {
+  return is_test_ ? "vireo::test" : "vireo::main";
+}
+
+// A repeated option fails before its literal is read, so `flavor = 5`
+// after a flavour reports the repetition, not the kind.
+Result<Unit> Configuration::set_flavor(Lit value, Span span) {
+  if (flavor_) return set_twice("flavor", span);
+  std::string text = VIREO_TRY(parse_string(std::move(value), span, "flavor"));
+  flavor_ = VIREO_TRY(at_literal(RuntimeFlavor::from_str(text), span));
+  return Unit{};
+}
+
+Result<Unit> Configuration::set_worker_threads(Lit value, Span span) {
+  if (worker_threads_) return set_twice("worker_threads", span);
+  uint64_t count = VIREO_TRY(parse_int(std::move(value), span, "worker_threads"));
+  if (count == 0) return SyntaxError::at(span, message(Message::worker_threads_zero));
+  worker_threads_ = Spanned<uint64_t>{count, span};
+  return Unit{};
+}
+
+Result<Unit> Configuration::set_start_paused(Lit value, Span span) {
+  if (start_paused_) return set_twice("start_paused", span);
+  bool paused = VIREO_TRY(parse_bool(std::move(value), span, "start_paused"));
+  start_paused_ = Spanned<bool>{paused, span};
+  return Unit{};
+}
+
+Result<Unit> Configuration::set_crate_name(Lit value, Span span) {
+  if (crate_name_) return set_twice("crate", span);
+  crate_name_ = VIREO_TRY(parse_path(std::move(value), span, "crate"));
+  return Unit{};
+}
+
+Result<Unit> Configuration::set_unhandled_panic(Lit value, Span span) {
+  if (unhandled_panic_) return set_twice("unhandled_panic", span);
+  std::string text = VIREO_TRY(parse_string(std::move(value), span, "unhandled_panic"));
+  UnhandledPanic behavior = VIREO_TRY(at_literal(UnhandledPanic::from_str(text), span));
+  unhandled_panic_ = Spanned<UnhandledPanic>{behavior, span};
+  return Unit{};
+}
+
+// Only the multi-threaded flavour takes a worker count, and it needs the
+// runtime library's multi-threaded feature whether or not a count is given.
+Result<std::optional<uint64_t>> Configuration::final_worker_threads(RuntimeFlavor flavor) const {
+  std::string_view name = macro_name();
+  if (flavor != RuntimeFlavor::MultiThread) {
+    if (!worker_threads_) return std::optional<uint64_t>();
+    return SyntaxError::at(
+        worker_threads_->span,
+        fill_message(Message::worker_threads_needs_multi_thread, {{"macro_name", name}}));
+  }
+  if (!rt_multi_thread_) {
+    Message id =
+        flavor_ ? Message::multi_thread_needs_feature : Message::default_flavor_needs_feature;
+    return SyntaxError::at(Span::call_site(), message(id));
+  }
+  if (!worker_threads_) return std::optional<uint64_t>();
+  return std::optional<uint64_t>(worker_threads_->value);
+}
+
+Result<FinalConfig> Configuration::build() const {
+  FinalConfig config;
+  config.flavor = flavor_.value_or(default_flavor_);
+  config.worker_threads = VIREO_TRY(final_worker_threads(config.flavor));
+  bool multi_thread = config.flavor == RuntimeFlavor::MultiThread;
+  auto needs_current_thread = [&](Message id, Span span) {
+    return SyntaxError::at(span, fill_message(id, {{"macro_name", macro_name()}}));
+  };
+  if (multi_thread && start_paused_) {
+    return needs_current_thread(Message::start_paused_needs_current_thread, start_paused_->span);
+  }
+  if (multi_thread && unhandled_panic_) {
+    return needs_current_thread(Message::unhandled_panic_needs_current_thread,
+                                unhandled_panic_->span);
+  }
+  if (start_paused_) config.start_paused = start_paused_->value;
+  if (unhandled_panic_) config.unhandled_panic = unhandled_panic_->value;
+  config.crate_name = crate_name_;
+  return config;
+}
+
+}  // namespace vireo::entry

@@ -1,0 +1,53 @@
+// The accumulator of one invocation's runtime options. Each setter takes one
+// argument's literal and its span, refuses an option given twice, reads and
+// checks the value; `build` then picks the flavour and refuses the options
+// the flavour does not allow.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "host/syntax/literal.hpp"
+#include "host/syntax/path.hpp"
+#include "host/syntax/result.hpp"
+#include "src/entry/final_config.hpp"
+
+namespace vireo::entry {
+
+// A value and the span of the literal it came from, for the errors of build.
+template <class T>
+struct Spanned {
+  T value;
+  Span span;
+};
+
+class Configuration {
+ public:
+  Configuration(bool is_test, bool rt_multi_thread);
+
+  // "vireo::test" or "vireo::main", as messages name the attribute.
+  std::string_view macro_name() const;
+
+  Result<Unit> set_flavor(Lit value, Span span);
+  Result<Unit> set_worker_threads(Lit value, Span span);
+  Result<Unit> set_start_paused(Lit value, Span span);
+  Result<Unit> set_crate_name(Lit value, Span span);
+  Result<Unit> set_unhandled_panic(Lit value, Span span);
+
+  Result<FinalConfig> build() const;
+
+ private:
+  Result<std::optional<uint64_t>> final_worker_threads(RuntimeFlavor flavor) const;
+
+  bool rt_multi_thread_;
+  bool is_test_;
+  RuntimeFlavor default_flavor_;
+  std::optional<RuntimeFlavor> flavor_;
+  std::optional<Spanned<uint64_t>> worker_threads_;
+  std::optional<Spanned<bool>> start_paused_;
+  std::optional<Path> crate_name_;
+  std::optional<Spanned<UnhandledPanic>> unhandled_panic_;
+};
+
+}  // namespace vireo::entry

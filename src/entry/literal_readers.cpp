@@ -1,0 +1,53 @@
+#include "src/entry/literal_readers.hpp"
+
+#include "src/messages.hpp"
+
+namespace vireo::entry {
+namespace {
+
+SyntaxError wrong_kind(Message id, Span span, std::string_view field) {
+  return SyntaxError::at(span, fill_message(id, {{"field", field}}));
+}
+
+}  // namespace
+
+Result<uint64_t> parse_int(Lit value, Span span, std::string_view field) {
+  if (value.kind != LitKind::Int) return wrong_kind(Message::not_integer, span, field);
+  auto number = int_value(value);
+  if (auto* error = std::get_if<std::string_view>(&number)) {
+    return SyntaxError::at(
+        span, fill_message(Message::bad_integer, {{"field", field}, {"error", *error}}));
+  }
+  return std::get<uint64_t>(number);
+}
+
+Result<std::string> parse_string(Lit value, Span span, std::string_view field) {
+  if (value.kind == LitKind::Verbatim) return std::string(value.text);
+  std::optional<std::string> text;
+  if (value.kind == LitKind::Str) text = string_value(value);
+  if (!text) return wrong_kind(Message::not_string, span, field);
+  return std::move(*text);
+}
+
+Result<bool> parse_bool(Lit value, Span span, std::string_view field) {
+  if (value.kind != LitKind::Bool) return wrong_kind(Message::not_bool, span, field);
+  return value.text == "true";
+}
+
+// "vireo::inner"
+// Whatever goes wrong inside the string (no tokens, no path, leftovers, a
+// suffix after the closing quote), the user sees the one message that
+// quotes the string.
+Result<Path> parse_path(Lit value, Span span, std::string_view field) {
+  std::optional<std::string> text;
+  if (value.kind == LitKind::Str) text = string_value(value);
+  if (!text) return wrong_kind(Message::not_path, span, field);
+  SyntaxError unusable =
+      SyntaxError::at(span, fill_message(Message::bad_path, {{"field", field}, {"value", *text}}));
+  if (!lit_suffix(value).empty()) return unusable;
+  Result<Path> path = path_from_str(*text, span);
+  if (!path.ok()) return unusable;
+  return std::move(path).value();
+}
+
+}  // namespace vireo::entry

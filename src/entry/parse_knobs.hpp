@@ -1,0 +1,15 @@
+// Rewrites the annotated `async fn` into the synchronous function that
+// builds a runtime and blocks on the old body.
+#pragma once
+
+#include "host/token.hpp"
+#include "src/entry/final_config.hpp"
+#include "src/entry/item_fn.hpp"
+
+namespace vireo::entry {
+
+// The whole rewritten function. Never fails: the drivers call it with the
+// fallback configuration too, so the function survives next to an error.
+TokenStream parse_knobs(ItemFn input, bool is_test, FinalConfig config);
+
+}  // namespace vireo::entry

@@ -1,0 +1,47 @@
+// The runtime-building expression that ends a rewritten entry function:
+//
+//   vireo::runtime::Builder::new_current_thread().enable_all().build()
+//       .expect("Failed building the Runtime").block_on(body)
+//
+// The constructor and option calls are reported at the first token of the
+// body's last statement, `expect` and `block_on` at its last, so that
+// diagnostics about the runtime point into the user's function.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "host/token.hpp"
+#include "src/entry/final_config.hpp"
+
+namespace vireo::entry {
+
+struct AnchorSpans {
+  Span start;
+  Span end;
+};
+
+// From the first and last top-level trees of the last statement; the call
+// site when there is none.
+AnchorSpans anchor_spans(const std::vector<TokenStream>& stmts);
+
+// The configured path, else `vireo` at `start`.
+TokenStream crate_path(const FinalConfig& config, Span start);
+
+// The flavour's constructor, then each option that is set, in a fixed order.
+TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_path, Span start);
+
+// cfg predicates that must hold where the function is compiled, each with
+// the compile error that explains a failed one.
+struct Checks {
+  std::vector<TokenStream> conditions;
+  std::vector<std::string_view> messages;
+};
+
+// `build()`, or `build_local(Default::default())` with its check.
+TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks);
+
+// `{chain}.enable_all().{build}.expect(...).block_on(body)`.
+TokenStream runtime_expression(const TokenStream& chain, const TokenStream& build, Span end);
+
+}  // namespace vireo::entry

@@ -1,0 +1,22 @@
+// The runtime flavours a `main` or `test` attribute can ask for.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vireo::entry {
+
+struct RuntimeFlavor {
+  enum Value { CurrentThread, MultiThread, Local };
+  Value value;
+
+  constexpr RuntimeFlavor(Value v) : value(v) {}
+  friend constexpr bool operator==(RuntimeFlavor, RuntimeFlavor) = default;
+
+  // The flavour written as `text` (compared exactly), or the message that
+  // tells the user what to write instead.
+  static std::variant<RuntimeFlavor, std::string> from_str(std::string_view text);
+};
+
+}  // namespace vireo::entry

@@ -1,0 +1,12 @@
+// Output followed by the one compile error that explains what went wrong.
+#pragma once
+
+#include "host/syntax/error.hpp"
+#include "host/token.hpp"
+
+namespace vireo::entry {
+
+// `tokens` then `::core::compile_error! { "message" }` for `error`.
+TokenStream token_stream_with_error(TokenStream tokens, SyntaxError error);
+
+}  // namespace vireo::entry

@@ -1,0 +1,24 @@
+#include "src/entry/unhandled_panic.hpp"
+
+#include "host/quote.hpp"
+#include "src/messages.hpp"
+
+namespace vireo::entry {
+
+std::variant<UnhandledPanic, std::string> UnhandledPanic::from_str(std::string_view text) {
+  if (text == "ignore") return UnhandledPanic(Ignore);
+  if (text == "shutdown_runtime") return UnhandledPanic(ShutdownRuntime);
+  return fill_message(Message::unhandled_panic_unknown, {{"text", text}});
+}
+
+TokenStream UnhandledPanic::into_tokens(const TokenStream& crate_path) const {
+  Quote q(Span::call_site());
+  if (value == Ignore) {
+    q.code("#crate::runtime::UnhandledPanic::Ignore", {{"crate", crate_path}});
+  } else {
+    q.code("#crate::runtime::UnhandledPanic::ShutdownRuntime", {{"crate", crate_path}});
+  }
+  return std::move(q).take();
+}
+
+}  // namespace vireo::entry

@@ -1,0 +1,27 @@
+// What the runtime does when a spawned task panics.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/token.hpp"
+
+namespace vireo::entry {
+
+struct UnhandledPanic {
+  enum Value { Ignore, ShutdownRuntime };
+  Value value;
+
+  constexpr UnhandledPanic(Value v) : value(v) {}
+  friend constexpr bool operator==(UnhandledPanic, UnhandledPanic) = default;
+
+  // The behaviour written as `text` (compared exactly), or the message.
+  static std::variant<UnhandledPanic, std::string> from_str(std::string_view text);
+
+  // `{crate}::runtime::UnhandledPanic::Ignore`: `crate_path` keeps its
+  // spans, the rest is at the call site.
+  TokenStream into_tokens(const TokenStream& crate_path) const;
+};
+
+}  // namespace vireo::entry
