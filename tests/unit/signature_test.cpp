@@ -158,9 +158,14 @@ std::string deep(const char* open, const char* inner, const char* close) {
 
 TEST(Signature, DeepNestingEndsInAnError) {
   const std::string cases[] = {
-      "fn f(x: " + deep("(", "u8", ")") + ")", "fn f(x: " + deep("Vec<", "u8", ">") + ")",
-      "fn f(x: " + deep("&", "u8", "") + ")",  "fn f(" + deep("(", "x", ")") + ": u8)",
-      "fn f() -> " + deep("[", "u8", "]"),     "fn f<T: " + deep("Fn(", "", ")") + ">()",
+      "fn f(x: " + deep("(", "u8", ")") + ")",
+      "fn f(x: " + deep("Vec<", "u8", ">") + ")",
+      "fn f(x: " + deep("&", "u8", "") + ")",
+      "fn f(" + deep("(", "x", ")") + ": u8)",
+      "fn f() -> " + deep("[", "u8", "]"),
+      "fn f<T: " + deep("Fn(", "", ")") + ">()",
+      "fn f(#[a = " + deep("(", "1", ")") + "] x: u8)",
+      "fn f(#[a = " + deep("[", "1", "]") + "] x: u8)",
   };
   for (const std::string& source : cases) {
     standalone::Host host;
