@@ -1,0 +1,78 @@
+// Table drivers for the syntax readers' tests: inputs that must read whole
+// and print back token for token, and inputs that must fail with a message
+// at a position.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/quote.hpp"
+#include "host/standalone/standalone_host.hpp"
+#include "host/syntax/cursor.hpp"
+
+namespace vireo::testing_support {
+
+// Reads each source whole with `read` and compares the printed tokens with
+// the input's, spans and spacing included.
+template <class Sources, class Read>
+void expect_round_trips(const Sources& sources, Read read) {
+  standalone::Host host;
+  for (const char* source : sources) {
+    TokenStream input = host.stream(source);
+    auto result = parse_all(input, read);
+    if (!result.ok()) {
+      ADD_FAILURE() << source << ": " << result.error().message << " at "
+                    << host.where(result.error().start);
+      continue;
+    }
+    TokenStream printed;
+    to_tokens(printed, *result);
+    EXPECT_EQ(host.dump(printed), host.dump(input)) << source;
+  }
+}
+
+struct FailCase {
+  const char* input;
+  const char* message;
+  const char* where;  // the error's start, as Host::where gives it
+};
+
+template <class Cases, class Read>
+void expect_failures(const Cases& cases, Read read) {
+  standalone::Host host;
+  for (const FailCase& tc : cases) {
+    TokenStream input = host.stream(tc.input);
+    auto result = parse_all(input, read);
+    if (result.ok()) {
+      ADD_FAILURE() << tc.input << ": read without error";
+      continue;
+    }
+    EXPECT_EQ(result.error().message, tc.message) << tc.input;
+    EXPECT_EQ(host.where(result.error().start), tc.where) << tc.input;
+  }
+}
+
+// `open` n times, `middle`, `close` n times.
+inline std::string nested(const std::string& open, const std::string& middle,
+                          const std::string& close, int n) {
+  std::string s;
+  s.reserve((open.size() + close.size()) * n + middle.size());
+  for (int i = 0; i < n; ++i) s += open;
+  s += middle;
+  for (int i = 0; i < n; ++i) s += close;
+  return s;
+}
+
+// Reading `source` must end in the depth guard's error, not a crash.
+template <class Read>
+void expect_too_deep(const std::string& source, Read read) {
+  standalone::Host host;
+  TokenStream input = host.stream(source);
+  auto result = parse_all(input, read);
+  ASSERT_FALSE(result.ok()) << source.substr(0, 40);
+  EXPECT_NE(result.error().message.find("nested too deeply"), std::string::npos)
+      << result.error().message;
+}
+
+}  // namespace vireo::testing_support
