@@ -62,6 +62,8 @@ Expanded Host::expand_function(VireoFunctionEntry entry, const TokenStream& inpu
   return e;
 }
 
+Expanded Host::receive(const VireoResult& result) { return rebuild(*state_, result); }
+
 size_t Host::groups_fetched() const { return state_->fetched; }
 
 TokenStream lex_plain(std::string_view source) {

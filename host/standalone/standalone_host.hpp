@@ -52,6 +52,10 @@ class Host {
   Expanded expand_attribute(VireoAttributeEntry entry, const TokenStream& args,
                             const TokenStream& item);
   Expanded expand_function(VireoFunctionEntry entry, const TokenStream& input);
+  // What the host makes of an entry's result: its trees, or the refusal of
+  // ops the compiler would refuse (unknown handles, unbalanced groups, ...).
+  // Does not release `result`.
+  Expanded receive(const VireoResult& result);
 
   // "3:7" for a span at line 3, column 7 of an item; "a1:5" of the
   // arguments; "call_site" for id 0.

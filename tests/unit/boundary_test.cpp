@@ -1,0 +1,308 @@
+// Streams crossing the C ABI between the standalone host and the core: they
+// come back identical, spans included; unchanged groups go back by handle
+// without being opened; the failing entries give their one compile error;
+// the host refuses ops the compiler would refuse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/abi.h"
+#include "host/bridge.hpp"
+#include "host/standalone/standalone_host.hpp"
+
+namespace vireo {
+namespace {
+
+using standalone::Expanded;
+using standalone::Host;
+
+// Every tree on one line, groups bracketed, with span ids: equal flattenings
+// mean equal streams. Iterative, for the deep cases.
+std::string flatten(const TokenStream& stream) {
+  struct Level {
+    const TokenTree* next;
+    const TokenTree* end;
+  };
+  std::string out;
+  std::vector<Level> stack{{stream.begin(), stream.end()}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.end) {
+      stack.pop_back();
+      out += "] ";
+      continue;
+    }
+    const TokenTree& t = *level.next++;
+    std::string at = "@" + std::to_string(t.span.id) + " ";
+    if (t.is_group()) {
+      out += "G" + std::to_string(static_cast<int>(t.delimiter)) + at + "[ ";
+      stack.push_back({t.stream().begin(), t.stream().end()});
+    } else if (t.is_punct()) {
+      out += std::string("P") + t.ch + (t.spacing == Spacing::Joint ? "+" : "") + at;
+    } else {
+      out += (t.is_ident() ? "I:" : "L:") + std::string(t.text) + at;
+    }
+  }
+  return out;
+}
+
+// Copies every tree as a tree of the core's own, so that everything goes
+// back as ops rather than handles. Iterative, for the deep cases.
+TokenStream remake(const TokenStream& in) {
+  struct Level {
+    const TokenTree* next;
+    const TokenTree* end;
+    TokenTree group;
+    TokenStream out;
+  };
+  std::vector<Level> stack;
+  stack.push_back({in.begin(), in.end(), {}, {}});
+  while (true) {
+    Level& level = stack.back();
+    if (level.next == level.end) {
+      if (stack.size() == 1) return std::move(level.out);
+      Level done = std::move(level);
+      stack.pop_back();
+      stack.back().out.push(
+          TokenTree::group(done.group.delimiter, std::move(done.out), done.group.span));
+      continue;
+    }
+    const TokenTree& t = *level.next++;
+    if (t.is_group()) {
+      stack.push_back({t.stream().begin(), t.stream().end(), t, {}});
+    } else if (t.is_punct()) {
+      level.out.push(TokenTree::punct(t.ch, t.spacing, t.span));
+    } else {
+      level.out.push(t.is_ident() ? TokenTree::ident(t.text, t.span)
+                                  : TokenTree::literal(t.text, t.span));
+    }
+  }
+}
+
+void identity(const VireoHost* host, VireoInStream input, VireoResult* out) {
+  run_entry(out, [&] { return Expansion(from_host(host, input)); });
+}
+
+void remade(const VireoHost* host, VireoInStream input, VireoResult* out) {
+  run_entry(out, [&] { return Expansion(remake(from_host(host, input))); });
+}
+
+void args_then_item(const VireoHost* host, VireoInStream args, VireoInStream item,
+                    VireoResult* out) {
+  run_entry(out, [&] {
+    TokenStream all = from_host(host, args);
+    all.append(from_host(host, item));
+    return Expansion(std::move(all));
+  });
+}
+
+constexpr const char* hostile_sources[] = {
+    "0 1_000u64 0x_ff_u8 0o17 0b1010i32 1.5e-3f64 2. 1.foo() 1..2",
+    "'a' '\\u{1F600}' b'\\xff' \"a\\\"b\\n\" \"x\"sfx b\"\\x00\" r##\"q\"#\"## br#\"x\"# c\"hi\" "
+    "cr\"x\"",
+    "r#fn r#match _ h\xc3\xa9llo 'a 'static '_ 'r#async &'a",
+    "a::b -> => ..= != #[x] $y +/**/+ <<=",
+    "/// outer \"doc\"\n//! inner\n/** block */ fn f() {}",
+    "fn f<T: Into<String>>(x: T) -> Vec<u8> { match x { _ => [(1, {2})] } }",
+};
+
+class RoundTrip : public testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTrip, ComesBackIdenticalByHandleAndAsOps) {
+  for (VireoFunctionEntry entry : {identity, remade}) {
+    Host host;
+    TokenStream in = host.stream(GetParam());
+    Expanded out = host.expand_function(entry, in);
+    ASSERT_FALSE(out.failed) << out.message;
+    EXPECT_EQ(flatten(out.tokens), flatten(in)) << GetParam();
+    EXPECT_EQ(host.dump(out.tokens), host.dump(in));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileShapes, RoundTrip, testing::ValuesIn(hostile_sources));
+
+TEST(Boundary, HundredThousandDeepNestingComesBack) {
+  constexpr size_t depth = 100000;
+  std::string text = "f " + std::string(depth, '(') + "x" + std::string(depth, ')');
+  Host host;
+  TokenStream in = host.stream(text);
+  Expanded by_handle = host.expand_function(identity, in);
+  ASSERT_FALSE(by_handle.failed) << by_handle.message;
+  EXPECT_EQ(host.groups_fetched(), 0u);
+  Expanded as_ops = host.expand_function(remade, in);
+  ASSERT_FALSE(as_ops.failed) << as_ops.message;
+  EXPECT_EQ(host.groups_fetched(), depth);
+  std::string expected = flatten(in);
+  EXPECT_EQ(flatten(by_handle.tokens), expected);
+  EXPECT_EQ(flatten(as_ops.tokens), expected);
+}
+
+TEST(Boundary, InvisibleGroupsComeBack) {
+  Host host;
+  TokenStream parts = host.stream("x a + b");
+  TokenStream made;
+  made.push(parts[0]);
+  made.push(TokenTree::group(Delimiter::None, TokenStream({parts[1], parts[2], parts[3]}),
+                             parts[0].span));
+  made.push(TokenTree::group(Delimiter::None, TokenStream(), Span::call_site()));
+  TokenStream in = host.adopt(made);
+  for (VireoFunctionEntry entry : {identity, remade}) {
+    Expanded out = host.expand_function(entry, in);
+    ASSERT_FALSE(out.failed) << out.message;
+    EXPECT_EQ(flatten(out.tokens), flatten(in));
+    EXPECT_EQ(host.dump(out.tokens),
+              "IDENT x 1:1\nGROUP none 1:1\n  IDENT a 1:3\n  PUNCT '+' alone 1:5\n"
+              "  IDENT b 1:7\nGROUP none call_site\n");
+  }
+}
+
+TEST(Boundary, UnchangedGroupGoesBackByHandleUnopened) {
+  Host host;
+  TokenStream in = host.stream("fn f() { let x = { (1, [2]) }; }");
+  Expanded out = host.expand_function(identity, in);
+  ASSERT_FALSE(out.failed) << out.message;
+  ASSERT_EQ(out.tokens.size(), 4u);
+  EXPECT_EQ(out.tokens[3].host, in[3].host);
+  EXPECT_EQ(host.groups_fetched(), 0u);
+  // Reading the answer is the host's business, not an opening by the core.
+  std::string back = flatten(out.tokens);
+  EXPECT_EQ(host.groups_fetched(), 0u);
+  EXPECT_EQ(back, flatten(in));
+}
+
+TEST(Boundary, AttributeArgumentsCarryTheirOwnSpans) {
+  Host host;
+  Expanded out = host.expand_attribute(args_then_item, "x = 1", "fn f() {}");
+  ASSERT_FALSE(out.failed) << out.message;
+  EXPECT_EQ(host.dump(out.tokens),
+            "IDENT x a1:1\nPUNCT '=' alone a1:3\nLITERAL 1 a1:5\n"
+            "IDENT fn 1:1\nIDENT f 1:4\nGROUP () 1:5\nGROUP {} 1:8\n");
+}
+
+struct FailCase {
+  VireoAttributeEntry entry;
+  const char* args;
+  const char* item;
+  const char* message;
+};
+
+class FailingEntry : public testing::TestWithParam<FailCase> {};
+
+TEST_P(FailingEntry, GivesOneCompileErrorAtTheCallSiteAndDropsTheItem) {
+  const FailCase& c = GetParam();
+  Host host;
+  Expanded out = host.expand_attribute(c.entry, c.args, c.item);
+  ASSERT_FALSE(out.failed) << out.message;
+  EXPECT_EQ(host.dump(out.tokens),
+            "PUNCT ':' joint call_site\nPUNCT ':' alone call_site\nIDENT core call_site\n"
+            "PUNCT ':' joint call_site\nPUNCT ':' alone call_site\n"
+            "IDENT compile_error call_site\nPUNCT '!' alone call_site\nGROUP {} call_site\n"
+            "  LITERAL " +
+                std::string(c.message) + " call_site\n");
+  EXPECT_EQ(host.groups_fetched(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainAndTest, FailingEntry,
+    testing::Values(FailCase{vireo_main_fail, "", "async fn main() { work().await; }",
+                             "\"The #[vireo::main] macro requires rt or rt-multi-thread.\""},
+                    FailCase{vireo_main_fail, "flavor = \"current_thread\"", "struct S { a: u8 }",
+                             "\"The #[vireo::main] macro requires rt or rt-multi-thread.\""},
+                    FailCase{vireo_test_fail, "", "async fn it_works() {}",
+                             "\"The #[vireo::test] macro requires rt or rt-multi-thread.\""},
+                    FailCase{vireo_test_fail, "worker_threads = 2", "const X: u8 = 1;",
+                             "\"The #[vireo::test] macro requires rt or rt-multi-thread.\""}));
+
+void made_string(const VireoHost*, VireoInStream, VireoResult* out) {
+  run_entry(out, [] {
+    TokenStream s;
+    s.push(TokenTree::string_literal("say \"hi\"\\path\nnext\t\xc3\xa9 \xe5\x90\x8d", Span{}));
+    return Expansion(std::move(s));
+  });
+}
+
+TEST(Boundary, CoreMadeStringLiteralSurvives) {
+  Host host;
+  Expanded out = host.expand_function(made_string, "");
+  ASSERT_FALSE(out.failed) << out.message;
+  ASSERT_EQ(out.tokens.size(), 1u);
+  EXPECT_EQ(out.tokens[0].text, "\"say \\\"hi\\\"\\\\path\\nnext\\t\xc3\xa9 \xe5\x90\x8d\"");
+  EXPECT_EQ(out.tokens[0].make, LiteralMake::String);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<VireoOutToken> ops;
+  const char* message;
+};
+
+VireoOutToken op(uint8_t code, std::string_view text = {}, uint32_t handle = 0) {
+  VireoOutToken t{};
+  t.op = code;
+  t.text = text.data();
+  t.text_len = static_cast<uint32_t>(text.size());
+  t.handle = handle;
+  t.ch = '+';
+  return t;
+}
+
+TEST(Boundary, HostRefusesWhatTheCompilerWould) {
+  VireoOutToken far_span = op(VIREO_OUT_PUNCT);
+  far_span.span = 99999;
+  VireoOutToken bad_punct = op(VIREO_OUT_PUNCT);
+  bad_punct.ch = 'a';
+  const RefusalCase cases[] = {
+      {"unknown handle",
+       {op(VIREO_OUT_HOST, {}, 123456)},
+       "the macro returned an unknown token handle"},
+      {"unclosed", {op(VIREO_OUT_OPEN)}, "the macro returned a group that was never closed"},
+      {"close first",
+       {op(VIREO_OUT_CLOSE)},
+       "the macro returned a group closed that was never opened"},
+      {"bad ident",
+       {op(VIREO_OUT_IDENT, "1abc")},
+       "the macro returned an invalid identifier `1abc`"},
+      {"two idents",
+       {op(VIREO_OUT_IDENT, "a b")},
+       "the macro returned an invalid identifier `a b`"},
+      {"bad literal",
+       {op(VIREO_OUT_LITERAL, "abc")},
+       "the macro returned an invalid literal `abc`"},
+      {"bad punct", {bad_punct}, "the macro returned an invalid punctuation character"},
+      {"unknown span", {far_span}, "the macro returned an unknown span id"},
+      {"unknown op", {op(42)}, "the macro returned an unknown op 42"},
+  };
+  for (const RefusalCase& c : cases) {
+    Host host;
+    host.stream("a");
+    VireoResult result{};
+    result.tokens = c.ops.data();
+    result.len = c.ops.size();
+    Expanded out = host.receive(result);
+    EXPECT_TRUE(out.failed) << c.name;
+    EXPECT_EQ(out.message, c.message) << c.name;
+    EXPECT_TRUE(out.tokens.empty()) << c.name;
+  }
+}
+
+TEST(Boundary, HostAcceptsNegativeNumbersAndRawIdents) {
+  Host host;
+  std::vector<VireoOutToken> ops = {op(VIREO_OUT_LITERAL, "-1"), op(VIREO_OUT_IDENT, "r#fn"),
+                                    op(VIREO_OUT_LITERAL, "1.5f32")};
+  VireoResult result{};
+  result.tokens = ops.data();
+  result.len = ops.size();
+  Expanded out = host.receive(result);
+  ASSERT_FALSE(out.failed) << out.message;
+  EXPECT_EQ(standalone::to_text(out.tokens), "-1 r#fn 1.5f32");
+}
+
+TEST(StandaloneHost, PrintsStreamsAsText) {
+  EXPECT_EQ(standalone::to_text(standalone::lex_plain("a::b(c, 'd) { x } {} [1]")),
+            "a :: b (c , 'd) { x } {} [1]");
+  EXPECT_THROW(standalone::lex_plain("\"open"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vireo
