@@ -118,6 +118,20 @@ TEST(ItemFn, AttrsGivesOuterThenInnerWithoutCopying) {
   EXPECT_EQ(texts(f->stmts), std::vector<std::string>{"d ;"});
 }
 
+TEST(ItemFn, DocCommentsAreAttributes) {
+  standalone::Host host;
+  TokenStream item = host.stream("/// outer\nfn f() {\n//! inner\nx }");
+  Result<ItemFn> f = read_item_fn(item);
+  ASSERT_TRUE(f.ok()) << f.error().message;
+  ASSERT_EQ(f->outer_attrs.size(), 1u);
+  ASSERT_EQ(f->inner_attrs.size(), 1u);
+  for (const Attribute* a : f->attrs()) {
+    EXPECT_EQ(a->meta.kind, MetaKind::NameValue);
+    EXPECT_EQ(a->meta.path.single_ident()->text, "doc");
+  }
+  EXPECT_EQ(texts(f->stmts), std::vector<std::string>{"x"});
+}
+
 TEST(ItemFn, BodyWritesTheStatementsAtTheBraceSpan) {
   standalone::Host host;
   TokenStream item = host.stream("fn f() { #![a] x; y }");
