@@ -46,8 +46,11 @@ const char* base_name(unsigned base) {
 // the `.` out of the number; `1.` alone is a float.
 LexOr<bool> lex_fraction(Scanner& s, Mark start) {
   char second = s.peek(1);
-  bool dot_starts_more = second == '.' || (second != '\0' && is_ident_start(s.peek_char(1)));
-  if (s.peek() == '.' && !dot_starts_more) {
+  // Offset 1 is a character boundary only after a `.`: `1` then `é` is not.
+  bool dot = s.peek() == '.';
+  bool dot_starts_more =
+      dot && (second == '.' || (second != '\0' && is_ident_start(s.peek_char(1))));
+  if (dot && !dot_starts_more) {
     s.advance(1);
     if (is_digit(s.peek())) {
       eat_digits(s, is_digit);

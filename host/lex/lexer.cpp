@@ -174,6 +174,7 @@ std::optional<LexError> Lexer::step() {
 }
 
 LexResult Lexer::run() {
+  out_.reserve(s_.source().size() / 4);
   s_.skip_bom();
   for (skip_whitespace(); !s_.at_end(); skip_whitespace()) {
     if (auto e = step()) return std::move(*e);

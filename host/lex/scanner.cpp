@@ -13,7 +13,7 @@ constexpr std::string_view message_texts[] = {
 
 }  // namespace
 
-void Scanner::advance(size_t bytes) {
+void Scanner::advance_slow(size_t bytes) {
   size_t end = std::min(src_.size(), pos_.offset + bytes);
   for (size_t i = pos_.offset; i < end; ++i) {
     auto b = static_cast<unsigned char>(src_[i]);
@@ -64,7 +64,17 @@ bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
 bool is_ident_continue(char32_t c) { return is_xid_continue(c); }
 
 void eat_ident(Scanner& s) {
-  while (!s.at_end() && is_ident_continue(s.peek_char())) s.advance_char();
+  while (!s.at_end()) {
+    auto b = static_cast<unsigned char>(s.peek());
+    bool ascii_word = (b | 0x20) - 'a' < 26u || b - '0' < 10u || b == '_';
+    if (ascii_word) {
+      s.advance(1);
+    } else if (b >= 0x80 && is_ident_continue(s.peek_char())) {
+      s.advance_char();
+    } else {
+      return;
+    }
+  }
 }
 
 void eat_suffix(Scanner& s) {

@@ -51,7 +51,16 @@ class Scanner {
   }
   bool starts_with(std::string_view s) const { return src_.substr(pos_.offset, s.size()) == s; }
 
-  void advance(size_t bytes);
+  void advance(size_t bytes) {
+    // Most steps are one ASCII byte that is not a line break.
+    if (bytes == 1 && pos_.offset < src_.size() && src_[pos_.offset] != '\n' &&
+        static_cast<unsigned char>(src_[pos_.offset]) < 0x80) {
+      ++pos_.offset;
+      ++pos_.column;
+      return;
+    }
+    advance_slow(bytes);
+  }
   // A byte order mark is not text: it takes no column.
   void skip_bom() {
     if (pos_.offset == 0 && starts_with("\xEF\xBB\xBF")) pos_.offset = 3;
@@ -69,6 +78,8 @@ class Scanner {
   }
 
  private:
+  void advance_slow(size_t bytes);
+
   std::string_view src_;
   Mark pos_;
 };

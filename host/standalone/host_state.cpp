@@ -60,9 +60,4 @@ uint32_t Host::State::add_span(uint32_t line, uint32_t column, std::string_view 
   return static_cast<uint32_t>(spans.size() - 1);
 }
 
-VireoInStream Host::State::hand_out(std::vector<VireoInToken> records) {
-  const std::vector<VireoInToken>& kept = streams.emplace_back(std::move(records));
-  return VireoInStream{kept.data(), kept.size()};
-}
-
 }  // namespace vireo::standalone

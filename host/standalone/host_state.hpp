@@ -36,8 +36,7 @@ struct Host::State {
   std::deque<Node> nodes;
   std::vector<SpanInfo> spans{SpanInfo{}};  // id 0: the call site
   std::vector<std::string> origins{""};
-  std::deque<std::vector<VireoInToken>> streams;  // top-level arrays handed out
-  VireoHost core{};                               // what entries get: counts the groups they open
+  VireoHost core{};  // what entries get: counts the groups they open
   VireoHost view{};  // the host reading its own trees back: counts nothing
   size_t fetched = 0;
 
@@ -49,8 +48,6 @@ struct Host::State {
     return handle < nodes.size() && nodes[handle].tag == VIREO_GROUP;
   }
   uint32_t add_span(uint32_t line, uint32_t column, std::string_view origin);
-  // Records for a top-level stream; they live as long as the host.
-  VireoInStream hand_out(std::vector<VireoInToken> records);
 };
 
 // Builds nodes from source text; returns the top-level handles. Throws

@@ -17,18 +17,19 @@ TokenStream Host::stream(std::string_view source, std::string_view origin) {
   for (uint32_t handle : lex_into(*state_, source, origin)) {
     records.push_back(state_->record_of(handle));
   }
-  return from_host(&state_->core, state_->hand_out(std::move(records)));
+  return from_host(&state_->core, VireoInStream{records.data(), records.size()});
 }
 
 TokenStream Host::adopt(const TokenStream& trees) {
-  return from_host(&state_->core, records_of(trees));
+  std::vector<VireoInToken> records = records_of(trees);
+  return from_host(&state_->core, VireoInStream{records.data(), records.size()});
 }
 
-VireoInStream Host::records_of(const TokenStream& trees) {
+std::vector<VireoInToken> Host::records_of(const TokenStream& trees) {
   std::vector<VireoInToken> records;
   records.reserve(trees.size());
   for (const TokenTree& t : trees) records.push_back(state_->record_of(adopt_tree(*state_, t)));
-  return state_->hand_out(std::move(records));
+  return records;
 }
 
 Expanded Host::expand_attribute(VireoAttributeEntry entry, std::string_view args,
@@ -44,19 +45,20 @@ Expanded Host::expand_function(VireoFunctionEntry entry, std::string_view input)
 
 Expanded Host::expand_attribute(VireoAttributeEntry entry, const TokenStream& args,
                                 const TokenStream& item) {
-  VireoInStream a = records_of(args);
-  VireoInStream i = records_of(item);
+  std::vector<VireoInToken> a = records_of(args);
+  std::vector<VireoInToken> i = records_of(item);
   VireoResult result{};
-  entry(&state_->core, a, i, &result);
+  entry(&state_->core, VireoInStream{a.data(), a.size()}, VireoInStream{i.data(), i.size()},
+        &result);
   Expanded e = rebuild(*state_, result);
   vireo_release(&result);
   return e;
 }
 
 Expanded Host::expand_function(VireoFunctionEntry entry, const TokenStream& input) {
-  VireoInStream in = records_of(input);
+  std::vector<VireoInToken> in = records_of(input);
   VireoResult result{};
-  entry(&state_->core, in, &result);
+  entry(&state_->core, VireoInStream{in.data(), in.size()}, &result);
   Expanded e = rebuild(*state_, result);
   vireo_release(&result);
   return e;

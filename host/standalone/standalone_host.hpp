@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/abi.h"
 #include "host/token.hpp"
@@ -73,7 +74,9 @@ class Host {
   struct State;
 
  private:
-  VireoInStream records_of(const TokenStream& trees);
+  // Top-level records of a stream; the core copies what it needs while the
+  // entry runs, so they live only as long as the call.
+  std::vector<VireoInToken> records_of(const TokenStream& trees);
 
   std::unique_ptr<State> state_;
 };
