@@ -66,7 +66,8 @@ bool is_ident_continue(char32_t c) { return is_xid_continue(c); }
 void eat_ident(Scanner& s) {
   while (!s.at_end()) {
     auto b = static_cast<unsigned char>(s.peek());
-    bool ascii_word = (b | 0x20) - 'a' < 26u || b - '0' < 10u || b == '_';
+    unsigned lower = b | 0x20u;
+    bool ascii_word = lower - 'a' < 26u || b - unsigned{'0'} < 10u || b == '_';
     if (ascii_word) {
       s.advance(1);
     } else if (b >= 0x80 && is_ident_continue(s.peek_char())) {

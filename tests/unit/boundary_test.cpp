@@ -99,8 +99,8 @@ void args_then_item(const VireoHost* host, VireoInStream args, VireoInStream ite
 
 constexpr const char* hostile_sources[] = {
     "0 1_000u64 0x_ff_u8 0o17 0b1010i32 1.5e-3f64 2. 1.foo() 1..2",
-    "'a' '\\u{1F600}' b'\\xff' \"a\\\"b\\n\" \"x\"sfx b\"\\x00\" r##\"q\"#\"## br#\"x\"# c\"hi\" "
-    "cr\"x\"",
+    "'a' '\\u{1F600}' b'\\xff' \"a\\\"b\\n\" \"x\"sfx b\"\\x00\" c\"hi\"",
+    "r##\"q\"#\"## br#\"x\"# cr\"x\" r\"\\\"",
     "r#fn r#match _ h\xc3\xa9llo 'a 'static '_ 'r#async &'a",
     "a::b -> => ..= != #[x] $y +/**/+ <<=",
     "/// outer \"doc\"\n//! inner\n/** block */ fn f() {}",
