@@ -70,7 +70,7 @@ LexOr<Lexeme> lex_plain_ident(Scanner& s, Mark start) {
 // The name after a lifetime's `'`: an identifier, raw or not, never a prefix.
 Lexeme lex_lifetime_name(Scanner& s) {
   Mark start = s.mark();
-  if (s.peek() == 'r' && s.peek(1) == '#') s.advance(2);
+  if (s.peek() == 'r' && s.peek(1) == '#' && is_ident_start(s.peek_char(2))) s.advance(2);
   s.advance_char();
   eat_ident(s);
   Lexeme l = s.lexeme(LexemeKind::Ident, start);

@@ -37,11 +37,27 @@ uint32_t make_node(Host::State& state, const TokenTree& t) {
   return static_cast<uint32_t>(state.nodes.size() - 1);
 }
 
+// The handle of a tree that is already the host's. One re-spanned since
+// (a group or literal keeps its handle through with_span) becomes a copy
+// at its new span, sharing the children.
+uint32_t reuse(Host::State& state, const TokenTree& t) {
+  if (t.host >= state.nodes.size()) throw std::invalid_argument("a handle that is not this host's");
+  if (state.nodes[t.host].span == t.span.id) return t.host;
+  if (t.span.id >= state.spans.size())
+    throw std::invalid_argument("a span that is not this host's");
+  Node copy = state.nodes[t.host];
+  copy.span = t.span.id;
+  copy.records.clear();
+  copy.records_built = false;
+  state.nodes.push_back(std::move(copy));
+  return static_cast<uint32_t>(state.nodes.size() - 1);
+}
+
 }  // namespace
 
 // Iterative, so that a tree 100,000 groups deep adopts in constant stack.
 uint32_t adopt_tree(Host::State& state, const TokenTree& root) {
-  if (root.host != no_host) return root.host;
+  if (root.host != no_host) return reuse(state, root);
   struct Frame {
     const TokenTree* next;
     const TokenTree* end;
@@ -59,7 +75,7 @@ uint32_t adopt_tree(Host::State& state, const TokenTree& root) {
     const TokenTree& t = *f.next++;
     uint32_t parent = f.group;
     bool fresh = t.host == no_host;
-    uint32_t handle = fresh ? make_node(state, t) : t.host;
+    uint32_t handle = fresh ? make_node(state, t) : reuse(state, t);
     state.nodes[parent].children.push_back(handle);
     if (fresh && t.is_group()) stack.push_back({t.stream().begin(), t.stream().end(), handle});
   }

@@ -171,6 +171,16 @@ TEST(Boundary, UnchangedGroupGoesBackByHandleUnopened) {
   EXPECT_EQ(back, flatten(in));
 }
 
+TEST(Boundary, ReSpannedHostGroupCrossesAtItsNewSpan) {
+  Host host;
+  TokenStream in = host.stream("a (b)");
+  TokenStream moved({in[1].with_span(in[0].span)});
+  Expanded out = host.expand_function(identity, moved);
+  ASSERT_FALSE(out.failed) << out.message;
+  EXPECT_EQ(host.dump(out.tokens), "GROUP () 1:1\n  IDENT b 1:4\n");
+  EXPECT_EQ(host.dump(in), "IDENT a 1:1\nGROUP () 1:3\n  IDENT b 1:4\n");
+}
+
 TEST(Boundary, AttributeArgumentsCarryTheirOwnSpans) {
   Host host;
   Expanded out = host.expand_attribute(args_then_item, "x = 1", "fn f() {}");

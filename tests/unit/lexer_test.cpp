@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"h\xc3\xa9llo \xe5\x90\x8d\xe5\x89\x8d",
                               "h\xc3\xa9llo \xe5\x90\x8d\xe5\x89\x8d"},
                     ShapeCase{"'a 'static '_ 'r#async", "P:'+ a P:'+ static P:'+ _ P:'+ r#async"},
-                    ShapeCase{"'b\"x\"", "P:'+ b L:\"x\""},
+                    ShapeCase{"'b\"x\"", "P:'+ b L:\"x\""}, ShapeCase{"'r# x", "P:'+ r P:# x"},
                     ShapeCase{"br rb b c cr", "br rb b c cr"}));
 
 INSTANTIATE_TEST_SUITE_P(
