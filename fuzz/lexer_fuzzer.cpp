@@ -1,0 +1,47 @@
+// The lexer on any bytes: an error or lexemes, never a crash; lexemes lie
+// inside the text in order; and printed text lexes back to the same lexemes.
+#include <string>
+#include <string_view>
+
+#include "fuzz/properties.hpp"
+#include "host/lex/lexer.hpp"
+
+namespace {
+
+using namespace vireo;
+
+bool same_lexeme(const Lexeme& a, const Lexeme& b) {
+  return a.kind == b.kind && a.delimiter == b.delimiter && a.ch == b.ch && a.text == b.text &&
+         (a.kind != LexemeKind::Punct || a.spacing == b.spacing);
+}
+
+void check_positions(const std::vector<Lexeme>& lexemes, size_t size) {
+  uint32_t last = 0;
+  for (const Lexeme& l : lexemes) {
+    if (l.offset < last || (size > 0 && l.offset >= size)) fuzz::broken("lexeme out of place");
+    last = l.offset;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  auto lexed = lex(text);
+  if (auto* error = std::get_if<LexError>(&lexed)) {
+    if (error->offset > size || error->message.empty()) fuzz::broken("lex error out of place");
+    return 0;
+  }
+  const auto& first = std::get<std::vector<Lexeme>>(lexed);
+  check_positions(first, size);
+  std::string printed = standalone::to_text(standalone::lex_plain(text));
+  auto again = lex(printed);
+  if (again.index() != 0) fuzz::broken("printed text does not lex", printed);
+  const auto& second = std::get<std::vector<Lexeme>>(again);
+  if (first.size() != second.size()) fuzz::broken("printed text lexes to other lexemes", printed);
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (!same_lexeme(first[i], second[i]))
+      fuzz::broken("printed text lexes to other lexemes", printed);
+  }
+  return 0;
+}

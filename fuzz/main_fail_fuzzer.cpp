@@ -1,0 +1,10 @@
+// The #[vireo::main] entry for a runtime built without any runtime: one fixed
+// error whatever it is given.
+#include "fuzz/fixed_error.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return vireo::fuzz::fuzz_attribute(
+      vireo_main_fail,
+      vireo::fuzz::fixed_error("The #[vireo::main] macro requires rt or rt-multi-thread."), data,
+      size);
+}

@@ -1,0 +1,6 @@
+// #[vireo::main] with the single-threaded runtime only, on any arguments and item.
+#include "fuzz/entry_fuzz.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return vireo::fuzz::fuzz_attribute(vireo_main_rt, {.one_error = true}, data, size);
+}

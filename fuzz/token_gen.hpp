@@ -1,0 +1,613 @@
+// Structure-aware inputs: token trees grown from fuzzer bytes, shaped like
+// what the macros read (argument lists, functions, patterns) but free to go
+// wrong anywhere, with deep nesting, invisible groups and every literal kind.
+// Every token gets its own span id, so a check can tell input spans from
+// made-up ones. Trees are lexically sound: a joint punct is always followed
+// by a punct, and `'` only opens a lifetime, so any printed output re-lexes.
+//
+// Deep nesting is built bottom-up in a loop, never by recursion; the
+// recursive productions stop at `max_depth`.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "host/token.hpp"
+
+namespace vireo::fuzz {
+
+// Reads choices off the input; past its end every choice is the first one,
+// so every production terminates.
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
+  bool empty() const { return p_ == end_; }
+  uint8_t byte() { return p_ == end_ ? 0 : *p_++; }
+  // 0 .. n-1.
+  size_t pick(size_t n) { return n == 0 ? 0 : byte() % n; }
+  bool coin() { return byte() & 1; }
+  uint64_t word() {
+    uint64_t w = 0;
+    for (int i = 0; i < 8; ++i) w = w << 8 | byte();
+    return w;
+  }
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* end_;
+};
+
+inline constexpr std::array<std::string_view, 30> gen_idents = {"fn",
+                                                                "async",
+                                                                "pub",
+                                                                "crate",
+                                                                "super",
+                                                                "self",
+                                                                "in",
+                                                                "main",
+                                                                "test",
+                                                                "flavor",
+                                                                "ref",
+                                                                "mut",
+                                                                "box",
+                                                                "const",
+                                                                "unsafe",
+                                                                "extern",
+                                                                "where",
+                                                                "let",
+                                                                "Some",
+                                                                "None",
+                                                                "x",
+                                                                "_",
+                                                                "r#main",
+                                                                "true",
+                                                                "false",
+                                                                "worker_threads",
+                                                                "start_paused",
+                                                                "unhandled_panic",
+                                                                "vireo",
+                                                                "Self"};
+
+inline constexpr std::array<std::string_view, 26> gen_ops = {
+    "::", "->", "=>", "..", "..=", "&&", "||", "<<", ">>", "+=", "#", "!", "=",
+    ",",  ";",  ":",  "<",  ">",   "-",  "&",  "|",  "@",  ".",  "+", "?", "$"};
+
+inline constexpr std::array<std::string_view, 34> gen_literals = {R"("s")",
+                                                                  R"("")",
+                                                                  R"("a\n\u{1F600}\"")",
+                                                                  R"(r"raw")",
+                                                                  R"(r#"r"aw"#)",
+                                                                  R"(b"b\x00")",
+                                                                  R"(br"b")",
+                                                                  R"(c"cstr")",
+                                                                  R"(cr"c")",
+                                                                  "b'x'",
+                                                                  R"(b'\n')",
+                                                                  "'c'",
+                                                                  R"('\u{10FFFF}')",
+                                                                  R"('\'')",
+                                                                  "1",
+                                                                  "0",
+                                                                  "4",
+                                                                  "0x1f",
+                                                                  "0o7",
+                                                                  "0b1010",
+                                                                  "1_000u8",
+                                                                  "18446744073709551615",
+                                                                  "18446744073709551616",
+                                                                  "1.0",
+                                                                  "1e3",
+                                                                  "2f32",
+                                                                  "1.5e-3_f64",
+                                                                  R"("a"suffix)",
+                                                                  "1usize",
+                                                                  "'\xF0\x9F\xA6\x80'",
+                                                                  R"("é")",
+                                                                  R"("current_thread")",
+                                                                  R"("multi_thread")",
+                                                                  R"("::a::b")"};
+
+inline constexpr std::array<std::string_view, 8> gen_keys = {
+    "flavor", "worker_threads", "start_paused", "crate", "unhandled_panic", "FLAVOR", "x", "a"};
+
+inline constexpr std::array<std::string_view, 14> gen_values = {R"("current_thread")",
+                                                                R"("multi_thread")",
+                                                                R"("local")",
+                                                                R"("ignore")",
+                                                                R"("shutdown_runtime")",
+                                                                R"("vireo")",
+                                                                R"("::a::b")",
+                                                                R"("a b")",
+                                                                "0",
+                                                                "4",
+                                                                "18446744073709551616",
+                                                                "true",
+                                                                "1.5",
+                                                                "'c'"};
+
+class TreeGen {
+ public:
+  static constexpr int max_depth = 6;
+
+  TreeGen(const uint8_t* data, size_t size) : in_(data, size) {}
+  explicit TreeGen(Bytes in) : in_(in) {}
+
+  // A comma-separated list of meta items, mostly `key = value`.
+  TokenStream args() {
+    TokenStream s;
+    size_t n = in_.pick(5);
+    for (size_t i = 0; i < n; ++i) {
+      if (i > 0 || in_.pick(8) == 0) punct(s, ",");
+      meta(s, 0);
+    }
+    if (in_.pick(4) == 0) punct(s, ",");
+    maybe_noise(s);
+    return s;
+  }
+
+  // Attributes, visibility, qualifiers, `fn`, name, parameters, return type
+  // and a body of statements.
+  TokenStream item() {
+    TokenStream s;
+    for (size_t i = in_.pick(3); i > 0; --i) outer_attribute(s);
+    if (in_.pick(3) == 0) visibility(s);
+    qualifiers(s);
+    if (in_.pick(16) != 0) ident(s, "fn");
+    ident(s, in_.pick(3) == 0 ? pick(gen_idents) : "main");
+    if (in_.pick(6) == 0) group(s, Delimiter::None, soup(1));  // generics-ish noise
+    group(s, Delimiter::Parenthesis, params());
+    if (in_.pick(4) == 0) return_type(s);
+    if (in_.pick(16) != 0) group(s, Delimiter::Brace, body());
+    maybe_noise(s);
+    return s;
+  }
+
+  // One pattern, occasionally with a top-level `|` or trailing tokens.
+  TokenStream pattern() {
+    TokenStream s;
+    pat(s, 0);
+    if (in_.pick(6) == 0) {
+      punct(s, "|");
+      pat(s, 0);
+    }
+    maybe_noise(s);
+    return s;
+  }
+
+  // Any trees at all.
+  TokenStream anything() { return soup(0); }
+  TokenStream soup(int depth = 0) {
+    TokenStream s;
+    for (size_t n = in_.pick(9); n > 0; --n) any_tree(s, depth);
+    return s;
+  }
+
+  // A group holding `n` trees, up to past the 64 branches of a select.
+  TokenStream branches() {
+    TokenStream inner;
+    size_t n = in_.pick(2) ? in_.pick(80) : in_.pick(9);
+    for (size_t i = 0; i < n; ++i) tree_at_random_leaf(inner);
+    TokenStream s;
+    group(s, delimiter(), std::move(inner));
+    maybe_noise(s);
+    return s;
+  }
+
+  // `inner` wrapped in `levels` groups, built from the inside out.
+  TokenStream deep(TokenStream inner, size_t levels) {
+    uint8_t pattern = in_.byte();
+    for (size_t i = 0; i < levels; ++i) {
+      auto d = static_cast<Delimiter>((pattern >> (i % 4 * 2)) & 3);
+      TokenStream outer;
+      outer.push(TokenTree::group(d, std::move(inner), span()));
+      inner = std::move(outer);
+    }
+    return inner;
+  }
+
+  Bytes& bytes() { return in_; }
+
+ private:
+  Span span() { return Span{next_span_++}; }
+
+  template <size_t N>
+  std::string_view pick(const std::array<std::string_view, N>& table) {
+    return table[in_.pick(N)];
+  }
+
+  void ident(TokenStream& s, std::string_view name) { s.push(TokenTree::ident(name, span())); }
+
+  // One operator, every character but the last joint to the next.
+  void punct(TokenStream& s, std::string_view op) {
+    for (size_t i = 0; i < op.size(); ++i) {
+      Spacing sp = i + 1 < op.size() ? Spacing::Joint : Spacing::Alone;
+      s.push(TokenTree::punct(op[i], sp, span()));
+    }
+  }
+
+  void literal(TokenStream& s) {
+    switch (in_.pick(4)) {
+      case 0:
+        s.push(TokenTree::usize_literal(in_.word(), span()));
+        break;
+      case 1:
+        s.push(TokenTree::string_literal(text_from_bytes(), span()));
+        break;
+      default:
+        s.push(TokenTree::literal(pick(gen_literals), span()));
+        break;
+    }
+  }
+
+  std::string text_from_bytes() {
+    std::string t;
+    for (size_t n = in_.pick(24); n > 0; --n) t += static_cast<char>(in_.byte() & 0x7f);
+    return t;
+  }
+
+  void lifetime(TokenStream& s) {
+    s.push(TokenTree::punct('\'', Spacing::Joint, span()));
+    ident(s, in_.coin() ? "a" : "static");
+  }
+
+  Delimiter delimiter() { return static_cast<Delimiter>(in_.pick(4)); }
+
+  void group(TokenStream& s, Delimiter d, TokenStream inner) {
+    s.push(TokenTree::group(d, std::move(inner), span()));
+  }
+
+  void tree_at_random_leaf(TokenStream& s) {
+    switch (in_.pick(4)) {
+      case 0:
+        ident(s, pick(gen_idents));
+        break;
+      case 1:
+        punct(s, pick(gen_ops));
+        break;
+      case 2:
+        literal(s);
+        break;
+      default:
+        lifetime(s);
+        break;
+    }
+  }
+
+  void any_tree(TokenStream& s, int depth) {
+    size_t choice = in_.pick(16);
+    if (choice < 10 || depth >= max_depth) return tree_at_random_leaf(s);
+    if (choice < 15) return group(s, delimiter(), soup(depth + 1));
+    s.append(deep(soup(max_depth), deep_levels()));
+  }
+
+  // Mostly shallow; now and then far past any reader's nesting limit.
+  size_t deep_levels() {
+    switch (in_.pick(4)) {
+      case 0:
+        return 260 + in_.pick(256);
+      case 1:
+        return 2000 + in_.pick(256) * 40;
+      default:
+        return 1 + in_.pick(64);
+    }
+  }
+
+  void maybe_noise(TokenStream& s) {
+    if (in_.pick(10) == 0) s.append(soup(1));
+  }
+
+  void meta(TokenStream& s, int depth) {
+    ident(s, pick(gen_keys));
+    switch (in_.pick(6)) {
+      case 0:
+        return;  // a bare path
+      case 1:
+        group(s, delimiter(), soup(depth + 1));
+        return;
+      case 2:
+        punct(s, "=");
+        s.append(soup(depth + 1));
+        return;
+      case 3:
+        punct(s, "=");
+        group(s, Delimiter::None, value());
+        return;
+      default:
+        punct(s, "=");
+        s.append(value());
+        return;
+    }
+  }
+
+  TokenStream value() {
+    TokenStream v;
+    if (in_.pick(8) == 0) punct(v, "-");
+    if (in_.pick(6) == 0) {
+      literal(v);
+    } else {
+      std::string_view text = pick(gen_values);
+      if (text == "true") {
+        ident(v, text);
+      } else {
+        v.push(TokenTree::literal(text, span()));
+      }
+    }
+    return v;
+  }
+
+  void outer_attribute(TokenStream& s) {
+    punct(s, "#");
+    TokenStream inner;
+    switch (in_.pick(4)) {
+      case 0:
+        ident(inner, "test");
+        break;
+      case 1:
+        ident(inner, "core");
+        punct(inner, "::");
+        ident(inner, "prelude");
+        punct(inner, "::");
+        ident(inner, "v1");
+        punct(inner, "::");
+        ident(inner, "test");
+        break;
+      case 2:
+        ident(inner, "doc");
+        punct(inner, "=");
+        literal(inner);
+        break;
+      default:
+        meta(inner, 1);
+        break;
+    }
+    group(s, Delimiter::Bracket, std::move(inner));
+  }
+
+  void inner_attribute(TokenStream& s) {
+    punct(s, "#");
+    punct(s, "!");
+    TokenStream inner;
+    meta(inner, 1);
+    group(s, Delimiter::Bracket, std::move(inner));
+  }
+
+  void visibility(TokenStream& s) {
+    ident(s, "pub");
+    if (in_.coin()) return;
+    TokenStream inner;
+    switch (in_.pick(4)) {
+      case 0:
+        ident(inner, "crate");
+        break;
+      case 1:
+        ident(inner, "self");
+        break;
+      case 2:
+        ident(inner, "super");
+        break;
+      default:
+        ident(inner, "in");
+        ident(inner, "a");
+        punct(inner, "::");
+        ident(inner, "b");
+        break;
+    }
+    group(s, Delimiter::Parenthesis, std::move(inner));
+  }
+
+  void qualifiers(TokenStream& s) {
+    if (in_.pick(8) == 0) ident(s, "const");
+    if (in_.pick(4) != 0) ident(s, "async");
+    if (in_.pick(8) == 0) ident(s, "unsafe");
+    if (in_.pick(8) == 0) {
+      ident(s, "extern");
+      if (in_.coin()) s.push(TokenTree::literal(R"("C")", span()));
+    }
+  }
+
+  TokenStream params() {
+    TokenStream p;
+    for (size_t n = in_.pick(4); n > 0; --n) {
+      if (!p.empty()) punct(p, ",");
+      if (in_.pick(5) == 0) {
+        if (in_.coin()) punct(p, "&");
+        ident(p, "self");
+        continue;
+      }
+      pat(p, 1);
+      punct(p, ":");
+      type(p, 1);
+    }
+    if (in_.pick(8) == 0) punct(p, "...");
+    return p;
+  }
+
+  void type(TokenStream& s, int depth) {
+    switch (depth >= max_depth ? 0 : in_.pick(6)) {
+      case 0:
+        ident(s, in_.coin() ? "u8" : "Self");
+        return;
+      case 1:
+        punct(s, "&");
+        if (in_.coin()) lifetime(s);
+        type(s, depth + 1);
+        return;
+      case 2:
+        group(s, Delimiter::Parenthesis, soup(depth + 1));
+        return;
+      case 3:
+        ident(s, "Vec");
+        punct(s, "<");
+        type(s, depth + 1);
+        punct(s, ">");
+        return;
+      case 4:
+        group(s, Delimiter::None, soup(depth + 1));
+        return;
+      default:
+        punct(s, "!");
+        return;
+    }
+  }
+
+  void return_type(TokenStream& s) {
+    punct(s, "->");
+    type(s, 1);
+  }
+
+  TokenStream body() {
+    TokenStream b;
+    for (size_t n = in_.pick(3); n > 0; --n) inner_attribute(b);
+    for (size_t n = in_.pick(6); n > 0; --n) statement(b);
+    return b;
+  }
+
+  void statement(TokenStream& b) {
+    switch (in_.pick(6)) {
+      case 0: {  // an invisible group opening with `;`, as macro output may
+        TokenStream inner;
+        punct(inner, ";");
+        inner.append(soup(2));
+        group(b, Delimiter::None, std::move(inner));
+        return;
+      }
+      case 1:
+        group(b, Delimiter::Brace, soup(1));
+        return;
+      case 2:
+        ident(b, "let");
+        pat(b, 1);
+        punct(b, "=");
+        b.append(soup(1));
+        punct(b, ";");
+        return;
+      default:
+        b.append(soup(1));
+        if (in_.coin()) punct(b, ";");
+        return;
+    }
+  }
+
+  void pat(TokenStream& s, int depth) {
+    if (depth >= max_depth) return ident(s, "x");
+    switch (in_.pick(12)) {
+      case 0:
+        ident_pat(s, depth);
+        return;
+      case 1:
+        punct(s, "&");
+        if (in_.coin()) ident(s, "mut");
+        pat(s, depth + 1);
+        return;
+      case 2:
+        group(s, Delimiter::Parenthesis, pat_list(depth));
+        return;
+      case 3:
+        ident(s, "Some");
+        group(s, Delimiter::Parenthesis, pat_list(depth));
+        return;
+      case 4:
+        group(s, Delimiter::Bracket, pat_list(depth));
+        return;
+      case 5:
+        struct_pat(s, depth);
+        return;
+      case 6:
+        or_pat(s, depth);
+        return;
+      case 7:
+        tree_at_random_leaf(s);
+        return;
+      case 8:
+        ident(s, "box");
+        pat(s, depth + 1);
+        return;
+      case 9:
+        ident(s, "m");
+        punct(s, "!");
+        group(s, delimiter(), soup(depth + 1));
+        return;
+      case 10:
+        group(s, Delimiter::None, pat_tokens(depth + 1));
+        return;
+      default:
+        ident_pat(s, depth);
+        return;
+    }
+  }
+
+  TokenStream pat_tokens(int depth) {
+    TokenStream p;
+    pat(p, depth);
+    return p;
+  }
+
+  void ident_pat(TokenStream& s, int depth) {
+    if (in_.coin()) ident(s, "ref");
+    if (in_.coin()) ident(s, "mut");
+    ident(s, in_.pick(4) == 0 ? "r#ref" : "x");
+    if (in_.pick(4) == 0) {
+      punct(s, "@");
+      pat(s, depth + 1);
+    }
+  }
+
+  TokenStream pat_list(int depth) {
+    TokenStream p;
+    for (size_t n = in_.pick(4); n > 0; --n) {
+      if (!p.empty()) punct(p, ",");
+      if (in_.pick(8) == 0) {
+        punct(p, "..");
+      } else {
+        pat(p, depth + 1);
+      }
+    }
+    if (in_.pick(3) == 0) punct(p, ",");
+    return p;
+  }
+
+  void struct_pat(TokenStream& s, int depth) {
+    ident(s, "Point");
+    TokenStream fields;
+    for (size_t n = in_.pick(4); n > 0; --n) {
+      if (!fields.empty()) punct(fields, ",");
+      if (in_.coin()) {
+        if (in_.coin()) ident(fields, "ref");
+        if (in_.coin()) ident(fields, "mut");
+        ident(fields, "y");
+      } else {
+        if (in_.coin())
+          ident(fields, "x");
+        else
+          fields.push(TokenTree::literal("0", span()));
+        punct(fields, ":");
+        pat(fields, depth + 1);
+      }
+    }
+    if (in_.coin()) {
+      if (!fields.empty()) punct(fields, ",");
+      punct(fields, "..");
+    }
+    group(s, Delimiter::Brace, std::move(fields));
+  }
+
+  void or_pat(TokenStream& s, int depth) {
+    TokenStream alts;
+    for (size_t n = 2 + in_.pick(2); n > 0; --n) {
+      if (!alts.empty()) punct(alts, "|");
+      pat(alts, depth + 1);
+    }
+    ident(s, "Some");
+    group(s, Delimiter::Parenthesis, std::move(alts));
+  }
+
+  Bytes in_;
+  uint32_t next_span_ = 1;
+};
+
+}  // namespace vireo::fuzz
