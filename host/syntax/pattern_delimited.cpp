@@ -84,7 +84,10 @@ Result<Pat> read_paren_or_tuple(Cursor& c) {
 Result<Pat> read_slice(Cursor& c) {
   const TokenTree& bracket = *c.ptr;
   Cursor inner = *c.group(Delimiter::Bracket);
-  return Pat{PatSlice{bracket, VIREO_TRY(read_pat_list(inner))}};
+  // Not inside the braces: an early return from VIREO_TRY there would skip
+  // destroying the `bracket` copy already made, leaking its group.
+  PatList elems = VIREO_TRY(read_pat_list(inner));
+  return Pat{PatSlice{bracket, std::move(elems)}};
 }
 
 // { x: a, ref y, 0: z, .. }
