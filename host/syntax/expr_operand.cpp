@@ -113,9 +113,9 @@ Result<Unit> read_atom(Cursor& c, Structs structs) {
 
 }  // namespace
 
+// Every way back into an operand passes read_expr, parse_path or
+// read_type, which count the depth; one count per level is enough.
 Result<Unit> read_operand(Cursor& c, Structs structs) {
-  Nesting nesting(c);
-  if (nesting.too_deep()) return nesting.error();
   VIREO_TRY(read_atom(c, structs));
   return read_postfixes(c);
 }
