@@ -1,8 +1,8 @@
 #include "src/entry/lower_case.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "host/lex/unicode.hpp"
 
@@ -16,7 +16,7 @@ struct LowerRun {
   uint32_t stride;
 };
 
-constexpr std::array lower_runs = {
+constexpr LowerRun lower_runs[] = {
 #define VIREO_LOWER_RUN(first, last, offset, stride) LowerRun{first, last, offset, stride},
 #include "src/entry/lower_case_table.def"
 #undef VIREO_LOWER_RUN
@@ -30,9 +30,9 @@ constexpr char32_t combining_dot = 0x307;
 // The one-character mapping of `c`, or `c` itself.
 char32_t lower_one(char32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  auto run = std::upper_bound(lower_runs.begin(), lower_runs.end(), c,
+  auto run = std::upper_bound(std::begin(lower_runs), std::end(lower_runs), c,
                               [](char32_t x, const LowerRun& r) { return x < r.first; });
-  if (run == lower_runs.begin()) return c;
+  if (run == std::begin(lower_runs)) return c;
   --run;
   if (c > run->last || (c - run->first) % run->stride != 0) return c;
   return static_cast<char32_t>(static_cast<int32_t>(c) + run->offset);
