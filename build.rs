@@ -17,7 +17,8 @@ use std::time::SystemTime;
 const LIBRARY: &str = "vireo_core";
 
 fn main() {
-    let root = PathBuf::from(env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
+    let root =
+        PathBuf::from(env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
     let out_dir = PathBuf::from(env::var("OUT_DIR").expect("cargo sets OUT_DIR"));
     for watched in ["host", "src", "build.rs"] {
         println!("cargo:rerun-if-changed={}", root.join(watched).display());
@@ -28,7 +29,11 @@ fn main() {
 
     let compiler = Compiler::from_env(&root);
     let mut sources = Vec::new();
-    collect_sources(&root.join("host"), &root.join("host").join("standalone"), &mut sources);
+    collect_sources(
+        &root.join("host"),
+        &root.join("host").join("standalone"),
+        &mut sources,
+    );
     collect_sources(&root.join("src"), Path::new(""), &mut sources);
     sources.sort();
 
@@ -59,7 +64,10 @@ impl Compiler {
         if let Ok(extra) = env::var("CXXFLAGS") {
             flags.extend(extra.split_whitespace().map(str::to_string));
         }
-        Compiler { program: program.unwrap_or_else(|| "c++".to_string()), flags }
+        Compiler {
+            program: program.unwrap_or_else(|| "c++".to_string()),
+            flags,
+        }
     }
 
     /// One line naming everything that shapes an object, stored beside it.
@@ -73,7 +81,8 @@ fn collect_sources(dir: &Path, skip: &Path, out: &mut Vec<PathBuf>) {
     // walk flat and the order stable after sorting.
     let mut pending = vec![dir.to_path_buf()];
     while let Some(dir) = pending.pop() {
-        let entries = fs::read_dir(&dir).unwrap_or_else(|e| panic!("cannot read {}: {e}", dir.display()));
+        let entries =
+            fs::read_dir(&dir).unwrap_or_else(|e| panic!("cannot read {}: {e}", dir.display()));
         for entry in entries.flatten() {
             let path = entry.path();
             if path == skip {
@@ -100,7 +109,10 @@ fn compile_all(compiler: &Compiler, root: &Path, obj_dir: &Path, sources: &[Path
         .map(|source| {
             let relative = source.strip_prefix(root).unwrap_or(source);
             let name = relative.to_string_lossy().replace(['/', '\\'], "__");
-            Job { source: source.clone(), object: obj_dir.join(format!("{name}.o")) }
+            Job {
+                source: source.clone(),
+                object: obj_dir.join(format!("{name}.o")),
+            }
         })
         .collect();
     let threads = env::var("NUM_JOBS")
@@ -112,10 +124,14 @@ fn compile_all(compiler: &Compiler, root: &Path, obj_dir: &Path, sources: &[Path
     let failures = Mutex::new(Vec::new());
     thread::scope(|scope| {
         for _ in 0..threads {
-            scope.spawn(|| loop {
-                let Some(job) = jobs.get(next.fetch_add(1, Ordering::Relaxed)) else { break };
-                if let Err(report) = compile_one(compiler, job) {
-                    failures.lock().unwrap_or_else(|p| p.into_inner()).push(report);
+            scope.spawn(|| {
+                while let Some(job) = jobs.get(next.fetch_add(1, Ordering::Relaxed)) {
+                    if let Err(report) = compile_one(compiler, job) {
+                        failures
+                            .lock()
+                            .unwrap_or_else(|p| p.into_inner())
+                            .push(report);
+                    }
                 }
             });
         }
@@ -162,12 +178,18 @@ fn compile_one(compiler: &Compiler, job: &Job) -> Result<(), String> {
 /// An object is fresh when it was built by the same command and is newer than
 /// its source and every header the compiler reported reading.
 fn is_fresh(job: &Job, depfile: &Path, stamp: &Path, signature: &str) -> bool {
-    let Some(built) = modified(&job.object) else { return false };
+    let Some(built) = modified(&job.object) else {
+        return false;
+    };
     if fs::read_to_string(stamp).ok().as_deref() != Some(signature) {
         return false;
     }
-    let Ok(deps) = fs::read_to_string(depfile) else { return false };
-    dependencies(&deps).iter().all(|dep| modified(Path::new(&dep)).is_some_and(|t| t <= built))
+    let Ok(deps) = fs::read_to_string(depfile) else {
+        return false;
+    };
+    dependencies(&deps)
+        .iter()
+        .all(|dep| modified(Path::new(&dep)).is_some_and(|t| t <= built))
 }
 
 /// The prerequisites of a make-style depfile (`obj.o: a.cpp b.hpp \`).
@@ -202,7 +224,10 @@ fn archive(out_dir: &Path, jobs: &[Job]) {
     let library = out_dir.join(format!("lib{LIBRARY}.a"));
     // A fresh archive each time, so objects of deleted sources do not linger.
     let _ = fs::remove_file(&library);
-    let ar = env::var("AR").ok().filter(|a| !a.trim().is_empty()).unwrap_or_else(|| "ar".to_string());
+    let ar = env::var("AR")
+        .ok()
+        .filter(|a| !a.trim().is_empty())
+        .unwrap_or_else(|| "ar".to_string());
     let status = Command::new(&ar)
         .arg("crs")
         .arg(&library)

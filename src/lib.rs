@@ -96,7 +96,8 @@ struct VireoInStream {
     len: usize,
 }
 
-type FetchGroup = unsafe extern "C" fn(ctx: *mut c_void, handle: u32, out: *mut VireoInStream) -> i32;
+type FetchGroup =
+    unsafe extern "C" fn(ctx: *mut c_void, handle: u32, out: *mut VireoInStream) -> i32;
 
 #[repr(C)]
 struct VireoHost {
@@ -126,19 +127,67 @@ struct VireoResult {
     owner: *mut c_void,
 }
 
+// The layout of host/abi.h on every 64-bit target the plug-in is built for.
+#[cfg(target_pointer_width = "64")]
+const _: () = {
+    use std::mem::{offset_of, size_of};
+    assert!(size_of::<VireoInToken>() == 24 && offset_of!(VireoInToken, ch) == 23);
+    assert!(size_of::<VireoOutToken>() == 24 && offset_of!(VireoOutToken, ch) == 23);
+    assert!(size_of::<VireoInStream>() == 16 && size_of::<VireoHost>() == 16);
+    assert!(size_of::<VireoResult>() == 48 && offset_of!(VireoResult, owner) == 40);
+};
+
 type AttributeEntry =
     unsafe extern "C" fn(*const VireoHost, VireoInStream, VireoInStream, *mut VireoResult);
 type FunctionEntry = unsafe extern "C" fn(*const VireoHost, VireoInStream, *mut VireoResult);
 
 extern "C" {
-    fn vireo_main(host: *const VireoHost, args: VireoInStream, item: VireoInStream, out: *mut VireoResult);
-    fn vireo_main_rt(host: *const VireoHost, args: VireoInStream, item: VireoInStream, out: *mut VireoResult);
-    fn vireo_test(host: *const VireoHost, args: VireoInStream, item: VireoInStream, out: *mut VireoResult);
-    fn vireo_test_rt(host: *const VireoHost, args: VireoInStream, item: VireoInStream, out: *mut VireoResult);
-    fn vireo_main_fail(host: *const VireoHost, args: VireoInStream, item: VireoInStream, out: *mut VireoResult);
-    fn vireo_test_fail(host: *const VireoHost, args: VireoInStream, item: VireoInStream, out: *mut VireoResult);
-    fn vireo_select_priv_declare_output_enum(host: *const VireoHost, input: VireoInStream, out: *mut VireoResult);
-    fn vireo_select_priv_clean_pattern(host: *const VireoHost, input: VireoInStream, out: *mut VireoResult);
+    fn vireo_main(
+        host: *const VireoHost,
+        args: VireoInStream,
+        item: VireoInStream,
+        out: *mut VireoResult,
+    );
+    fn vireo_main_rt(
+        host: *const VireoHost,
+        args: VireoInStream,
+        item: VireoInStream,
+        out: *mut VireoResult,
+    );
+    fn vireo_test(
+        host: *const VireoHost,
+        args: VireoInStream,
+        item: VireoInStream,
+        out: *mut VireoResult,
+    );
+    fn vireo_test_rt(
+        host: *const VireoHost,
+        args: VireoInStream,
+        item: VireoInStream,
+        out: *mut VireoResult,
+    );
+    fn vireo_main_fail(
+        host: *const VireoHost,
+        args: VireoInStream,
+        item: VireoInStream,
+        out: *mut VireoResult,
+    );
+    fn vireo_test_fail(
+        host: *const VireoHost,
+        args: VireoInStream,
+        item: VireoInStream,
+        out: *mut VireoResult,
+    );
+    fn vireo_select_priv_declare_output_enum(
+        host: *const VireoHost,
+        input: VireoInStream,
+        out: *mut VireoResult,
+    );
+    fn vireo_select_priv_clean_pattern(
+        host: *const VireoHost,
+        input: VireoInStream,
+        out: *mut VireoResult,
+    );
     fn vireo_release(result: *mut VireoResult);
 }
 
@@ -173,13 +222,21 @@ struct Context {
 
 impl Context {
     fn new() -> Context {
-        Context { spans: vec![Span::call_site()], trees: Vec::new(), texts: Vec::new(), records: Vec::new() }
+        Context {
+            spans: vec![Span::call_site()],
+            trees: Vec::new(),
+            texts: Vec::new(),
+            records: Vec::new(),
+        }
     }
 
     /// One level of `stream` as records; nested groups travel as handles.
     fn convert(&mut self, stream: TokenStream) -> VireoInStream {
         let records: Vec<VireoInToken> = stream.into_iter().map(|tree| self.record(tree)).collect();
-        let view = VireoInStream { tokens: records.as_ptr(), len: records.len() };
+        let view = VireoInStream {
+            tokens: records.as_ptr(),
+            len: records.len(),
+        };
         self.records.push(records);
         view
     }
@@ -206,7 +263,11 @@ impl Context {
             TokenTree::Literal(l) => self.set_text(&mut r, VIREO_LITERAL, l.to_string()),
             TokenTree::Punct(p) => {
                 r.ch = u8::try_from(p.as_char()).unwrap_or(b'?');
-                r.spacing = if p.spacing() == Spacing::Joint { VIREO_JOINT } else { VIREO_ALONE };
+                r.spacing = if p.spacing() == Spacing::Joint {
+                    VIREO_JOINT
+                } else {
+                    VIREO_ALONE
+                };
             }
         }
         self.trees.push((tree, span));
@@ -239,7 +300,10 @@ impl Context {
 
     fn expand(mut self, call: impl FnOnce(*const VireoHost, *mut VireoResult)) -> TokenStream {
         let context: *mut Context = &mut self;
-        let host = VireoHost { ctx: context.cast(), fetch_group };
+        let host = VireoHost {
+            ctx: context.cast(),
+            fetch_group,
+        };
         let mut result = Owned(VireoResult {
             status: VIREO_STATUS_OK,
             tokens: std::ptr::null(),
@@ -254,7 +318,9 @@ impl Context {
             VIREO_STATUS_FAILED => Err(text(result.0.message, result.0.message_len)
                 .map(str::to_string)
                 .unwrap_or_else(|e| e)),
-            other => Err(format!("vireo_macros: the core answered with unknown status {other}")),
+            other => Err(format!(
+                "vireo_macros: the core answered with unknown status {other}"
+            )),
         };
         drop(result);
         match built {
@@ -267,21 +333,32 @@ impl Context {
     /// so output of any depth is safe.
     fn rebuild(&self, result: &VireoResult) -> Result<TokenStream, String> {
         let ops = slice(result.tokens, result.len)?;
-        let mut stack: Vec<Frame> = vec![Frame { delimiter: Delimiter::None, span: 0, trees: Vec::new() }];
+        check_ops(ops, self.spans.len(), self.trees.len())?;
+        let top = Frame {
+            delimiter: Delimiter::None,
+            span: 0,
+            trees: Vec::new(),
+        };
+        let mut stack = vec![top];
         for op in ops {
             match op.op {
                 VIREO_OUT_OPEN => {
                     let delimiter = delimiter_from(op.delimiter)?;
-                    stack.push(Frame { delimiter, span: op.span, trees: Vec::new() });
+                    stack.push(Frame {
+                        delimiter,
+                        span: op.span,
+                        trees: Vec::new(),
+                    });
                 }
                 VIREO_OUT_CLOSE => {
-                    if stack.len() < 2 {
-                        return Err(malformed("a group closed that was never opened"));
-                    }
-                    let frame = stack.pop().expect("checked above");
+                    let frame = stack.pop().expect("balanced by check_ops");
                     let mut group = Group::new(frame.delimiter, frame.trees.into_iter().collect());
                     group.set_span(self.span(frame.span)?);
-                    stack.last_mut().expect("checked above").trees.push(group.into());
+                    stack
+                        .last_mut()
+                        .expect("balanced by check_ops")
+                        .trees
+                        .push(group.into());
                 }
                 _ => {
                     let tree = self.leaf(op)?;
@@ -289,10 +366,12 @@ impl Context {
                 }
             }
         }
-        if stack.len() != 1 {
-            return Err(malformed("a group was left open"));
-        }
-        Ok(stack.pop().expect("one frame").trees.into_iter().collect())
+        Ok(stack
+            .pop()
+            .expect("balanced by check_ops")
+            .trees
+            .into_iter()
+            .collect())
     }
 
     fn leaf(&self, op: &VireoOutToken) -> Result<TokenTree, String> {
@@ -334,7 +413,10 @@ impl Context {
     }
 
     fn span(&self, id: u32) -> Result<Span, String> {
-        self.spans.get(id as usize).copied().ok_or_else(|| malformed(&format!("unknown span id {id}")))
+        self.spans
+            .get(id as usize)
+            .copied()
+            .ok_or_else(|| malformed(&format!("unknown span id {id}")))
     }
 }
 
@@ -373,6 +455,50 @@ unsafe extern "C" fn fetch_group(ctx: *mut c_void, handle: u32, out: *mut VireoI
         }
         _ => 1,
     }
+}
+
+/// Everything about the ops that can be checked without the compiler: known
+/// op codes, handles, span ids and field values, valid texts, and balanced
+/// groups. Only a literal's text is left for `Literal::from_str` to judge.
+fn check_ops(ops: &[VireoOutToken], spans: usize, trees: usize) -> Result<(), String> {
+    let mut depth = 0usize;
+    for op in ops {
+        if op.span as usize >= spans {
+            return Err(malformed(&format!("unknown span id {}", op.span)));
+        }
+        match op.op {
+            VIREO_OUT_HOST if op.handle as usize >= trees => {
+                return Err(malformed(&format!("unknown token handle {}", op.handle)));
+            }
+            VIREO_OUT_HOST => {}
+            VIREO_OUT_IDENT => {
+                let name = text(op.text, op.text_len as usize)?;
+                if name.strip_prefix("r#").unwrap_or(name).is_empty() {
+                    return Err(malformed("an empty identifier"));
+                }
+            }
+            VIREO_OUT_LITERAL | VIREO_OUT_STRING => {
+                text(op.text, op.text_len as usize)?;
+            }
+            VIREO_OUT_PUNCT => {
+                punct_char(op.ch)?;
+                spacing_from(op.spacing)?;
+            }
+            VIREO_OUT_OPEN => {
+                delimiter_from(op.delimiter)?;
+                depth += 1;
+            }
+            VIREO_OUT_CLOSE if depth == 0 => {
+                return Err(malformed("a group closed that was never opened"));
+            }
+            VIREO_OUT_CLOSE => depth -= 1,
+            other => return Err(malformed(&format!("unknown op {other}"))),
+        }
+    }
+    if depth != 0 {
+        return Err(malformed("a group was left open"));
+    }
+    Ok(())
 }
 
 fn id(n: usize) -> u32 {
@@ -436,6 +562,130 @@ fn punct_char(ch: u8) -> Result<char, String> {
     if PUNCTS.contains(&ch) {
         Ok(ch as char)
     } else {
-        Err(malformed(&format!("`{}` is not a punctuation character", ch.escape_ascii())))
+        Err(malformed(&format!(
+            "`{}` is not a punctuation character",
+            ch.escape_ascii()
+        )))
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    // Not a glob: the crate's own `test` macro would shadow the built-in one.
+    use super::{
+        check_ops, VireoOutToken, VIREO_ALONE, VIREO_OUT_CLOSE, VIREO_OUT_HOST, VIREO_OUT_IDENT,
+        VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT, VIREO_OUT_STRING,
+    };
+
+    fn op(op: u8) -> VireoOutToken {
+        VireoOutToken {
+            text: std::ptr::null(),
+            text_len: 0,
+            span: 0,
+            handle: 0,
+            op,
+            delimiter: 0,
+            spacing: VIREO_ALONE,
+            ch: b';',
+        }
+    }
+
+    fn with_text(code: u8, text: &'static [u8]) -> VireoOutToken {
+        VireoOutToken {
+            text: text.as_ptr(),
+            text_len: text.len() as u32,
+            ..op(code)
+        }
+    }
+
+    // Two spans and one host tree are known to the context in every case.
+    fn check(ops: &[VireoOutToken]) -> Result<(), String> {
+        check_ops(ops, 2, 1)
+    }
+
+    #[test]
+    fn accepts_well_formed_ops() {
+        let ops = [
+            op(VIREO_OUT_OPEN),
+            VireoOutToken {
+                span: 1,
+                ..op(VIREO_OUT_HOST)
+            },
+            with_text(VIREO_OUT_IDENT, b"r#match"),
+            op(VIREO_OUT_PUNCT),
+            with_text(VIREO_OUT_LITERAL, b"4usize"),
+            with_text(VIREO_OUT_STRING, b""),
+            op(VIREO_OUT_CLOSE),
+        ];
+        assert_eq!(check(&ops), Ok(()));
+        assert_eq!(check(&[]), Ok(()));
+    }
+
+    #[test]
+    fn names_each_malformed_op() {
+        let null_text = VireoOutToken {
+            text_len: 3,
+            ..op(VIREO_OUT_LITERAL)
+        };
+        let cases: Vec<(Vec<VireoOutToken>, &str)> = vec![
+            (vec![op(VIREO_OUT_OPEN)], "a group was left open"),
+            (
+                vec![op(VIREO_OUT_CLOSE)],
+                "a group closed that was never opened",
+            ),
+            (
+                vec![op(VIREO_OUT_OPEN), op(VIREO_OUT_CLOSE), op(VIREO_OUT_CLOSE)],
+                "a group closed that was never opened",
+            ),
+            (
+                vec![VireoOutToken {
+                    handle: 1,
+                    ..op(VIREO_OUT_HOST)
+                }],
+                "unknown token handle 1",
+            ),
+            (
+                vec![VireoOutToken {
+                    span: 2,
+                    ..op(VIREO_OUT_PUNCT)
+                }],
+                "unknown span id 2",
+            ),
+            (
+                vec![VireoOutToken {
+                    ch: b'a',
+                    ..op(VIREO_OUT_PUNCT)
+                }],
+                "`a` is not a punctuation",
+            ),
+            (
+                vec![VireoOutToken {
+                    spacing: 2,
+                    ..op(VIREO_OUT_PUNCT)
+                }],
+                "unknown spacing 2",
+            ),
+            (
+                vec![VireoOutToken {
+                    delimiter: 4,
+                    ..op(VIREO_OUT_OPEN)
+                }],
+                "unknown delimiter 4",
+            ),
+            (
+                vec![with_text(VIREO_OUT_IDENT, b"r#")],
+                "an empty identifier",
+            ),
+            (
+                vec![with_text(VIREO_OUT_STRING, b"\xff")],
+                "text that is not UTF-8",
+            ),
+            (vec![null_text], "a null pointer with a length"),
+            (vec![op(7)], "unknown op 7"),
+        ];
+        for (ops, want) in cases {
+            let got = check(&ops).expect_err(want);
+            assert!(got.contains(want), "{got:?} should name {want:?}");
+        }
     }
 }

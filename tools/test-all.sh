@@ -10,7 +10,11 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
-STAGES=(unit core_symbols adapter_clang e2e ide example)
+STAGES=(unit core_symbols adapter adapter_clang e2e ide example)
+
+host_triple() {
+  rustc -vV | sed -n 's/^host: //p'
+}
 
 banner() {
   printf '\n==== %s ====\n' "$*"
@@ -27,6 +31,11 @@ stage_unit() {
 stage_core_symbols() {
   [ -f build-test-gcc/libvireo_core.a ] || stage_unit
   bash tools/check_core_symbols.sh build-test-gcc/libvireo_core.a
+}
+
+# The adapter's own tests: the checks on what the core hands back.
+stage_adapter() {
+  CARGO_TARGET_DIR=tests/e2e/target/shared cargo test --offline --quiet --target "$(host_triple)"
 }
 
 # The plug-in builds with clang as well as with g++ (the e2e stage uses c++).
@@ -59,7 +68,7 @@ stage_ide() {
 # dylib's path.
 plugin_dylib() {
   local host
-  host=$(rustc -vV | sed -n 's/^host: //p')
+  host=$(host_triple)
   CARGO_TARGET_DIR=tests/e2e/target/shared cargo build --offline --quiet --message-format=json \
     --target "$host" --manifest-path examples/hello/Cargo.toml |
     python3 -c 'import json, sys

@@ -134,6 +134,11 @@ def diagnostic(message: dict, crate: Path) -> str | None:
     if level not in ("error", "warning"):
         return None
     text = message["message"]
+    # A failed expansion is reported as a panic whose message is a child
+    # `help: message: ...`; the message is what the case wants to check.
+    for child in message.get("children", []):
+        if text.endswith("panicked") and child["message"].startswith("message: "):
+            text += ": " + child["message"][len("message: "):]
     if text.startswith("aborting due to") or text.endswith("warnings emitted") \
             or text.endswith("warning emitted"):
         return None

@@ -32,7 +32,14 @@ impl Future for WokenLater {
 
 #[vireo::main(worker_threads = 2)]
 async fn main() {
-    let greeting = WokenLater { started: false, done: Default::default() }.await;
+    let greeting = WokenLater {
+        started: false,
+        done: Default::default(),
+    }
+    .await;
     println!("{greeting}");
-    println!("runtime built by: {}", vireo::runtime::last_chain().join("."));
+    println!(
+        "runtime built by: {}",
+        vireo::runtime::last_chain().join(".")
+    );
 }

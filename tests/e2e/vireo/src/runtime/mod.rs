@@ -6,9 +6,9 @@ mod runtimes;
 
 pub use builder::Builder;
 pub use chain::last_chain;
+pub use runtimes::Runtime;
 #[cfg(vireo_unstable)]
 pub use runtimes::{LocalOptions, LocalRuntime};
-pub use runtimes::Runtime;
 
 /// What a runtime does when a task panics.
 #[derive(Debug, Clone, Copy, PartialEq, Eq)]
