@@ -1,0 +1,2 @@
+#[vireo::main(crate = "a b")]
+async fn run() {}

@@ -1,0 +1,2 @@
+#[vireo::main]
+struct S;

@@ -1,0 +1,2 @@
+#[vireo::main]
+pub fn run() {}

@@ -1,0 +1,3 @@
+#[vireo::test]
+#[test]
+async fn t() {}

@@ -1,0 +1,2 @@
+#[vireo::test(worker_threads = 2)]
+async fn t() {}

@@ -1,0 +1,4 @@
+#[vireo::main(flavor = "local")]
+async fn main() {
+    println!("{:?}", vireo::runtime::last_chain());
+}

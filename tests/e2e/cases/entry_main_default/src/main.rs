@@ -1,0 +1,4 @@
+#[vireo::main]
+async fn main() {
+    println!("{:?}", vireo::runtime::last_chain());
+}

@@ -1,0 +1,2 @@
+#[vireo::main]
+async fn main() {}

@@ -1,0 +1,4 @@
+#[vireo::main(flavor = "current_thread")]
+async fn run() {
+    let _x: u8 = "text";
+}
