@@ -55,19 +55,21 @@ struct Compiler {
 
 impl Compiler {
     fn from_env(root: &Path) -> Compiler {
-        let program = env::var("CXX").ok().filter(|c| !c.trim().is_empty());
-        let mut flags: Vec<String> = ["-std=c++20", "-O2", "-fPIC", "-fvisibility=hidden"]
-            .iter()
-            .map(|f| f.to_string())
-            .collect();
+        // `CXX` may carry words of its own (`ccache g++`, `g++ -m64`).
+        let cxx = env::var("CXX").unwrap_or_default();
+        let mut words = cxx.split_whitespace().map(str::to_string);
+        let program = words.next().unwrap_or_else(|| "c++".to_string());
+        let mut flags: Vec<String> = words.collect();
+        flags.extend(
+            ["-std=c++20", "-O2", "-fPIC", "-fvisibility=hidden"]
+                .iter()
+                .map(|f| f.to_string()),
+        );
         flags.push(format!("-I{}", root.display()));
         if let Ok(extra) = env::var("CXXFLAGS") {
             flags.extend(extra.split_whitespace().map(str::to_string));
         }
-        Compiler {
-            program: program.unwrap_or_else(|| "c++".to_string()),
-            flags,
-        }
+        Compiler { program, flags }
     }
 
     /// One line naming everything that shapes an object, stored beside it.
