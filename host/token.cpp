@@ -132,24 +132,37 @@ void TokenStream::append(TokenStream&& other) {
                 std::make_move_iterator(other.trees_.end()));
 }
 
+// Tears nested groups down from this loop rather than by recursion, and
+// without allocating: a destructor that threw bad_alloc would end the
+// compiler. A group we hold the last reference to swaps its trees into
+// `work`; the trees still waiting go into that group, which becomes the head
+// of `chain`, the previous head kept in one more tree at the end of its
+// stream (popping a tree left room for it).
 GroupContents::~GroupContents() {
-  // Move every nested group we hold the last reference to into a worklist,
-  // so each level is destroyed from this loop rather than by recursion.
-  std::vector<std::shared_ptr<const void>> pending;
-  auto collect = [&pending](TokenStream& s) {
-    for (auto& tree : s.trees()) {
-      if (tree.kind == TokenKind::Group && tree.storage.use_count() == 1) {
-        pending.push_back(std::move(tree.storage));
-      }
-    }
-    s.trees().clear();
+  auto contents_of = [](const std::shared_ptr<const void>& p) {
+    return const_cast<GroupContents*>(static_cast<const GroupContents*>(p.get()));
   };
-  collect(stream);
-  while (!pending.empty()) {
-    auto last = std::move(pending.back());
-    pending.pop_back();
-    auto* inner = const_cast<GroupContents*>(static_cast<const GroupContents*>(last.get()));
-    collect(inner->stream);
+  std::vector<TokenTree>& work = stream.trees();
+  std::shared_ptr<const void> chain;
+  for (;;) {
+    if (work.empty()) {
+      if (!chain) return;
+      std::shared_ptr<const void> held = std::move(chain);
+      std::vector<TokenTree>& saved = contents_of(held)->stream.trees();
+      chain = std::move(saved.back().storage);
+      saved.pop_back();
+      work.swap(saved);
+      continue;  // `held` goes with an empty stream
+    }
+    TokenTree tree = std::move(work.back());
+    work.pop_back();
+    if (tree.kind != TokenKind::Group || tree.storage.use_count() != 1) continue;
+    std::vector<TokenTree>& waiting = contents_of(tree.storage)->stream.trees();
+    work.swap(waiting);
+    TokenTree link;  // a punct: never taken for a group
+    link.storage = std::move(chain);
+    waiting.push_back(std::move(link));
+    chain = std::move(tree.storage);
   }
 }
 
