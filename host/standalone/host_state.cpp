@@ -5,10 +5,16 @@ namespace {
 
 // The host service behind VireoHost::fetch_group. A handle that is not one
 // of this host's groups is refused, as the compiler would refuse it.
-int32_t fetch(Host::State& state, uint32_t handle, VireoInStream* out, bool count) {
+// Nothing may unwind through the C ABI: a failure here (out of memory, say)
+// is reported as the compiler adapter reports a caught panic.
+int32_t fetch(Host::State& state, uint32_t handle, VireoInStream* out, bool count) noexcept {
   if (out == nullptr || !state.is_group(handle)) return 1;
-  const std::vector<VireoInToken>& records = state.children_of(handle);
-  *out = VireoInStream{records.data(), records.size()};
+  try {
+    const std::vector<VireoInToken>& records = state.children_of(handle);
+    *out = VireoInStream{records.data(), records.size()};
+  } catch (...) {
+    return 2;
+  }
   if (count) ++state.fetched;
   return 0;
 }
