@@ -1,13 +1,14 @@
 #include "host/syntax/keyword.hpp"
 
 #include <algorithm>
-#include <array>
 
 namespace vireo {
 namespace {
 
-constexpr std::array keywords = {
-#define VIREO_KEYWORD(word) std::string_view(#word),
+// A plain array of character pointers lands in read-only data; a std::array
+// of string_views needs relocations and lands in writable data.
+constexpr const char* keywords[] = {
+#define VIREO_KEYWORD(word) #word,
 #include "host/syntax/keyword.def"
 #undef VIREO_KEYWORD
 };
@@ -15,7 +16,8 @@ constexpr std::array keywords = {
 }  // namespace
 
 bool is_keyword(std::string_view word) {
-  return std::find(keywords.begin(), keywords.end(), word) != keywords.end();
+  return std::any_of(std::begin(keywords), std::end(keywords),
+                     [word](const char* k) { return word == k; });
 }
 
 bool is_path_keyword(std::string_view word) {
