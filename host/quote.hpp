@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/quote_template.hpp"
 #include "host/token.hpp"
 
 namespace vireo {
@@ -90,10 +91,12 @@ class Quote {
     return *this;
   }
 
-  // Lexes a fixed piece of source text at the current span. `#name` stands
-  // for the argument of that name; `#[`, `#!` and every other token are
-  // literal, every brace a group.
-  Quote& code(std::string_view text, std::initializer_list<QuoteArg> args = {});
+  // Appends a fixed piece of source text, its tokens at the current span.
+  // `#name` stands for the argument of that name; `#[`, `#!` and every other
+  // token are literal, every brace a group. A punct is joint when
+  // punctuation follows it at once, as the compiler's lexer makes it, so
+  // `::` and `>>` come out joint then alone and `< &` needs its space.
+  Quote& code(Template text, std::initializer_list<QuoteArg> args = {});
 
   TokenStream take() && { return std::move(out_); }
   const TokenStream& stream() const { return out_; }

@@ -26,13 +26,26 @@ std::string escape_string(std::string_view value) {
   for (size_t i = 0; i < value.size(); ++i) {
     auto c = static_cast<unsigned char>(value[i]);
     switch (c) {
-      case '\0': out += "\\0"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\\': out += "\\\\"; continue;
-      case '"': out += "\\\""; continue;
-      default: break;
+      case '\0':
+        out += "\\0";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '"':
+        out += "\\\"";
+        continue;
+      default:
+        break;
     }
     if (c < 0x20 || c == 0x7f) {
       append_escaped(out, c);
@@ -72,6 +85,22 @@ TokenTree TokenTree::literal(std::string_view source_text, Span span) {
   TokenTree t;
   t.kind = TokenKind::Literal;
   t.storage = own_text(source_text, t.text);
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::borrowed_ident(std::string_view name, Span span) {
+  TokenTree t;
+  t.kind = TokenKind::Ident;
+  t.text = name;
+  t.span = span;
+  return t;
+}
+
+TokenTree TokenTree::borrowed_literal(std::string_view source_text, Span span) {
+  TokenTree t;
+  t.kind = TokenKind::Literal;
+  t.text = source_text;
   t.span = span;
   return t;
 }
@@ -184,13 +213,17 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
         t.storage = std::move(contents);
         break;
       }
-      case VIREO_IDENT: t.kind = TokenKind::Ident; break;
+      case VIREO_IDENT:
+        t.kind = TokenKind::Ident;
+        break;
       case VIREO_PUNCT:
         t.kind = TokenKind::Punct;
         t.ch = static_cast<char>(r.ch);
         t.spacing = r.spacing == VIREO_JOINT ? Spacing::Joint : Spacing::Alone;
         break;
-      default: t.kind = TokenKind::Literal; break;
+      default:
+        t.kind = TokenKind::Literal;
+        break;
     }
     if (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal) {
       t.text = std::string_view(r.text, r.text_len);

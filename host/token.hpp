@@ -46,8 +46,8 @@ struct TokenTree {
   std::string_view text;
   // Owns `text` for trees the core made; for a group, its GroupContents.
   std::shared_ptr<const void> storage;
-  Span span;                 // a group's span covers the whole group
-  uint32_t host = no_host;   // the host's handle while the tree is the host's own
+  Span span;                // a group's span covers the whole group
+  uint32_t host = no_host;  // the host's handle while the tree is the host's own
   TokenKind kind = TokenKind::Punct;
   Delimiter delimiter = Delimiter::None;  // groups
   Spacing spacing = Spacing::Alone;       // puncts
@@ -61,6 +61,10 @@ struct TokenTree {
   // A string literal holding `value`, escaped as the compiler escapes it.
   static TokenTree string_literal(std::string_view value, Span span);
   static TokenTree usize_literal(uint64_t value, Span span);
+  // As `ident` and `literal`, but the tree only views `text`, which must
+  // outlive it: for the static text of templates, to save an allocation.
+  static TokenTree borrowed_ident(std::string_view name, Span span);
+  static TokenTree borrowed_literal(std::string_view source_text, Span span);
   static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
 
   bool is_group() const { return kind == TokenKind::Group; }
