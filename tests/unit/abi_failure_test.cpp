@@ -16,19 +16,35 @@
 #include "host/standalone/standalone_host.hpp"
 #include "host/standalone/tree_host.hpp"
 
+// The thread sanitizer's runtime defines `operator new` itself, and cannot
+// share it; its builds skip the allocation sweeps.
+#if defined(__SANITIZE_THREAD__)
+#define VIREO_OWN_OPERATOR_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VIREO_OWN_OPERATOR_NEW 0
+#endif
+#endif
+#ifndef VIREO_OWN_OPERATOR_NEW
+#define VIREO_OWN_OPERATOR_NEW 1
+#endif
+
 namespace {
 
-// Allocations left before the failure; negative when not armed.
-std::atomic<long> allocations_left{-1};
-std::atomic<bool> failure_injected{false};
+// While armed, the allocation that finds `allocations_left` at 0 fails, and
+// with `keep_failing` every one after it too.
+std::atomic<bool> armed{false};
+std::atomic<long> allocations_left{0};
 std::atomic<bool> keep_failing{false};
+std::atomic<bool> failure_injected{false};
 
+#if VIREO_OWN_OPERATOR_NEW
 void* allocate(std::size_t size) {
-  if (allocations_left.load(std::memory_order_relaxed) >= 0) {
+  if (armed.load(std::memory_order_relaxed)) {
     long left = allocations_left.fetch_sub(1);
     if (left == 0 || (left < 0 && keep_failing)) {
       failure_injected = true;
-      if (!keep_failing) allocations_left = -1;
+      if (!keep_failing) armed = false;
       throw std::bad_alloc();
     }
   }
@@ -36,14 +52,18 @@ void* allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
+#endif
+
 }  // namespace
 
+#if VIREO_OWN_OPERATOR_NEW
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace vireo {
 namespace {
@@ -88,12 +108,13 @@ struct Call {
     failure_injected = false;
     keep_failing = keep;
     allocations_left = fail_at;
+    armed = fail_at >= 0;
     if (c.attribute) {
       c.attribute(host.host(), args_in, input_in, &result);
     } else {
       c.function(host.host(), input_in, &result);
     }
-    allocations_left = -1;
+    armed = false;
     keep_failing = false;
     standalone::Expanded e = host.read(result);
     vireo_release(&result);
@@ -109,6 +130,7 @@ std::string text_of(const standalone::Expanded& e) {
 // with `keep`, every allocation from the n-th on fails, so the failure path
 // itself must not allocate.
 void sweep_allocations(bool keep) {
+  if (!VIREO_OWN_OPERATOR_NEW) GTEST_SKIP() << "the thread sanitizer owns operator new";
   for (const Case& c : cases) {
     std::string expected = text_of(Call(c).run(c, -1, false));
     long n = 0;
