@@ -10,7 +10,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
-STAGES=(unit core_symbols adapter adapter_clang e2e ide example)
+STAGES=(unit core_symbols sanitizers fuzz adapter adapter_clang e2e ide example core_symbols_all)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -97,6 +97,15 @@ stage_example() {
   grep -qx 'hello from vireo' <<<"$out"
   echo "example: ok"
 }
+
+# Unit tests under ASan+UBSan (g++, clang) and TSan (clang).
+stage_sanitizers() { bash tools/stages/sanitizers.sh; }
+
+# A short run of every fuzz target; longer runs: see fuzz/README.md.
+stage_fuzz() { bash tools/stages/fuzz.sh; }
+
+# The no-I/O, no-state check on the clang archive and the cargo-built ones.
+stage_core_symbols_all() { bash tools/stages/core_symbols.sh; }
 
 main() {
   local selected=("$@")
