@@ -1,6 +1,5 @@
 #include "host/bridge.hpp"
 
-#include <deque>
 #include <exception>
 #include <memory>
 #include <new>
@@ -11,8 +10,10 @@ namespace {
 
 // Everything the records of one result point into.
 struct Owner {
-  TokenStream tokens;               // keeps the texts the records view
-  std::deque<std::string> values;   // decoded values of made string literals
+  TokenStream tokens;  // keeps the texts the records view
+  // Decoded values of made string literals that had escapes, end to end.
+  // Reserved up front and never grown, so the records' views stay valid.
+  std::string values;
   std::vector<VireoOutToken> records;
   std::string message;
 };
@@ -53,31 +54,44 @@ void append_utf8(std::string& out, uint32_t c) {
 }
 
 // Undoes the escaping of TokenTree::string_literal, which is the only maker
-// of LiteralMake::String trees, so only its escapes can occur.
-std::string made_string_value(std::string_view repr) {
-  std::string value;
+// of LiteralMake::String trees besides templates' plain strings, so only its
+// escapes can occur. A value without escapes is a view of the literal's own
+// text; any other is decoded onto the end of `values`, which has room.
+std::string_view made_string_value(std::string_view repr, std::string& values) {
   std::string_view body = repr.substr(1, repr.size() - 2);
+  if (body.find('\\') == std::string_view::npos) return body;
+  size_t start = values.size();
   for (size_t i = 0; i < body.size(); ++i) {
     if (body[i] != '\\' || i + 1 == body.size()) {
-      value += body[i];
+      values += body[i];
       continue;
     }
     char e = body[++i];
     switch (e) {
-      case '0': value += '\0'; break;
-      case 't': value += '\t'; break;
-      case 'r': value += '\r'; break;
-      case 'n': value += '\n'; break;
+      case '0':
+        values += '\0';
+        break;
+      case 't':
+        values += '\t';
+        break;
+      case 'r':
+        values += '\r';
+        break;
+      case 'n':
+        values += '\n';
+        break;
       case 'u': {
         uint32_t c = 0;
         for (i += 2; i < body.size() && body[i] != '}'; ++i) c = c * 16 + hex_value(body[i]);
-        append_utf8(value, c);
+        append_utf8(values, c);
         break;
       }
-      default: value += e; break;
+      default:
+        values += e;
+        break;
     }
   }
-  return value;
+  return std::string_view(values).substr(start);
 }
 
 void write_tree(Owner& owner, const TokenTree& t) {
@@ -104,7 +118,7 @@ void write_tree(Owner& owner, const TokenTree& t) {
     case TokenKind::Literal: {
       if (t.make == LiteralMake::String) {
         VireoOutToken r = record(VIREO_OUT_STRING, t.span);
-        set_text(r, owner.values.emplace_back(made_string_value(t.text)));
+        set_text(r, made_string_value(t.text, owner.values));
         owner.records.push_back(r);
       } else {
         VireoOutToken r = record(VIREO_OUT_LITERAL, t.span);
@@ -113,36 +127,77 @@ void write_tree(Owner& owner, const TokenTree& t) {
       }
       break;
     }
-    case TokenKind::Group: break;  // handled by write_stream
+    case TokenKind::Group:
+      break;  // handled by write_stream
   }
 }
 
+// Visits `stream` in output order: `visit.leaf` for every tree that goes out
+// as one record, `open` and `close` around each group the core built.
 // Iterative, so that a deeply nested tree the core built cannot exhaust the
 // stack on its way out.
-void write_stream(Owner& owner, const TokenStream& stream) {
+template <class Visit>
+void walk(const TokenStream& stream, Visit& visit) {
   struct Level {
     const TokenTree* next;
     const TokenTree* end;
   };
-  std::vector<Level> stack{{stream.begin(), stream.end()}};
+  std::vector<Level> stack;
+  stack.reserve(16);
+  stack.push_back({stream.begin(), stream.end()});
   while (!stack.empty()) {
     Level& level = stack.back();
     if (level.next == level.end) {
       stack.pop_back();
-      if (!stack.empty()) owner.records.push_back(record(VIREO_OUT_CLOSE, Span{}));
+      if (!stack.empty()) visit.close();
       continue;
     }
     const TokenTree& t = *level.next++;
     if (t.kind != TokenKind::Group || t.host != no_host) {
-      write_tree(owner, t);
+      visit.leaf(t);
       continue;
     }
-    VireoOutToken open = record(VIREO_OUT_OPEN, t.span);
-    open.delimiter = static_cast<uint8_t>(t.delimiter);
-    owner.records.push_back(open);
+    visit.open(t);
     const TokenStream& inner = t.stream();
     stack.push_back({inner.begin(), inner.end()});
   }
+}
+
+// The room the records and decoded strings of a stream take, so that both
+// are allocated once.
+struct Measure {
+  size_t records = 0;
+  size_t value_bytes = 0;
+
+  void leaf(const TokenTree& t) {
+    ++records;
+    if (t.host == no_host && t.kind == TokenKind::Literal && t.make == LiteralMake::String) {
+      value_bytes += t.text.size();
+    }
+  }
+  void open(const TokenTree&) { ++records; }
+  void close() { ++records; }
+};
+
+struct Write {
+  Owner& owner;
+
+  void leaf(const TokenTree& t) { write_tree(owner, t); }
+  void open(const TokenTree& t) {
+    VireoOutToken r = record(VIREO_OUT_OPEN, t.span);
+    r.delimiter = static_cast<uint8_t>(t.delimiter);
+    owner.records.push_back(r);
+  }
+  void close() { owner.records.push_back(record(VIREO_OUT_CLOSE, Span{})); }
+};
+
+void write_stream(Owner& owner, const TokenStream& stream) {
+  Measure measure;
+  walk(stream, measure);
+  owner.records.reserve(measure.records);
+  owner.values.reserve(measure.value_bytes);
+  Write write{owner};
+  walk(stream, write);
 }
 
 void fail_with_static(VireoResult* out, const char* message, size_t len) noexcept {

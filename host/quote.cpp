@@ -1,5 +1,7 @@
 #include "host/quote.hpp"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,42 +22,124 @@ Delimiter delimiter_of(char c) {
   return Delimiter::Brace;
 }
 
-// Expands a checked template (see quote_template.hpp) in one pass, groups on
-// an explicit stack; texts stay views into the template's static storage.
-void expand(std::string_view t, Span span, std::initializer_list<QuoteArg> args, TokenStream& out) {
+// One piece of a checked template (see quote_template.hpp): what it is and
+// where it ends.
+enum class Piece : uint8_t { Space, Argument, Punct, Ident, Literal, Open, Close };
+
+struct Scan {
+  Piece piece;
+  size_t end;
+};
+
+Scan scan(std::string_view t, size_t i) {
   using namespace template_text;
+  char c = t[i];
+  if (is_space(c)) return {Piece::Space, i + 1};
+  if (is_argument(t, i)) return {Piece::Argument, skip_word(t, i + 1)};
+  if (is_punct(c)) return {Piece::Punct, i + 1};
+  if (is_ident_start(c)) return {Piece::Ident, skip_word(t, i)};
+  if (is_digit(c)) return {Piece::Literal, skip_word(t, i)};
+  if (c == '"') return {Piece::Literal, skip_string(t, i)};
+  if (is_open(c)) return {Piece::Open, i + 1};
+  return {Piece::Close, i + 1};  // the template was checked to balance
+}
+
+std::string_view argument_name(std::string_view t, size_t i, size_t end) {
+  return t.substr(i + 1, end - i - 1);
+}
+
+// A string literal with nothing to escape is made by the host from its
+// value, which needs no lexing; `'` stays out, as hosts differ on it.
+TokenTree template_literal(std::string_view text, Span span) {
+  TokenTree t = TokenTree::borrowed_literal(text, span);
+  if (text[0] != '"') return t;
+  for (char c : text.substr(1, text.size() - 2)) {
+    if (c < ' ' || c > '~' || c == '\\' || c == '\'') return t;
+  }
+  t.make = LiteralMake::String;
+  return t;
+}
+
+// The trees of the groups still open, all in one buffer, each group's from
+// where it opened: a closing group then takes exactly its own trees, so
+// each group is allocated once, at its size.
+class OpenGroups {
+ public:
+  explicit OpenGroups(TokenStream& out) : out_(out.trees()) {}
+
+  std::vector<TokenTree>& level() { return depth_ == 0 ? out_ : trees_; }
+
+  void open(Delimiter d, size_t hint) {
+    if (trees_.capacity() == 0) trees_.reserve(hint);
+    stack_[depth_++] = {d, trees_.size()};
+  }
+
+  void close(Span span) {
+    Open open = stack_[--depth_];
+    auto first = trees_.begin() + static_cast<std::ptrdiff_t>(open.start);
+    std::vector<TokenTree> inner(std::make_move_iterator(first),
+                                 std::make_move_iterator(trees_.end()));
+    trees_.erase(first, trees_.end());
+    level().push_back(TokenTree::group(open.delimiter, TokenStream(std::move(inner)), span));
+  }
+
+ private:
   struct Open {
     Delimiter delimiter;
-    TokenStream outer;
+    size_t start;
   };
-  std::vector<Open> stack;
-  TokenStream* level = &out;
+  std::vector<TokenTree>& out_;
+  std::vector<TokenTree> trees_;
+  std::array<Open, template_text::max_depth> stack_{};  // the check bounds the depth
+  size_t depth_ = 0;
+};
+
+// Grows `level` for `more` trees, geometrically, as push_back would.
+void reserve_more(TokenStream& level, size_t more) {
+  std::vector<TokenTree>& trees = level.trees();
+  size_t want = trees.size() + more;
+  if (want > trees.capacity()) trees.reserve(std::max(want, 2 * trees.capacity()));
+}
+
+// Expands a checked template in one pass; texts stay views into the
+// template's static storage.
+void expand(Template text, Span span, std::initializer_list<QuoteArg> args, TokenStream& out) {
+  std::string_view t = text.text();
+  size_t arg_trees = 0;
+  for (const QuoteArg& a : args) arg_trees += a.tokens.size();
+  reserve_more(out, text.shape().top_level + arg_trees);
+  OpenGroups groups(out);
   for (size_t i = 0; i < t.size();) {
-    char c = t[i];
-    size_t end = i + 1;
-    if (is_space(c)) {
-    } else if (is_argument(t, i)) {
-      end = skip_word(t, i + 1);
-      level->append(find_arg(args, t.substr(i + 1, end - i - 1)).tokens);
-    } else if (is_punct(c)) {
-      bool joint = end < t.size() && is_punct(t[end]) && !is_argument(t, end);
-      level->push(TokenTree::punct(c, joint ? Spacing::Joint : Spacing::Alone, span));
-    } else if (is_ident_start(c)) {
-      end = skip_word(t, i);
-      level->push(TokenTree::borrowed_ident(t.substr(i, end - i), span));
-    } else if (is_digit(c) || c == '"') {
-      end = c == '"' ? skip_string(t, i) : skip_word(t, i);
-      level->push(TokenTree::borrowed_literal(t.substr(i, end - i), span));
-    } else if (is_open(c)) {
-      stack.push_back({delimiter_of(c), std::move(*level)});
-      *level = TokenStream();
-    } else {  // a close; the template was checked to balance
-      TokenTree group = TokenTree::group(stack.back().delimiter, std::move(*level), span);
-      *level = std::move(stack.back().outer);
-      stack.pop_back();
-      level->push(std::move(group));
+    Scan s = scan(t, i);
+    std::vector<TokenTree>& level = groups.level();
+    switch (s.piece) {
+      case Piece::Space:
+        break;
+      case Piece::Argument: {
+        const TokenStream& arg = find_arg(args, argument_name(t, i, s.end)).tokens;
+        level.insert(level.end(), arg.begin(), arg.end());
+        break;
+      }
+      case Piece::Punct: {
+        bool joint = s.end < t.size() && template_text::is_punct(t[s.end]) &&
+                     !template_text::is_argument(t, s.end);
+        level.push_back(TokenTree::punct(t[i], joint ? Spacing::Joint : Spacing::Alone, span));
+        break;
+      }
+      case Piece::Ident:
+        level.push_back(TokenTree::borrowed_ident(t.substr(i, s.end - i), span));
+        break;
+      case Piece::Literal:
+        level.push_back(template_literal(t.substr(i, s.end - i), span));
+        break;
+      case Piece::Open:
+        groups.open(delimiter_of(t[i]), text.shape().trees + arg_trees);
+        break;
+      case Piece::Close:
+        groups.close(span);
+        break;
     }
-    i = end;
+    i = s.end;
   }
 }
 
@@ -80,7 +164,7 @@ Quote& Quote::usize(uint64_t value) { return append(TokenTree::usize_literal(val
 Quote& Quote::boolean(bool value) { return ident(value ? "true" : "false"); }
 
 Quote& Quote::code(Template text, std::initializer_list<QuoteArg> args) {
-  expand(text.text(), span_, args, out_);
+  expand(text, span_, args, out_);
   return *this;
 }
 

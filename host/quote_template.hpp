@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vireo {
@@ -24,8 +25,22 @@ constexpr bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_open(char c) { return c == '(' || c == '[' || c == '{'; }
 constexpr bool is_close(char c) { return c == ')' || c == ']' || c == '}'; }
+// One bit per ASCII character, so that the test is a shift and not a
+// search: it runs for every character of every template expanded.
+constexpr uint64_t punct_bits(unsigned half) {
+  uint64_t bits = 0;
+  for (char c : std::string_view("~!@#$%^&*-=+|;:,<.>/?")) {
+    if (static_cast<unsigned>(c) / 64 == half) bits |= uint64_t{1} << (c % 64);
+  }
+  return bits;
+}
+inline constexpr uint64_t punct_low = punct_bits(0);
+inline constexpr uint64_t punct_high = punct_bits(1);
+
 constexpr bool is_punct(char c) {
-  return std::string_view("~!@#$%^&*-=+|;:,<.>/?").find(c) != std::string_view::npos;
+  auto u = static_cast<unsigned char>(c);
+  if (u < 64) return (punct_low >> u) & 1;
+  return u < 128 && ((punct_high >> (u - 64)) & 1);
 }
 
 // Where `#name` starts at `i`: the `#` is then no punctuation.
@@ -54,33 +69,55 @@ constexpr size_t skip_string(std::string_view t, size_t i) {
 // expression, so the build stops at the offending call.
 inline void malformed_template() {}
 
-constexpr void check(std::string_view t) {
-  char open[64] = {};
+// How deep a template's groups may nest.
+inline constexpr size_t max_depth = 64;
+
+// How many trees a template writes itself (arguments not counted): at its
+// top level, and in all, so that expanding it can reserve room once.
+struct Shape {
+  size_t top_level = 0;
+  size_t trees = 0;
+};
+
+// Where the piece at `i` ends, or npos for a character outside the
+// alphabet; `tree` tells whether the piece is a tree the template writes.
+constexpr size_t piece_end(std::string_view t, size_t i, bool& tree) {
+  char c = t[i];
+  bool argument = is_argument(t, i);
+  tree = !argument && !is_space(c) && !is_close(c);
+  if (argument) return skip_word(t, i + 1);
+  if (is_space(c) || is_punct(c) || is_open(c) || is_close(c)) return i + 1;
+  if (is_ident_char(c)) return skip_word(t, i);
+  if (c == '"') return skip_string(t, i);
+  return std::string_view::npos;
+}
+
+constexpr Shape check(std::string_view t) {
+  char open[max_depth] = {};
   size_t depth = 0;
+  Shape shape;
   for (size_t i = 0; i < t.size();) {
     char c = t[i];
-    if (is_argument(t, i)) {
-      i = skip_word(t, i + 1);
-    } else if (is_space(c) || is_punct(c)) {
-      ++i;
-    } else if (is_ident_char(c)) {
-      i = skip_word(t, i);
-    } else if (c == '"') {
-      i = skip_string(t, i);
-      if (i == std::string_view::npos) return malformed_template();
-    } else if (is_open(c)) {
-      if (depth == 64) return malformed_template();
-      open[depth++] = c;
-      ++i;
+    bool tree = false;
+    size_t end = piece_end(t, i, tree);
+    bool balanced = true;
+    if (is_open(c)) {
+      balanced = depth < max_depth;
+      if (balanced) open[depth++] = c;
     } else if (is_close(c)) {
       char want = c == ')' ? '(' : c == ']' ? '[' : '{';
-      if (depth == 0 || open[--depth] != want) return malformed_template();
-      ++i;
-    } else {
-      return malformed_template();
+      balanced = depth > 0 && open[--depth] == want;
     }
+    if (end == std::string_view::npos || !balanced) {
+      malformed_template();
+      return shape;
+    }
+    shape.top_level += tree && depth == (is_open(c) ? 1 : 0);
+    shape.trees += tree;
+    i = end;
   }
   if (depth != 0) malformed_template();
+  return shape;
 }
 
 }  // namespace template_text
@@ -89,13 +126,14 @@ class Template {
  public:
   // Only string literals convert, and only well-formed ones.
   template <size_t N>
-  consteval Template(const char (&text)[N]) : text_(text, N - 1) {
-    template_text::check(text_);
-  }
+  consteval Template(const char (&text)[N])
+      : text_(text, N - 1), shape_(template_text::check(text_)) {}
   std::string_view text() const { return text_; }
+  template_text::Shape shape() const { return shape_; }
 
  private:
   std::string_view text_;
+  template_text::Shape shape_;
 };
 
 }  // namespace vireo

@@ -193,6 +193,11 @@ extern "C" {
 
 // ---------------------------------------------------------------------------
 // The adapter.
+//
+// A user's `cargo build` compiles this file without optimisation, and it runs
+// once per token of every expansion, so the per-token paths keep to plain
+// loops, slice indexing and `match`: there, every iterator adaptor, closure
+// and `?` is a call of its own.
 
 fn attribute(entry: AttributeEntry, args: TokenStream, item: TokenStream) -> TokenStream {
     let mut context = Context::new();
@@ -213,9 +218,11 @@ fn function(entry: FunctionEntry, input: TokenStream) -> TokenStream {
 /// are separate heap blocks, so pushing more of them never moves what was
 /// already handed out.
 struct Context {
+    /// Span id -> span. Id 0 is the call site; the tree of handle `h` has id
+    /// `h + 1`.
     spans: Vec<Span>,
-    /// Handle -> the tree and the id of its own span.
-    trees: Vec<(TokenTree, u32)>,
+    /// Handle -> the tree.
+    trees: Vec<TokenTree>,
     texts: Vec<String>,
     records: Vec<Vec<VireoInToken>>,
 }
@@ -232,7 +239,15 @@ impl Context {
 
     /// One level of `stream` as records; nested groups travel as handles.
     fn convert(&mut self, stream: TokenStream) -> VireoInStream {
-        let records: Vec<VireoInToken> = stream.into_iter().map(|tree| self.record(tree)).collect();
+        let trees = stream.into_iter();
+        let (count, _) = trees.size_hint();
+        let mut records = Vec::with_capacity(count);
+        self.spans.reserve(count);
+        self.trees.reserve(count);
+        for tree in trees {
+            let record = self.record(tree);
+            records.push(record);
+        }
         let view = VireoInStream {
             tokens: records.as_ptr(),
             len: records.len(),
@@ -242,18 +257,19 @@ impl Context {
     }
 
     fn record(&mut self, tree: TokenTree) -> VireoInToken {
-        let span = self.span_id(tree.span());
         let handle = id(self.trees.len());
         let mut r = VireoInToken {
             text: std::ptr::null(),
             text_len: 0,
-            span,
+            span: handle + 1,
             handle,
             tag: VIREO_PUNCT,
             delimiter: 0,
             spacing: VIREO_ALONE,
             ch: 0,
         };
+        // Spans cannot be compared, so every tree gets an id of its own.
+        self.spans.push(tree.span());
         match &tree {
             TokenTree::Group(g) => {
                 r.tag = VIREO_GROUP;
@@ -262,15 +278,15 @@ impl Context {
             TokenTree::Ident(i) => self.set_text(&mut r, VIREO_IDENT, i.to_string()),
             TokenTree::Literal(l) => self.set_text(&mut r, VIREO_LITERAL, l.to_string()),
             TokenTree::Punct(p) => {
-                r.ch = u8::try_from(p.as_char()).unwrap_or(b'?');
-                r.spacing = if p.spacing() == Spacing::Joint {
-                    VIREO_JOINT
-                } else {
-                    VIREO_ALONE
+                let ch = p.as_char() as u32;
+                r.ch = if ch < 0x80 { ch as u8 } else { b'?' };
+                r.spacing = match p.spacing() {
+                    Spacing::Joint => VIREO_JOINT,
+                    Spacing::Alone => VIREO_ALONE,
                 };
             }
         }
-        self.trees.push((tree, span));
+        self.trees.push(tree);
         r
     }
 
@@ -281,16 +297,10 @@ impl Context {
         self.texts.push(text);
     }
 
-    fn span_id(&mut self, span: Span) -> u32 {
-        // Spans cannot be compared, so every tree gets an id of its own.
-        self.spans.push(span);
-        id(self.spans.len() - 1)
-    }
-
     /// The contents of the group behind `handle`, converted on first request.
     fn fetch(&mut self, handle: u32) -> Option<VireoInStream> {
         match self.trees.get(handle as usize) {
-            Some((TokenTree::Group(g), _)) => {
+            Some(TokenTree::Group(g)) => {
                 let inner = g.stream();
                 Some(self.convert(inner))
             }
@@ -315,9 +325,10 @@ impl Context {
         call(&host, &mut result.0);
         let built = match result.0.status {
             VIREO_STATUS_OK => self.rebuild(&result.0),
-            VIREO_STATUS_FAILED => Err(text(result.0.message, result.0.message_len)
-                .map(str::to_string)
-                .unwrap_or_else(|e| e)),
+            VIREO_STATUS_FAILED => match text(result.0.message, result.0.message_len) {
+                Ok(message) => Err(message.to_string()),
+                Err(fault) => Err(fault),
+            },
             other => Err(format!(
                 "vireo_macros: the core answered with unknown status {other}"
             )),
@@ -329,101 +340,219 @@ impl Context {
         }
     }
 
-    /// The core's ops as a stream. Groups are built with an explicit stack,
-    /// so output of any depth is safe.
+    /// The core's ops as a stream, checked while they are built.
     fn rebuild(&self, result: &VireoResult) -> Result<TokenStream, String> {
         let ops = slice(result.tokens, result.len)?;
-        check_ops(ops, self.spans.len(), self.trees.len())?;
-        let top = Frame {
-            delimiter: Delimiter::None,
-            span: 0,
-            trees: Vec::new(),
+        let mut builder = Builder {
+            spans: &self.spans,
+            trees: &self.trees,
+            current: Vec::new(),
+            outer: Vec::new(),
+            spare: Vec::new(),
         };
-        let mut stack = vec![top];
-        for op in ops {
-            match op.op {
-                VIREO_OUT_OPEN => {
-                    let delimiter = delimiter_from(op.delimiter)?;
-                    stack.push(Frame {
-                        delimiter,
-                        span: op.span,
-                        trees: Vec::new(),
-                    });
-                }
-                VIREO_OUT_CLOSE => {
-                    let frame = stack.pop().expect("balanced by check_ops");
-                    let mut group = Group::new(frame.delimiter, frame.trees.into_iter().collect());
-                    group.set_span(self.span(frame.span)?);
-                    stack
-                        .last_mut()
-                        .expect("balanced by check_ops")
-                        .trees
-                        .push(group.into());
-                }
-                _ => {
-                    let tree = self.leaf(op)?;
-                    stack.last_mut().expect("never empty").trees.push(tree);
-                }
-            }
-        }
-        Ok(stack
-            .pop()
-            .expect("balanced by check_ops")
-            .trees
-            .into_iter()
-            .collect())
-    }
-
-    fn leaf(&self, op: &VireoOutToken) -> Result<TokenTree, String> {
-        let span = self.span(op.span)?;
-        let mut tree: TokenTree = match op.op {
-            VIREO_OUT_HOST => return self.host_tree(op),
-            VIREO_OUT_IDENT => {
-                let name = text(op.text, op.text_len as usize)?;
-                match name.strip_prefix("r#") {
-                    Some(raw) => Ident::new_raw(raw, span).into(),
-                    None => Ident::new(name, span).into(),
-                }
-            }
-            VIREO_OUT_PUNCT => Punct::new(punct_char(op.ch)?, spacing_from(op.spacing)?).into(),
-            VIREO_OUT_LITERAL => {
-                let source = text(op.text, op.text_len as usize)?;
-                Literal::from_str(source)
-                    .map_err(|_| malformed(&format!("`{source}` is not one literal")))?
-                    .into()
-            }
-            VIREO_OUT_STRING => Literal::string(text(op.text, op.text_len as usize)?).into(),
-            other => return Err(malformed(&format!("unknown op {other}"))),
-        };
-        tree.set_span(span);
-        Ok(tree)
-    }
-
-    /// A tree handed back by handle; re-spanned only when the core moved it.
-    fn host_tree(&self, op: &VireoOutToken) -> Result<TokenTree, String> {
-        let (tree, own_span) = self
-            .trees
-            .get(op.handle as usize)
-            .ok_or_else(|| malformed(&format!("unknown token handle {}", op.handle)))?;
-        let mut tree = tree.clone();
-        if op.span != *own_span {
-            tree.set_span(self.span(op.span)?);
-        }
-        Ok(tree)
-    }
-
-    fn span(&self, id: u32) -> Result<Span, String> {
-        self.spans
-            .get(id as usize)
-            .copied()
-            .ok_or_else(|| malformed(&format!("unknown span id {id}")))
+        walk_ops(ops, self.spans.len(), self.trees.len(), &mut builder)?;
+        Ok(builder.current.into_iter().collect())
     }
 }
 
+/// One checked op that is not a delimiter.
+enum Leaf<'a> {
+    /// A valid handle.
+    Host(usize),
+    /// A non-empty name, without its `r#`, and whether it had one.
+    Ident(&'a str, bool),
+    Punct(char, Spacing),
+    Literal(&'a str),
+    String(&'a str),
+}
+
+/// Where `walk_ops` hands the ops, in order; groups arrive balanced.
+trait Sink<'a> {
+    fn open(&mut self, delimiter: Delimiter, span: u32);
+    fn close(&mut self);
+    fn leaf(&mut self, leaf: Leaf<'a>, span: u32) -> Result<(), String>;
+}
+
+/// One pass over the core's ops. Everything that can be checked without the
+/// compiler is checked before `sink` sees an op: known op codes, handles,
+/// span ids and field values, valid texts, and balanced groups. Only a
+/// literal's text is left for `Literal::from_str` to judge.
+// `?` is avoided on this path: unoptimised, each one is a call.
+#[allow(clippy::question_mark)]
+fn walk_ops<'a>(
+    ops: &'a [VireoOutToken],
+    spans: usize,
+    trees: usize,
+    sink: &mut impl Sink<'a>,
+) -> Result<(), String> {
+    let mut depth = 0usize;
+    let mut i = 0;
+    while i < ops.len() {
+        let op = &ops[i];
+        i += 1;
+        if op.span as usize >= spans {
+            return Err(malformed(&format!("unknown span id {}", op.span)));
+        }
+        match op.op {
+            VIREO_OUT_OPEN => match delimiter_from(op.delimiter) {
+                Some(delimiter) => {
+                    depth += 1;
+                    sink.open(delimiter, op.span);
+                }
+                None => return Err(malformed(&format!("unknown delimiter {}", op.delimiter))),
+            },
+            VIREO_OUT_CLOSE if depth == 0 => {
+                return Err(malformed("a group closed that was never opened"));
+            }
+            VIREO_OUT_CLOSE => {
+                depth -= 1;
+                sink.close();
+            }
+            _ => {
+                let leaf = match leaf(op, trees) {
+                    Ok(leaf) => leaf,
+                    Err(fault) => return Err(fault),
+                };
+                if let Err(fault) = sink.leaf(leaf, op.span) {
+                    return Err(fault);
+                }
+            }
+        }
+    }
+    if depth != 0 {
+        return Err(malformed("a group was left open"));
+    }
+    Ok(())
+}
+
+fn leaf(op: &VireoOutToken, trees: usize) -> Result<Leaf<'_>, String> {
+    match op.op {
+        VIREO_OUT_HOST if op.handle as usize >= trees => {
+            Err(malformed(&format!("unknown token handle {}", op.handle)))
+        }
+        VIREO_OUT_HOST => Ok(Leaf::Host(op.handle as usize)),
+        VIREO_OUT_IDENT => {
+            let name = text(op.text, op.text_len as usize)?;
+            let bytes = name.as_bytes();
+            let raw = bytes.len() >= 2 && bytes[0] == b'r' && bytes[1] == b'#';
+            let name = if raw { &name[2..] } else { name };
+            if name.is_empty() {
+                return Err(malformed("an empty identifier"));
+            }
+            Ok(Leaf::Ident(name, raw))
+        }
+        VIREO_OUT_PUNCT => match (punct_char(op.ch), spacing_from(op.spacing)) {
+            (Some(ch), Some(spacing)) => Ok(Leaf::Punct(ch, spacing)),
+            (None, _) => Err(malformed(&format!(
+                "`{}` is not a punctuation character",
+                op.ch.escape_ascii()
+            ))),
+            (_, None) => Err(malformed(&format!("unknown spacing {}", op.spacing))),
+        },
+        VIREO_OUT_LITERAL => Ok(Leaf::Literal(text(op.text, op.text_len as usize)?)),
+        VIREO_OUT_STRING => Ok(Leaf::String(text(op.text, op.text_len as usize)?)),
+        other => Err(malformed(&format!("unknown op {other}"))),
+    }
+}
+
+/// The sink that only lets `walk_ops` check.
+#[cfg(test)]
+struct Check;
+
+#[cfg(test)]
+impl<'a> Sink<'a> for Check {
+    fn open(&mut self, _: Delimiter, _: u32) {}
+    fn close(&mut self) {}
+    fn leaf(&mut self, _: Leaf<'a>, _: u32) -> Result<(), String> {
+        Ok(())
+    }
+}
+
+#[cfg(test)]
+fn check_ops(ops: &[VireoOutToken], spans: usize, trees: usize) -> Result<(), String> {
+    walk_ops(ops, spans, trees, &mut Check)
+}
+
+/// Builds the stream with an explicit stack, so output of any depth is safe.
+struct Builder<'a> {
+    spans: &'a [Span],
+    trees: &'a [TokenTree],
+    /// The trees of the innermost open group, or of the top level.
+    current: Vec<TokenTree>,
+    /// The groups around it, innermost last.
+    outer: Vec<Frame>,
+    /// Emptied tree vectors, reused so that a group costs no allocation.
+    spare: Vec<Vec<TokenTree>>,
+}
+
+/// An open group: its delimiter and span, and the trees of the level that
+/// holds it, written so far.
 struct Frame {
     delimiter: Delimiter,
-    span: u32,
+    span: Span,
     trees: Vec<TokenTree>,
+}
+
+impl<'a> Sink<'a> for Builder<'a> {
+    #[allow(clippy::manual_unwrap_or_default)] // a plain match costs no call
+    fn open(&mut self, delimiter: Delimiter, span: u32) {
+        let fresh = match self.spare.pop() {
+            Some(trees) => trees,
+            None => Vec::new(),
+        };
+        let trees = std::mem::replace(&mut self.current, fresh);
+        self.outer.push(Frame {
+            delimiter,
+            span: self.spans[span as usize],
+            trees,
+        });
+    }
+
+    fn close(&mut self) {
+        let Some(frame) = self.outer.pop() else {
+            return; // walk_ops balances the groups
+        };
+        let mut group = Group::new(frame.delimiter, self.current.drain(..).collect());
+        group.set_span(frame.span);
+        let emptied = std::mem::replace(&mut self.current, frame.trees);
+        self.spare.push(emptied);
+        self.current.push(TokenTree::Group(group));
+    }
+
+    fn leaf(&mut self, leaf: Leaf<'a>, span_id: u32) -> Result<(), String> {
+        let span = self.spans[span_id as usize];
+        let tree = match leaf {
+            Leaf::Host(handle) => {
+                let mut tree = self.trees[handle].clone();
+                // Re-spanned only when the core moved it.
+                if span_id as usize != handle + 1 {
+                    tree.set_span(span);
+                }
+                tree
+            }
+            Leaf::Ident(name, false) => TokenTree::Ident(Ident::new(name, span)),
+            Leaf::Ident(name, true) => TokenTree::Ident(Ident::new_raw(name, span)),
+            Leaf::Punct(ch, spacing) => {
+                let mut punct = Punct::new(ch, spacing);
+                punct.set_span(span);
+                TokenTree::Punct(punct)
+            }
+            Leaf::Literal(source) => match Literal::from_str(source) {
+                Ok(mut literal) => {
+                    literal.set_span(span);
+                    TokenTree::Literal(literal)
+                }
+                Err(_) => return Err(malformed(&format!("`{source}` is not one literal"))),
+            },
+            Leaf::String(value) => {
+                let mut literal = Literal::string(value);
+                literal.set_span(span);
+                TokenTree::Literal(literal)
+            }
+        };
+        self.current.push(tree);
+        Ok(())
+    }
 }
 
 /// A result the core filled; released exactly once, also on panic.
@@ -457,55 +586,12 @@ unsafe extern "C" fn fetch_group(ctx: *mut c_void, handle: u32, out: *mut VireoI
     }
 }
 
-/// Everything about the ops that can be checked without the compiler: known
-/// op codes, handles, span ids and field values, valid texts, and balanced
-/// groups. Only a literal's text is left for `Literal::from_str` to judge.
-fn check_ops(ops: &[VireoOutToken], spans: usize, trees: usize) -> Result<(), String> {
-    let mut depth = 0usize;
-    for op in ops {
-        if op.span as usize >= spans {
-            return Err(malformed(&format!("unknown span id {}", op.span)));
-        }
-        match op.op {
-            VIREO_OUT_HOST if op.handle as usize >= trees => {
-                return Err(malformed(&format!("unknown token handle {}", op.handle)));
-            }
-            VIREO_OUT_HOST => {}
-            VIREO_OUT_IDENT => {
-                let name = text(op.text, op.text_len as usize)?;
-                if name.strip_prefix("r#").unwrap_or(name).is_empty() {
-                    return Err(malformed("an empty identifier"));
-                }
-            }
-            VIREO_OUT_LITERAL | VIREO_OUT_STRING => {
-                text(op.text, op.text_len as usize)?;
-            }
-            VIREO_OUT_PUNCT => {
-                punct_char(op.ch)?;
-                spacing_from(op.spacing)?;
-            }
-            VIREO_OUT_OPEN => {
-                delimiter_from(op.delimiter)?;
-                depth += 1;
-            }
-            VIREO_OUT_CLOSE if depth == 0 => {
-                return Err(malformed("a group closed that was never opened"));
-            }
-            VIREO_OUT_CLOSE => depth -= 1,
-            other => return Err(malformed(&format!("unknown op {other}"))),
-        }
-    }
-    if depth != 0 {
-        return Err(malformed("a group was left open"));
-    }
-    Ok(())
-}
-
 fn id(n: usize) -> u32 {
     // u32::MAX is the core's "no handle"; nothing real comes near it.
-    match u32::try_from(n) {
-        Ok(v) if v != u32::MAX => v,
-        _ => panic!("vireo_macros: too many tokens in one expansion"),
+    if n < u32::MAX as usize {
+        n as u32
+    } else {
+        panic!("vireo_macros: too many tokens in one expansion")
     }
 }
 
@@ -514,8 +600,10 @@ fn malformed(what: &str) -> String {
 }
 
 fn text<'a>(ptr: *const u8, len: usize) -> Result<&'a str, String> {
-    let bytes = slice(ptr, len)?;
-    std::str::from_utf8(bytes).map_err(|_| malformed("text that is not UTF-8"))
+    match std::str::from_utf8(slice(ptr, len)?) {
+        Ok(text) => Ok(text),
+        Err(_) => Err(malformed("text that is not UTF-8")),
+    }
 }
 
 fn slice<'a, T>(ptr: *const T, len: usize) -> Result<&'a [T], String> {
@@ -538,34 +626,31 @@ fn delimiter_code(d: Delimiter) -> u8 {
     }
 }
 
-fn delimiter_from(code: u8) -> Result<Delimiter, String> {
+fn delimiter_from(code: u8) -> Option<Delimiter> {
     match code {
-        0 => Ok(Delimiter::Parenthesis),
-        1 => Ok(Delimiter::Brace),
-        2 => Ok(Delimiter::Bracket),
-        3 => Ok(Delimiter::None),
-        other => Err(malformed(&format!("unknown delimiter {other}"))),
+        0 => Some(Delimiter::Parenthesis),
+        1 => Some(Delimiter::Brace),
+        2 => Some(Delimiter::Bracket),
+        3 => Some(Delimiter::None),
+        _ => None,
     }
 }
 
-fn spacing_from(code: u8) -> Result<Spacing, String> {
+fn spacing_from(code: u8) -> Option<Spacing> {
     match code {
-        VIREO_ALONE => Ok(Spacing::Alone),
-        VIREO_JOINT => Ok(Spacing::Joint),
-        other => Err(malformed(&format!("unknown spacing {other}"))),
+        VIREO_ALONE => Some(Spacing::Alone),
+        VIREO_JOINT => Some(Spacing::Joint),
+        _ => None,
     }
 }
 
-fn punct_char(ch: u8) -> Result<char, String> {
-    // `Punct::new` panics on anything else; name the fault instead.
-    const PUNCTS: &[u8] = b"=<>!~+-*/%^&|@.,;:#$?'";
-    if PUNCTS.contains(&ch) {
-        Ok(ch as char)
-    } else {
-        Err(malformed(&format!(
-            "`{}` is not a punctuation character",
-            ch.escape_ascii()
-        )))
+/// The characters `Punct::new` accepts; it panics on anything else, so a
+/// fault is named instead.
+fn punct_char(ch: u8) -> Option<char> {
+    match ch {
+        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&' | b'|'
+        | b'@' | b'.' | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\'' => Some(ch as char),
+        _ => None,
     }
 }
 
