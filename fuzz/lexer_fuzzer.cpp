@@ -10,8 +10,20 @@ namespace {
 
 using namespace vireo;
 
+// Lexing turns CR LF into LF. A bare CR can stand in a literal only in the
+// whitespace a line continuation skips, so CR CR LF there is CR LF after one
+// lexing and LF after two, as in the compiler: compare texts without CRs.
+std::string without_cr(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
 bool same_lexeme(const Lexeme& a, const Lexeme& b) {
-  return a.kind == b.kind && a.delimiter == b.delimiter && a.ch == b.ch && a.text == b.text &&
+  return a.kind == b.kind && a.delimiter == b.delimiter && a.ch == b.ch &&
+         without_cr(a.text) == without_cr(b.text) &&
          (a.kind != LexemeKind::Punct || a.spacing == b.spacing);
 }
 
