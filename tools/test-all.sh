@@ -10,7 +10,9 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
-STAGES=(unit core_symbols sanitizers fuzz adapter adapter_clang e2e ide example core_symbols_all)
+# Cheap, broad stages first; core_symbols checks the archives that unit,
+# adapter_clang and e2e built.
+STAGES=(unit adapter adapter_clang e2e ide example core_symbols sanitizers fuzz)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -27,11 +29,9 @@ stage_unit() {
   ctest --test-dir build-test-gcc --output-on-failure -j "$JOBS"
 }
 
-# The core archive makes no I/O calls and holds no writable globals.
-stage_core_symbols() {
-  [ -f build-test-gcc/libvireo_core.a ] || stage_unit
-  bash tools/check_core_symbols.sh build-test-gcc/libvireo_core.a
-}
+# The core archives (CMake's and cargo's) make no I/O calls and hold no
+# writable globals.
+stage_core_symbols() { bash tools/stages/core_symbols.sh; }
 
 # The adapter's own tests: the checks on what the core hands back.
 stage_adapter() {
@@ -104,8 +104,6 @@ stage_sanitizers() { bash tools/stages/sanitizers.sh; }
 # A short run of every fuzz target; longer runs: see fuzz/README.md.
 stage_fuzz() { bash tools/stages/fuzz.sh; }
 
-# The no-I/O, no-state check on the clang archive and the cargo-built ones.
-stage_core_symbols_all() { bash tools/stages/core_symbols.sh; }
 
 main() {
   local selected=("$@")

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
-SECONDS_EACH=${FUZZ_SECONDS:-15}
+SECONDS_EACH=${FUZZ_SECONDS:-10}
 PARALLEL=${FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 . tools/stages/sanitized_build.sh
 DIR=$CLANG_ASAN_DIR

@@ -21,10 +21,10 @@ SANITIZED_TESTS='-Limits.TenMegabyteBody'
 
 . tools/stages/sanitized_build.sh
 
-run() {  # dir filter
-  local start=$SECONDS
-  "$1"/unit_tests --gtest_brief=1 --gtest_filter="$2"
-  echo "$1: unit tests passed in $((SECONDS - start)) s"
+run() {  # dir filter [binary]
+  local start=$SECONDS binary=${3:-unit_tests}
+  "$1/$binary" --gtest_brief=1 --gtest_filter="$2"
+  echo "$1: $binary passed in $((SECONDS - start)) s"
 }
 
 config() {
@@ -36,11 +36,11 @@ config() {
       clang_asan_build unit_tests
       run "$CLANG_ASAN_DIR" "$SANITIZED_TESTS" ;;
     tsan-clang)
-      sanitized_build build-stage-tsan-clang clang++ thread "" -- unit_tests
-      run build-stage-tsan-clang "$THREAD_TESTS" ;;
+      sanitized_build build-stage-tsan-clang clang++ thread "" -- thread_tests
+      run build-stage-tsan-clang "$THREAD_TESTS" thread_tests ;;
     tsan-gcc)
-      sanitized_build build-stage-tsan-gcc g++ thread "" -- unit_tests
-      run build-stage-tsan-gcc "$THREAD_TESTS" ;;
+      sanitized_build build-stage-tsan-gcc g++ thread "" -- thread_tests
+      run build-stage-tsan-gcc "$THREAD_TESTS" thread_tests ;;
     *) echo "unknown sanitizer build: $1" >&2; return 2 ;;
   esac
 }
