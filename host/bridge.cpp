@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "host/lex/unicode.hpp"
+
 namespace vireo {
 namespace {
 
@@ -33,24 +35,6 @@ void set_text(VireoOutToken& r, std::string_view text) {
 unsigned hex_value(char c) {
   if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
   return static_cast<unsigned>((c | 0x20) - 'a' + 10);
-}
-
-void append_utf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
 }
 
 // Undoes the escaping of TokenTree::string_literal, which is the only maker
@@ -83,7 +67,7 @@ std::string_view made_string_value(std::string_view repr, std::string& values) {
       case 'u': {
         uint32_t c = 0;
         for (i += 2; i < body.size() && body[i] != '}'; ++i) c = c * 16 + hex_value(body[i]);
-        append_utf8(values, c);
+        lexing::append_utf8(values, c);
         break;
       }
       default:

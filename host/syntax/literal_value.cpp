@@ -2,29 +2,12 @@
 // suffix, an integer's value.
 #include <string>
 
+#include "host/lex/unicode.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/literal_number.hpp"
 
 namespace vireo {
 namespace {
-
-void append_utf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
-}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -63,11 +46,11 @@ void unescape_one(std::string_view s, size_t& i, std::string& out) {
       out += '\0';
       return;
     case 'x':
-      append_utf8(out, read_hex(s, i, 2));
+      lexing::append_utf8(out, read_hex(s, i, 2));
       return;
     case 'u':
       ++i;  // `{`
-      append_utf8(out, read_hex(s, i, 6));
+      lexing::append_utf8(out, read_hex(s, i, 6));
       if (i < s.size() && s[i] == '}') ++i;
       return;
     case '\n':
