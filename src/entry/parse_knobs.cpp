@@ -7,7 +7,7 @@
 namespace vireo::entry {
 namespace {
 
-TokenTree body_ident() { return TokenTree::ident("body", Span::call_site()); }
+TokenTree body_ident() { return TokenTree::borrowed_ident("body", Span::call_site()); }
 
 TokenStream test_marker() {
   Quote q(Span::call_site());

@@ -15,7 +15,7 @@ AnchorSpans anchor_spans(const std::vector<TokenStream>& stmts) {
 
 TokenStream crate_path(const FinalConfig& config, Span start) {
   if (config.crate_name) return config.crate_name->tokens;
-  return TokenStream({TokenTree::ident("vireo", start)});
+  return TokenStream({TokenTree::borrowed_ident("vireo", start)});
 }
 
 TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_path, Span start) {
@@ -30,7 +30,8 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
     q.code(".worker_threads(#n)", {{"n", count}});
   }
   if (config.start_paused) {
-    TokenTree paused = TokenTree::ident(*config.start_paused ? "true" : "false", Span::call_site());
+    TokenTree paused =
+        TokenTree::borrowed_ident(*config.start_paused ? "true" : "false", Span::call_site());
     q.code(".start_paused(#b)", {{"b", paused}});
   }
   if (config.unhandled_panic) {
@@ -42,7 +43,8 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
 TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks) {
   Quote q(start);
   if (flavor != RuntimeFlavor::Local) return std::move(q.code("build()")).take();
-  checks.conditions.push_back(TokenStream({TokenTree::ident("vireo_unstable", Span::call_site())}));
+  checks.conditions.push_back(
+      TokenStream({TokenTree::borrowed_ident("vireo_unstable", Span::call_site())}));
   checks.messages.push_back(message_text(Message::local_needs_unstable));
   return std::move(q.code("build_local(Default::default())")).take();
 }
@@ -56,7 +58,7 @@ TokenStream runtime_expression(const TokenStream& chain, const TokenStream& buil
          {{"rt", chain},
           {"build", build},
           {"failed", failed},
-          {"body", TokenTree::ident("body", Span::call_site())}});
+          {"body", TokenTree::borrowed_ident("body", Span::call_site())}});
   return std::move(q).take();
 }
 

@@ -45,7 +45,7 @@ TokenStream declarations(size_t branches) {
   q.code("pub(super) enum Out< #params > { #variants Disabled, }",
          {{"params", params.stream()}, {"variants", variants.stream()}});
   q.code("pub(super) type Mask = #mask;",
-         {{"mask", TokenTree::ident(mask_type(branches), q.span())}});
+         {{"mask", TokenTree::borrowed_ident(mask_type(branches), q.span())}});
   return std::move(q).take();
 }
 
