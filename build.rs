@@ -1,9 +1,11 @@
 //! Compiles the C++ core (host/ without host/standalone/, and src/) with the
 //! system compiler into a static library that the adapter links.
 //!
-//! Objects are rebuilt only when their source, a header they include, or the
-//! compile command changed, so an edit in one file does not recompile all of
-//! them. Nothing here touches the network.
+//! The sources are compiled in a few batches, one translation unit each
+//! (every user pays a clean build, and parsing the standard headers once per
+//! batch rather than once per file halves it). A batch is rebuilt only when
+//! one of its sources, a header they include, or the compile command
+//! changed. Nothing here touches the network.
 
 use std::env;
 use std::fs;
@@ -39,7 +41,9 @@ fn main() {
 
     let obj_dir = out_dir.join("obj");
     fs::create_dir_all(&obj_dir).expect("cannot create the object folder");
-    let jobs = compile_all(&compiler, &root, &obj_dir, &sources);
+    let threads = threads(sources.len());
+    let batches = write_batches(&obj_dir, &sources, threads * 2);
+    let jobs = compile_all(&compiler, &obj_dir, &batches, threads);
     archive(&out_dir, &jobs);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
@@ -105,23 +109,53 @@ struct Job {
     object: PathBuf,
 }
 
-fn compile_all(compiler: &Compiler, root: &Path, obj_dir: &Path, sources: &[PathBuf]) -> Vec<Job> {
-    let jobs: Vec<Job> = sources
-        .iter()
-        .map(|source| {
-            let relative = source.strip_prefix(root).unwrap_or(source);
-            let name = relative.to_string_lossy().replace(['/', '\\'], "__");
-            Job {
-                source: source.clone(),
-                object: obj_dir.join(format!("{name}.o")),
-            }
-        })
-        .collect();
-    let threads = env::var("NUM_JOBS")
+/// How many compilers to run at once: cargo's `NUM_JOBS`, else the machine's.
+fn threads(sources: usize) -> usize {
+    env::var("NUM_JOBS")
         .ok()
         .and_then(|n| n.parse::<usize>().ok())
         .unwrap_or_else(|| thread::available_parallelism().map_or(1, |n| n.get()))
-        .clamp(1, jobs.len().max(1));
+        .clamp(1, sources.max(1))
+}
+
+/// Splits the sources, in order, into `count` batch files that include them.
+/// A batch file is rewritten only when its list changes, so that an
+/// unchanged batch stays fresh.
+fn write_batches(obj_dir: &Path, sources: &[PathBuf], count: usize) -> Vec<PathBuf> {
+    let count = count.clamp(1, sources.len().max(1));
+    let per_batch = sources.len().div_ceil(count).max(1);
+    sources
+        .chunks(per_batch)
+        .enumerate()
+        .map(|(i, chunk)| {
+            let path = obj_dir.join(format!("batch_{i}.cpp"));
+            let text: String = chunk
+                .iter()
+                .map(|s| format!("#include \"{}\"\n", s.display()))
+                .collect();
+            if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
+                fs::write(&path, text)
+                    .unwrap_or_else(|e| panic!("cannot write {}: {e}", path.display()));
+            }
+            path
+        })
+        .collect()
+}
+
+fn compile_all(
+    compiler: &Compiler,
+    obj_dir: &Path,
+    batches: &[PathBuf],
+    threads: usize,
+) -> Vec<Job> {
+    let jobs: Vec<Job> = batches
+        .iter()
+        .map(|batch| Job {
+            source: batch.clone(),
+            object: obj_dir.join(batch.with_extension("o").file_name().expect("a file name")),
+        })
+        .collect();
+    let threads = threads.clamp(1, jobs.len().max(1));
     let next = AtomicUsize::new(0);
     let failures = Mutex::new(Vec::new());
     thread::scope(|scope| {

@@ -24,7 +24,7 @@ banner() {
 
 # C++ unit tests, built with g++ and warnings as errors, run through ctest.
 stage_unit() {
-  cmake -S . -B build-test-gcc -G Ninja -DCMAKE_CXX_COMPILER=g++ -DVIREO_WERROR=ON >/dev/null
+  cmake -S . -B build-test-gcc -G Ninja -DCMAKE_CXX_COMPILER=g++ -DVIREO_WERROR=ON -DVIREO_BATCH_BUILD=ON >/dev/null
   ninja -C build-test-gcc
   ctest --test-dir build-test-gcc --output-on-failure -j "$JOBS"
 }

@@ -54,6 +54,9 @@ Result<Unit> read_operand(Cursor& c, Structs structs);
 // when the cursor is at none.
 Result<bool> read_keyword_operand(Cursor& c, Structs structs);
 
+// An expression where struct literals are allowed: inside a group.
+Result<Unit> read_any_expr(Cursor& c);
+
 // `.field`, `.0`, `.await`, `.m::<T>()`, `(args)`, `[i]`, `?`.
 Result<Unit> read_postfixes(Cursor& c);
 

@@ -7,9 +7,10 @@
 #include "host/syntax/path.hpp"
 
 namespace vireo {
-namespace {
 
 Result<Unit> read_any_expr(Cursor& c) { return read_expr(c, Structs::Allowed); }
+
+namespace {
 
 // ()   (a)   (a,)   (a, b)
 Result<Unit> read_tuple(Cursor& c) {

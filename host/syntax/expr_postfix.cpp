@@ -7,7 +7,6 @@
 namespace vireo {
 namespace {
 
-Result<Unit> read_any_expr(Cursor& c) { return read_expr(c, Structs::Allowed); }
 
 // x.0   x.0.1
 //   ^     ^~~ the lexer reads `0.1` as one float literal; as a member it is

@@ -43,7 +43,7 @@ Result<FieldPat> read_shorthand(Cursor& c) {
 }
 
 // x: pat   0: pat   x   ref mut x   box x
-Result<FieldPat> read_field(Cursor& c) {
+Result<FieldPat> read_field_pat(Cursor& c) {
   bool marked = c.peek_keyword("box") || c.peek_keyword("ref") || c.peek_keyword("mut");
   if (marked || (c.peek_ident() && !colon_follows(c))) return read_shorthand(c);
   if (c.eof() || !is_member(*c.ptr)) return c.expected("field pattern");
@@ -104,7 +104,7 @@ Result<Pat> read_struct_body(Cursor& c, Path path) {
       if (!inner.eof()) return inner.expected("`}`");
       break;
     }
-    s.fields.push_back(VIREO_TRY(read_field(inner)));
+    s.fields.push_back(VIREO_TRY(read_field_pat(inner)));
     if (inner.eof()) break;
     const TokenTree* comma = inner.punct(",");
     if (comma == nullptr) return inner.expected("`,`");

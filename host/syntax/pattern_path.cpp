@@ -9,13 +9,13 @@ namespace {
 
 // Whether a range's upper bound follows `a..`: without one, `0..` is
 // half open (`[0.., x]`).
-bool peek_bound(const Cursor& c) {
+bool peek_range_bound(const Cursor& c) {
   Cursor probe = c;
   return parse_lit(probe).has_value() || peek_path_start(c);
 }
 
 // 9   -9   'z'   A::MAX   <T as Tr>::MAX
-Result<Unit> read_bound(Cursor& c) {
+Result<Unit> read_range_bound(Cursor& c) {
   if (parse_lit(c)) return Unit{};
   if (!peek_path_start(c)) return c.expected("range pattern bound");
   VIREO_TRY(parse_path(c, PathStyle::Expr));
@@ -27,9 +27,9 @@ Result<Unit> read_bound(Cursor& c) {
 // alone is the pattern, of kind `alone`.
 Result<Pat> read_range_after(Cursor& c, const TokenTree* start, PatLeafKind alone) {
   if (c.punct("..=") || c.punct("...")) {
-    VIREO_TRY(read_bound(c));
+    VIREO_TRY(read_range_bound(c));
   } else if (c.punct("..")) {
-    if (peek_bound(c)) VIREO_TRY(read_bound(c));
+    if (peek_range_bound(c)) VIREO_TRY(read_range_bound(c));
   } else {
     return leaf(alone, tokens_since(start, c));
   }
@@ -76,7 +76,7 @@ Result<Pat> read_lit_start(Cursor& c) {
 Result<Pat> read_range_to(Cursor& c) {
   const TokenTree* start = c.ptr;
   c.ptr += 3;  // `..=` or `...`
-  VIREO_TRY(read_bound(c));
+  VIREO_TRY(read_range_bound(c));
   return leaf(PatLeafKind::Range, tokens_since(start, c));
 }
 

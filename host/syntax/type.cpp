@@ -15,13 +15,13 @@ bool peek_fn_pointer(const Cursor& c) {
 }
 
 // ()   (T,)   (A, B)   (T)
-Result<Unit> read_tuple(Cursor& c) {
+Result<Unit> read_tuple_type(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Parenthesis);
   return read_separated(inner, [](Cursor& in) { return read_type(in, Plus::Allowed); });
 }
 
 // [T]   [T; N]
-Result<Unit> read_slice(Cursor& c) {
+Result<Unit> read_slice_or_array(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
   VIREO_TRY(read_type(inner, Plus::Allowed));
   if (inner.punct(";")) VIREO_TRY(read_expr(inner, Structs::Allowed));
@@ -93,8 +93,8 @@ Result<Unit> read_type(Cursor& c, Plus plus) {
     case TokenKind::Punct:
       return read_punct_type(c);
     case TokenKind::Group:
-      if (t.delimiter == Delimiter::Parenthesis) return read_tuple(c);
-      if (t.delimiter == Delimiter::Bracket) return read_slice(c);
+      if (t.delimiter == Delimiter::Parenthesis) return read_tuple_type(c);
+      if (t.delimiter == Delimiter::Bracket) return read_slice_or_array(c);
       if (t.delimiter == Delimiter::None) {
         c.next();  // a type a macro passed on as `$t:ty`
         return Unit{};

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 if [ ! -f build-test-gcc/libvireo_core.a ]; then
-  cmake -S . -B build-test-gcc -G Ninja -DCMAKE_CXX_COMPILER=g++ -DVIREO_WERROR=ON >/dev/null
+  cmake -S . -B build-test-gcc -G Ninja -DCMAKE_CXX_COMPILER=g++ -DVIREO_WERROR=ON -DVIREO_BATCH_BUILD=ON >/dev/null
   ninja -C build-test-gcc vireo_core
 fi
 echo "cmake, g++:"

@@ -16,7 +16,7 @@ sanitized_build() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do cmake_args+=("$1"); shift; done
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DVIREO_WERROR=ON \
-    -DVIREO_SANITIZE="$sanitizers" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1 $extra" \
+    -DVIREO_SANITIZE="$sanitizers" -DVIREO_BATCH_BUILD=ON -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1 $extra" \
     "${cmake_args[@]}" >/dev/null
   ninja -C "$dir" "$@"
 }
