@@ -6,7 +6,9 @@ interleaved, taking the median of several runs:
 
   tests:  N `#[vireo::test] async fn` with small bodies, against the same
           crate written out by hand (the macro's own expansion, produced once
-          through tools/vireo_expand and repeated by template);
+          through tools/vireo_expand and repeated by template); and, as the
+          floor any attribute macro pays, the hand-written crate with an
+          identity attribute on every function;
   large:  one `#[vireo::main]` whose body holds about T tokens in nested
           blocks, against the same function under an identity attribute.
 
@@ -65,13 +67,17 @@ def expand(tool: Path, macro: str, item: str) -> str:
     return out.stdout
 
 
-def test_crates(n: int, tool: Path) -> tuple[Path, Path]:
+def test_crates(n: int, tool: Path) -> tuple[Path, Path, Path]:
     attributed = "".join("#[vireo::test]\n" + TEST_FN.format(k=k) for k in range(n))
     # One expansion, renumbered: every test expands the same way.
     template = expand(tool, "test", TEST_FN.format(k=987654))
-    by_hand = "".join(template.replace("987654", str(k)) + "\n" for k in range(n))
+    expanded = [template.replace("987654", str(k)) + "\n" for k in range(n)]
+    # The expansions again, each under an attribute that returns its input:
+    # what the compiler itself spends on one attribute invocation.
+    identity = "".join("#[identity::identity]\n" + e for e in expanded)
     return (write_crate(f"tests_macro_{n}", attributed),
-            write_crate(f"tests_hand_{n}", by_hand))
+            write_crate(f"tests_hand_{n}", "".join(expanded)),
+            write_crate(f"tests_ident_{n}", identity))
 
 
 def nested_body(tokens: int) -> str:
@@ -137,9 +143,12 @@ def main() -> int:
         print(f"no {args.expand}: build tools/vireo_expand first", file=sys.stderr)
         return 2
     for n in (int(x) for x in args.tests.split(",") if x):
-        macro, hand = test_crates(n, args.expand)
+        macro, hand, ident = test_crates(n, args.expand)
         m, h = side_by_side(macro, hand, args.runs)
         print(f"{n} tests: macro {m:.2f} s, by hand {h:.2f} s, ratio {m / h:.2f}")
+        i, h = side_by_side(ident, hand, args.runs)
+        print(f"{n} tests: identity attribute on the expansions {i:.2f} s, by hand {h:.2f} s, "
+              f"ratio {i / h:.2f} (the compiler's own cost of an attribute)")
     macro, ident, item = large_crates(args.tokens)
     m, i = side_by_side(macro, ident, args.runs)
     print(f"main with ~{args.tokens} tokens: macro {m:.2f} s, identity {i:.2f} s, ratio {m / i:.2f}")
