@@ -65,10 +65,8 @@ std::string escape_string(std::string_view value) {
 }  // namespace
 
 TokenTree TokenTree::ident(std::string_view name, Span span) {
-  TokenTree t;
-  t.kind = TokenKind::Ident;
+  TokenTree t = borrowed_ident({}, span);
   t.storage = own_text(name, t.text);
-  t.span = span;
   return t;
 }
 
@@ -82,10 +80,8 @@ TokenTree TokenTree::punct(char ch, Spacing spacing, Span span) {
 }
 
 TokenTree TokenTree::literal(std::string_view source_text, Span span) {
-  TokenTree t;
-  t.kind = TokenKind::Literal;
+  TokenTree t = borrowed_literal({}, span);
   t.storage = own_text(source_text, t.text);
-  t.span = span;
   return t;
 }
 
