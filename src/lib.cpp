@@ -34,7 +34,8 @@ void vireo_main(const VireoHost* host, VireoInStream args, VireoInStream item, V
 void vireo_main_rt(const VireoHost* host, VireoInStream args, VireoInStream item,
                    VireoResult* out) {
   run_entry(out, [&] {
-    return vireo::Expansion(vireo::entry::main(from_host(host, args), from_host(host, item), false));
+    return vireo::Expansion(
+        vireo::entry::main(from_host(host, args), from_host(host, item), false));
   });
 }
 
@@ -47,16 +48,19 @@ void vireo_test(const VireoHost* host, VireoInStream args, VireoInStream item, V
 void vireo_test_rt(const VireoHost* host, VireoInStream args, VireoInStream item,
                    VireoResult* out) {
   run_entry(out, [&] {
-    return vireo::Expansion(vireo::entry::test(from_host(host, args), from_host(host, item), false));
+    return vireo::Expansion(
+        vireo::entry::test(from_host(host, args), from_host(host, item), false));
   });
 }
 
 void vireo_main_fail(const VireoHost*, VireoInStream, VireoInStream, VireoResult* out) {
-  run_entry(out, [] { return vireo::Expansion(vireo::fail_entry(vireo::Message::main_requires_rt)); });
+  run_entry(out,
+            [] { return vireo::Expansion(vireo::fail_entry(vireo::Message::main_requires_rt)); });
 }
 
 void vireo_test_fail(const VireoHost*, VireoInStream, VireoInStream, VireoResult* out) {
-  run_entry(out, [] { return vireo::Expansion(vireo::fail_entry(vireo::Message::test_requires_rt)); });
+  run_entry(out,
+            [] { return vireo::Expansion(vireo::fail_entry(vireo::Message::test_requires_rt)); });
 }
 
 void vireo_select_priv_declare_output_enum(const VireoHost* host, VireoInStream input,
@@ -64,8 +68,7 @@ void vireo_select_priv_declare_output_enum(const VireoHost* host, VireoInStream 
   run_entry(out, [&] { return vireo::select::declare_output_enum(from_host(host, input)); });
 }
 
-void vireo_select_priv_clean_pattern(const VireoHost* host, VireoInStream input,
-                                     VireoResult* out) {
+void vireo_select_priv_clean_pattern(const VireoHost* host, VireoInStream input, VireoResult* out) {
   run_entry(out, [&] {
     return vireo::Expansion(vireo::select::clean_pattern_macro(from_host(host, input)));
   });

@@ -13,8 +13,8 @@ std::string_view message_text(Message id) {
   return {};
 }
 
-std::string fill_message(Message id,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> holes) {
+std::string fill_message(
+    Message id, std::initializer_list<std::pair<std::string_view, std::string_view>> holes) {
   std::string_view text = message_text(id);
   std::string out;
   out.reserve(text.size());

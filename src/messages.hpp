@@ -17,8 +17,8 @@ enum class Message {
 std::string_view message_text(Message id);
 
 // The text of `id` with each `{hole}` replaced by its value.
-std::string fill_message(Message id,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> holes);
+std::string fill_message(
+    Message id, std::initializer_list<std::pair<std::string_view, std::string_view>> holes);
 
 inline std::string message(Message id) { return std::string(message_text(id)); }
 

@@ -44,7 +44,8 @@ std::optional<Cursor> Cursor::group(Delimiter d) {
 }
 
 SyntaxError Cursor::expected(std::string_view what) const {
-  if (eof()) return SyntaxError::at(scope, "unexpected end of input, expected " + std::string(what));
+  if (eof())
+    return SyntaxError::at(scope, "unexpected end of input, expected " + std::string(what));
   return SyntaxError::at(ptr->span, "expected " + std::string(what));
 }
 

@@ -7,7 +7,6 @@
 namespace vireo {
 namespace {
 
-
 // x.0   x.0.1
 //   ^     ^~~ the lexer reads `0.1` as one float literal; as a member it is
 //             two tuple indices. Suffixes and exponents are no index.

@@ -25,9 +25,9 @@ enum class LitKind {
 
 struct Lit {
   LitKind kind = LitKind::Verbatim;
-  TokenStream tokens;       // as read: the token, after `-` for a negative number
-  Span span;                // of the first token
-  std::string_view text;    // the literal token's own text (suffix included), without the `-`
+  TokenStream tokens;     // as read: the token, after `-` for a negative number
+  Span span;              // of the first token
+  std::string_view text;  // the literal token's own text (suffix included), without the `-`
   bool negative = false;
 };
 

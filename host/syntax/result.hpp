@@ -38,9 +38,9 @@ struct Unit {};
 }  // namespace vireo
 
 // Propagates the error of a Result-returning expression, else yields its value.
-#define VIREO_TRY(expr)                                              \
-  ({                                                                 \
-    auto vireo_try_result_ = (expr);                                 \
+#define VIREO_TRY(expr)                                                       \
+  ({                                                                          \
+    auto vireo_try_result_ = (expr);                                          \
     if (!vireo_try_result_.ok()) return std::move(vireo_try_result_).error(); \
-    std::move(vireo_try_result_).value();                            \
+    std::move(vireo_try_result_).value();                                     \
   })
