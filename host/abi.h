@@ -7,9 +7,6 @@
  * answers with a flat array of `VireoOutToken` ops; `VIREO_OUT_HOST` hands a
  * token back by handle, so the compiler gets its own token (spans and the
  * literal's exact text) back without the core ever copying its contents.
- * `VIREO_OUT_TEXT` carries a run of tokens the core made at the call site as
- * source text, which the host parses in one call; every token it yields has
- * the call-site span.
  *
  * Span ids index a table kept by the host side. Id 0 is the call site.
  * Every pointer handed to the core stays valid until the entry returns.
@@ -75,7 +72,6 @@ enum {
   VIREO_OUT_STRING = 4,  /* text: the value of a string literal to make */
   VIREO_OUT_OPEN = 5,    /* delimiter; the group's span is `span` */
   VIREO_OUT_CLOSE = 6,
-  VIREO_OUT_TEXT = 7, /* text: source text of call-site tokens, parsed as a stream */
 };
 
 typedef struct VireoOutToken {

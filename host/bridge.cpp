@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "host/bridge_text.hpp"
 #include "host/lex/unicode.hpp"
 
 namespace vireo {
@@ -17,8 +16,6 @@ struct Owner {
   // Decoded values of made string literals that had escapes, end to end.
   // Reserved up front and never grown, so the records' views stay valid.
   std::string values;
-  // The texts of VIREO_OUT_TEXT records, in record order, end to end.
-  std::string text;
   std::vector<VireoOutToken> records;
   std::string message;
 };
@@ -119,10 +116,8 @@ void write_tree(Owner& owner, const TokenTree& t) {
   }
 }
 
-// Visits `stream` in output order: `visit.run` first at each tree, which
-// takes the trees it writes itself and returns how many; then `visit.leaf`
-// for a tree that goes out as one record, `open` and `close` around each
-// group the core built.
+// Visits `stream` in output order: `visit.leaf` for every tree that goes out
+// as one record, `open` and `close` around each group the core built.
 // Iterative, so that a deeply nested tree the core built cannot exhaust the
 // stack on its way out.
 template <class Visit>
@@ -141,8 +136,6 @@ void walk(const TokenStream& stream, Visit& visit) {
       if (!stack.empty()) visit.close();
       continue;
     }
-    level.next += visit.run(level.next, level.end);
-    if (level.next == level.end) continue;
     const TokenTree& t = *level.next++;
     if (t.kind != TokenKind::Group || t.host != no_host) {
       visit.leaf(t);
@@ -154,8 +147,8 @@ void walk(const TokenStream& stream, Visit& visit) {
   }
 }
 
-// The room the records and decoded strings of a stream take at most, so
-// that both are allocated once. Text runs only take less.
+// The room the records and decoded strings of a stream take, so that both
+// are allocated once.
 struct Measure {
   size_t records = 0;
   size_t value_bytes = 0;
@@ -166,7 +159,6 @@ struct Measure {
       value_bytes += t.text.size();
     }
   }
-  size_t run(const TokenTree*, const TokenTree*) { return 0; }
   void open(const TokenTree&) { ++records; }
   void close() { ++records; }
 };
@@ -174,19 +166,6 @@ struct Measure {
 struct Write {
   Owner& owner;
 
-  // A run long enough to pay for the host's parse goes out as one text.
-  size_t run(const TokenTree* begin, const TokenTree* end) {
-    TextRun found = text_run(begin, end);
-    if (found.tokens < min_text_run) return 0;
-    size_t start = owner.text.size();
-    // `#!` opening a text would read as a shebang line.
-    if (begin->is_punct('#') && begin[1].is_punct('!')) owner.text += ' ';
-    append_text(owner.text, begin, found.end);
-    VireoOutToken r = record(VIREO_OUT_TEXT, Span::call_site());
-    r.text_len = static_cast<uint32_t>(owner.text.size() - start);
-    owner.records.push_back(r);
-    return static_cast<size_t>(found.end - begin);
-  }
   void leaf(const TokenTree& t) { write_tree(owner, t); }
   void open(const TokenTree& t) {
     VireoOutToken r = record(VIREO_OUT_OPEN, t.span);
@@ -203,13 +182,6 @@ void write_stream(Owner& owner, const TokenStream& stream) {
   owner.values.reserve(measure.value_bytes);
   Write write{owner};
   walk(stream, write);
-  // The text is complete only now: point the records into it.
-  size_t at = 0;
-  for (VireoOutToken& r : owner.records) {
-    if (r.op != VIREO_OUT_TEXT) continue;
-    r.text = owner.text.data() + at;
-    at += r.text_len;
-  }
 }
 
 void fail_with_static(VireoResult* out, const char* message, size_t len) noexcept {

@@ -72,7 +72,6 @@ const VIREO_OUT_LITERAL: u8 = 3;
 const VIREO_OUT_STRING: u8 = 4;
 const VIREO_OUT_OPEN: u8 = 5;
 const VIREO_OUT_CLOSE: u8 = 6;
-const VIREO_OUT_TEXT: u8 = 7;
 
 const VIREO_STATUS_OK: i32 = 0;
 const VIREO_STATUS_FAILED: i32 = 1;
@@ -348,12 +347,11 @@ impl Context {
             spans: &self.spans,
             trees: &self.trees,
             current: Vec::new(),
-            pieces: Vec::new(),
             outer: Vec::new(),
             spare: Vec::new(),
         };
         walk_ops(ops, self.spans.len(), self.trees.len(), &mut builder)?;
-        Ok(builder.level())
+        Ok(builder.current.into_iter().collect())
     }
 }
 
@@ -366,8 +364,6 @@ enum Leaf<'a> {
     Punct(char, Spacing),
     Literal(&'a str),
     String(&'a str),
-    /// Source text of trees at the call site.
-    Text(&'a str),
 }
 
 /// Where `walk_ops` hands the ops, in order; groups arrive balanced.
@@ -455,7 +451,6 @@ fn leaf(op: &VireoOutToken, trees: usize) -> Result<Leaf<'_>, String> {
         },
         VIREO_OUT_LITERAL => Ok(Leaf::Literal(text(op.text, op.text_len as usize)?)),
         VIREO_OUT_STRING => Ok(Leaf::String(text(op.text, op.text_len as usize)?)),
-        VIREO_OUT_TEXT => Ok(Leaf::Text(text(op.text, op.text_len as usize)?)),
         other => Err(malformed(&format!("unknown op {other}"))),
     }
 }
@@ -484,10 +479,6 @@ struct Builder<'a> {
     trees: &'a [TokenTree],
     /// The trees of the innermost open group, or of the top level.
     current: Vec<TokenTree>,
-    /// The streams of that level before `current`, when it holds parsed
-    /// text: those stay the compiler's streams instead of coming back as
-    /// trees to be sent again.
-    pieces: Vec<TokenStream>,
     /// The groups around it, innermost last.
     outer: Vec<Frame>,
     /// Emptied tree vectors, reused so that a group costs no allocation.
@@ -500,25 +491,6 @@ struct Frame {
     delimiter: Delimiter,
     span: Span,
     trees: Vec<TokenTree>,
-    pieces: Vec<TokenStream>,
-}
-
-impl Builder<'_> {
-    /// The level being built, as one stream; leaves it empty.
-    fn level(&mut self) -> TokenStream {
-        if self.pieces.is_empty() {
-            return self.current.drain(..).collect();
-        }
-        self.flush();
-        self.pieces.drain(..).collect()
-    }
-
-    fn flush(&mut self) {
-        if !self.current.is_empty() {
-            let trees: TokenStream = self.current.drain(..).collect();
-            self.pieces.push(trees);
-        }
-    }
 }
 
 impl<'a> Sink<'a> for Builder<'a> {
@@ -529,12 +501,10 @@ impl<'a> Sink<'a> for Builder<'a> {
             None => Vec::new(),
         };
         let trees = std::mem::replace(&mut self.current, fresh);
-        let pieces = std::mem::take(&mut self.pieces);
         self.outer.push(Frame {
             delimiter,
             span: self.spans[span as usize],
             trees,
-            pieces,
         });
     }
 
@@ -542,9 +512,8 @@ impl<'a> Sink<'a> for Builder<'a> {
         let Some(frame) = self.outer.pop() else {
             return; // walk_ops balances the groups
         };
-        let mut group = Group::new(frame.delimiter, self.level());
+        let mut group = Group::new(frame.delimiter, self.current.drain(..).collect());
         group.set_span(frame.span);
-        self.pieces = frame.pieces;
         let emptied = std::mem::replace(&mut self.current, frame.trees);
         self.spare.push(emptied);
         self.current.push(TokenTree::Group(group));
@@ -553,17 +522,6 @@ impl<'a> Sink<'a> for Builder<'a> {
     fn leaf(&mut self, leaf: Leaf<'a>, span_id: u32) -> Result<(), String> {
         let span = self.spans[span_id as usize];
         let tree = match leaf {
-            // One parse for the whole run, which joins the level as a stream.
-            Leaf::Text(source) => {
-                return match TokenStream::from_str(source) {
-                    Ok(stream) => {
-                        self.flush();
-                        self.pieces.push(stream);
-                        Ok(())
-                    }
-                    Err(_) => Err(malformed(&format!("`{source}` does not parse as tokens"))),
-                };
-            }
             Leaf::Host(handle) => {
                 let mut tree = self.trees[handle].clone();
                 // Re-spanned only when the core moved it.
@@ -690,8 +648,8 @@ fn spacing_from(code: u8) -> Option<Spacing> {
 /// fault is named instead.
 fn punct_char(ch: u8) -> Option<char> {
     match ch {
-        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&'
-        | b'|' | b'@' | b'.' | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\'' => Some(ch as char),
+        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&' | b'|'
+        | b'@' | b'.' | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\'' => Some(ch as char),
         _ => None,
     }
 }
@@ -701,7 +659,7 @@ mod tests {
     // Not a glob: the crate's own `test` macro would shadow the built-in one.
     use super::{
         check_ops, VireoOutToken, VIREO_ALONE, VIREO_OUT_CLOSE, VIREO_OUT_HOST, VIREO_OUT_IDENT,
-        VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT, VIREO_OUT_STRING, VIREO_OUT_TEXT,
+        VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT, VIREO_OUT_STRING,
     };
 
     fn op(op: u8) -> VireoOutToken {
@@ -742,7 +700,6 @@ mod tests {
             op(VIREO_OUT_PUNCT),
             with_text(VIREO_OUT_LITERAL, b"4usize"),
             with_text(VIREO_OUT_STRING, b""),
-            with_text(VIREO_OUT_TEXT, b"#[allow(dead_code)] let body = async"),
             op(VIREO_OUT_CLOSE),
         ];
         assert_eq!(check(&ops), Ok(()));
@@ -809,11 +766,7 @@ mod tests {
                 "text that is not UTF-8",
             ),
             (vec![null_text], "a null pointer with a length"),
-            (
-                vec![with_text(VIREO_OUT_TEXT, b"a \xff")],
-                "text that is not UTF-8",
-            ),
-            (vec![op(8)], "unknown op 8"),
+            (vec![op(7)], "unknown op 7"),
         ];
         for (ops, want) in cases {
             let got = check(&ops).expect_err(want);

@@ -6,7 +6,6 @@
 
 #include "host/lex/lexer.hpp"
 #include "host/lex/unicode.hpp"
-#include "host/standalone/decode_text.hpp"
 #include "host/standalone/host_state.hpp"
 
 namespace vireo::standalone {
@@ -84,9 +83,6 @@ Refusal leaf(Host::State& state, const VireoOutToken& op, TokenStream& out) {
     case VIREO_OUT_STRING:
       if (!is_valid_utf8(text)) return "a string that is not UTF-8";
       out.push(TokenTree::string_literal(text, span));
-      return std::nullopt;
-    case VIREO_OUT_TEXT:
-      if (!decode_text(text, out)) return "text that does not parse as tokens";
       return std::nullopt;
     default:
       return "an unknown op " + std::to_string(op.op);

@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "host/standalone/decode_text.hpp"
-
 namespace vireo::standalone {
 namespace {
 
@@ -116,9 +114,6 @@ Expanded TreeHost::read(const VireoResult& result) const {
         break;
       case VIREO_OUT_STRING:
         top.push(TokenTree::string_literal(text, span));
-        break;
-      case VIREO_OUT_TEXT:
-        if (!decode_text(text, top)) bad_op("text that does not parse as tokens");
         break;
       case VIREO_OUT_OPEN:
         if (op.delimiter > VIREO_NONE) bad_op("an unknown delimiter");
