@@ -42,7 +42,7 @@ enum {
 
 /* One top-level token tree of a host stream. */
 typedef struct VireoInToken {
-  const char* text;  /* ident (with `r#` when raw) or literal as written */
+  const char* text; /* ident (with `r#` when raw) or literal as written */
   uint32_t text_len;
   uint32_t span;     /* for a group: the span of the whole group */
   uint32_t handle;   /* the host's id of this tree; for a group, also the key of fetch_group */
@@ -100,18 +100,19 @@ typedef struct VireoResult {
   void* owner;
 } VireoResult;
 
-typedef void (*VireoAttributeEntry)(const VireoHost* host, VireoInStream args,
-                                    VireoInStream item, VireoResult* out);
-typedef void (*VireoFunctionEntry)(const VireoHost* host, VireoInStream input,
-                                   VireoResult* out);
+typedef void (*VireoAttributeEntry)(const VireoHost* host, VireoInStream args, VireoInStream item,
+                                    VireoResult* out);
+typedef void (*VireoFunctionEntry)(const VireoHost* host, VireoInStream input, VireoResult* out);
 
 /* The eight entries, in the order of the macro table. */
 void vireo_main(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
 void vireo_main_rt(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
 void vireo_test(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
 void vireo_test_rt(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
-void vireo_main_fail(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
-void vireo_test_fail(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
+void vireo_main_fail(const VireoHost* host, VireoInStream args, VireoInStream item,
+                     VireoResult* out);
+void vireo_test_fail(const VireoHost* host, VireoInStream args, VireoInStream item,
+                     VireoResult* out);
 void vireo_select_priv_declare_output_enum(const VireoHost* host, VireoInStream input,
                                            VireoResult* out);
 void vireo_select_priv_clean_pattern(const VireoHost* host, VireoInStream input, VireoResult* out);

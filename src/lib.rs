@@ -648,8 +648,8 @@ fn spacing_from(code: u8) -> Option<Spacing> {
 /// fault is named instead.
 fn punct_char(ch: u8) -> Option<char> {
     match ch {
-        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&' | b'|'
-        | b'@' | b'.' | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\'' => Some(ch as char),
+        b'=' | b'<' | b'>' | b'!' | b'~' | b'+' | b'-' | b'*' | b'/' | b'%' | b'^' | b'&'
+        | b'|' | b'@' | b'.' | b',' | b';' | b':' | b'#' | b'$' | b'?' | b'\'' => Some(ch as char),
         _ => None,
     }
 }

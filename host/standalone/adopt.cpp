@@ -7,27 +7,13 @@
 namespace vireo::standalone {
 namespace {
 
-uint8_t abi_tag(TokenKind k) {
-  switch (k) {
-    case TokenKind::Group:
-      return VIREO_GROUP;
-    case TokenKind::Ident:
-      return VIREO_IDENT;
-    case TokenKind::Punct:
-      return VIREO_PUNCT;
-    case TokenKind::Literal:
-      return VIREO_LITERAL;
-  }
-  return VIREO_PUNCT;
-}
-
 // A node for `t` without its children.
 uint32_t make_node(Host::State& state, const TokenTree& t) {
   if (t.span.id >= state.spans.size()) {
     throw std::invalid_argument("span id " + std::to_string(t.span.id) + " is not this host's");
   }
   Node n;
-  n.tag = abi_tag(t.kind);
+  n.tag = record_tag(t.kind);
   n.delimiter = static_cast<uint8_t>(t.delimiter);
   n.spacing = t.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
   n.ch = static_cast<uint8_t>(t.ch);

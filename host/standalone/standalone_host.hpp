@@ -81,6 +81,21 @@ class Host {
   std::unique_ptr<State> state_;
 };
 
+// The ABI record tag of a tree of kind `kind`.
+constexpr uint8_t record_tag(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Group:
+      return VIREO_GROUP;
+    case TokenKind::Ident:
+      return VIREO_IDENT;
+    case TokenKind::Punct:
+      return VIREO_PUNCT;
+    case TokenKind::Literal:
+      return VIREO_LITERAL;
+  }
+  return VIREO_PUNCT;
+}
+
 // Source text of a stream, tokens separated by single spaces except where
 // spacing is joint (`::`, `'a`), with groups printed with their delimiters.
 // Invisible groups print their contents only.

@@ -9,20 +9,6 @@ namespace {
 
 constexpr uint32_t no_level = UINT32_MAX;
 
-uint8_t tag_of(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::Group:
-      return VIREO_GROUP;
-    case TokenKind::Ident:
-      return VIREO_IDENT;
-    case TokenKind::Punct:
-      return VIREO_PUNCT;
-    case TokenKind::Literal:
-      return VIREO_LITERAL;
-  }
-  return VIREO_PUNCT;
-}
-
 struct Open {
   TokenStream stream;
   Delimiter delimiter;
@@ -43,7 +29,7 @@ VireoInToken TreeHost::record(const TokenTree& tree) {
   r.text_len = static_cast<uint32_t>(tree.text.size());
   r.span = tree.span.id;
   r.handle = static_cast<uint32_t>(trees_.size());
-  r.tag = tag_of(tree.kind);
+  r.tag = record_tag(tree.kind);
   r.delimiter = static_cast<uint8_t>(tree.delimiter);
   r.spacing = tree.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
   r.ch = static_cast<uint8_t>(tree.ch);
