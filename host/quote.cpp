@@ -106,7 +106,7 @@ void reserve_more(TokenStream& level, size_t more) {
 void expand(Template text, Span span, std::initializer_list<QuoteArg> args, TokenStream& out) {
   std::string_view t = text.text();
   size_t arg_trees = 0;
-  for (const QuoteArg& a : args) arg_trees += a.tokens.size();
+  for (const QuoteArg& a : args) arg_trees += a.tokens->size();
   reserve_more(out, text.shape().top_level + arg_trees);
   OpenGroups groups(out);
   for (size_t i = 0; i < t.size();) {
@@ -116,7 +116,7 @@ void expand(Template text, Span span, std::initializer_list<QuoteArg> args, Toke
       case Piece::Space:
         break;
       case Piece::Argument: {
-        const TokenStream& arg = find_arg(args, argument_name(t, i, s.end)).tokens;
+        const TokenStream& arg = *find_arg(args, argument_name(t, i, s.end)).tokens;
         level.insert(level.end(), arg.begin(), arg.end());
         break;
       }

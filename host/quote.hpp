@@ -21,15 +21,22 @@ namespace vireo {
 inline void to_tokens(TokenStream& out, const TokenStream& tokens) { out.append(tokens); }
 inline void to_tokens(TokenStream& out, const TokenTree& tree) { out.push(tree); }
 
-// One `#name` argument of a template.
+// One `#name` argument of a template. A stream is viewed, not copied: the
+// argument lives in the braced list of one `code` call, which ends before
+// the caller's stream does.
 struct QuoteArg {
   std::string_view name;
-  TokenStream tokens;
+  const TokenStream* tokens;
+  TokenStream owned;  // an argument written out from any other node
 
+  QuoteArg(std::string_view n, const TokenStream& value) : name(n), tokens(&value) {}
   template <class T>
-  QuoteArg(std::string_view n, const T& value) : name(n) {
-    to_tokens(tokens, value);
+  QuoteArg(std::string_view n, const T& value) : name(n), tokens(&owned) {
+    to_tokens(owned, value);
   }
+  // `tokens` may point into the argument itself.
+  QuoteArg(const QuoteArg&) = delete;
+  QuoteArg& operator=(const QuoteArg&) = delete;
 };
 
 class Quote {
