@@ -24,6 +24,7 @@ E2E = Path(__file__).resolve().parent
 CASES = E2E / "cases"
 AREA = E2E / "target"
 STAND_IN = E2E / "vireo"
+ATTRS = E2E / "attrs"
 
 MANIFEST = """\
 [package]
@@ -36,7 +37,7 @@ publish = false
 
 [dependencies]
 vireo = {{ path = "{stand_in}", features = [{features}] }}
-
+{deps}
 [lints.rust]
 unexpected_cfgs = {{ level = "warn", check-cfg = ['cfg(vireo_unstable)'] }}
 """
@@ -49,6 +50,7 @@ class Expectation:
     mode: str = "run"
     features: list[str] = field(default_factory=list)
     cfgs: list[str] = field(default_factory=list)
+    deps: list[str] = field(default_factory=list)
     diagnostics: list[str] = field(default_factory=list)
     stdout: list[str] = field(default_factory=list)
     exit: int = 0
@@ -79,6 +81,11 @@ def read_expectation(path: Path) -> Expectation:
             e.features = value.replace(",", " ").split()
         elif key == "cfg":
             e.cfgs = value.replace(",", " ").split()
+        elif key == "deps":
+            e.deps = value.replace(",", " ").split()
+            for dep in e.deps:
+                if not (ATTRS / dep / "Cargo.toml").is_file():
+                    raise ValueError(f"{path}:{number}: no crate attrs/{dep}")
         elif key == "exit":
             e.exit = int(value)
         else:
@@ -102,6 +109,7 @@ def prepare(case: Path, e: Expectation) -> Path:
         name=case.name.replace("-", "_"),
         stand_in=STAND_IN.as_posix(),
         features=", ".join(f'"{f}"' for f in e.features),
+        deps="".join(f'{d} = {{ path = "{(ATTRS / d).as_posix()}" }}\n' for d in e.deps),
     )
     path = crate / "Cargo.toml"
     if not path.exists() or path.read_text() != manifest:
