@@ -62,6 +62,21 @@ stage_ide() {
     return 1
   fi
   echo "ide: main_fail expands in the IDE's macro server"
+
+  # Mid-typing input: an unfinished expression in the body (which the macro
+  # carries unread) and a missing comma between arguments. The function must
+  # come back rewritten, followed by exactly one error.
+  got=$("$tool" "$dylib" main 'async fn main() { let port = config.; serve(port).await; }' \
+    --attr 'flavor = "current_thread" worker_threads = 2')
+  local start='fn main() { let body = async { let port = config.; serve(port).await; }; '
+  local error='::core::compile_error! { "expected `,`" }'
+  if [[ "$got" != "$start"*"block_on(body); }"*" } $error" ]] ||
+    [ "$(grep -o 'compile_error!' <<<"$got" | wc -l)" -ne 1 ]; then
+    printf 'ide-expand main, mid-typing, gave:\n%s\nwanted it to start with:\n%s\nand end with its one error:\n%s\n' \
+      "$got" "$start" "$error"
+    return 1
+  fi
+  echo "ide: a half-typed function comes back rewritten with one error"
 }
 
 # Builds the plug-in as the e2e stage and the example do, and prints the
