@@ -74,3 +74,12 @@ async fn wrapper_after_runs_outside_the_runtime() {
         ["enter fn wrapper_after_runs_outside_the_runtime", "body"]
     );
 }
+
+// A Result-returning test keeps its value and its `?` through both layers.
+#[wraps_body::wrap(log)]
+#[vireo::test]
+async fn wrapper_before_keeps_the_result() -> Result<(), String> {
+    let port: u16 = "8080".parse().map_err(|e| format!("{e}"))?;
+    assert_eq!(port, 8080);
+    Ok(())
+}
