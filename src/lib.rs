@@ -12,42 +12,398 @@ use std::ffi::c_void;
 use std::panic::{catch_unwind, AssertUnwindSafe};
 use std::str::FromStr;
 
+/// Runs an `async fn` on a runtime: the function becomes an ordinary one that
+/// builds a `vireo` runtime, configured by the attribute's arguments, and
+/// blocks on the function's body. It is meant for the program's `main`, but
+/// any `async fn` will do (a function named `main` must take no parameters).
+///
+/// Users write `#[vireo::main]`: the runtime names this attribute when it is
+/// built with its `rt-multi-thread` feature.
+///
+/// # Arguments
+///
+/// Comma-separated `key = literal` pairs, each key at most once. Keys are
+/// compared after lower-casing, values exactly.
+///
+/// | Key | Values | Default | Allowed with |
+/// |---|---|---|---|
+/// | `flavor` | `"current_thread"`, `"multi_thread"` or `"local"` | `"multi_thread"` | any |
+/// | `worker_threads` | an integer literal, at least 1 | the runtime's own | `multi_thread` only |
+/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
+/// | `crate` | a string literal holding a path | `"vireo"` | any |
+/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
+///
+/// `"local"` also needs the `vireo_unstable` cfg. A rejected argument is
+/// reported as one compile error pointing at it; the function is still
+/// emitted, then with a current-thread runtime, so that the one error is all
+/// the compiler reports.
+///
+/// # Example
+///
+/// ```
+/// #[vireo::main]
+/// async fn main() {
+///     let answer = async { 6 * 7 }.await;
+///     assert_eq!(answer, 42);
+///     // The stand-in runtime records the builder calls that were made.
+///     assert_eq!(
+///         vireo::runtime::last_chain(),
+///         ["new_multi_thread", "enable_all", "build"]
+///     );
+/// }
+/// ```
+///
+/// # What it expands to
+///
+/// The body becomes a future named `body`; the runtime is built from the
+/// first token of the body's last statement, so that a problem with it is
+/// reported there. `#[vireo::main] async fn main() { println!("hello"); }`
+/// gives:
+///
+/// ```text
+/// fn main() {
+///     let body = async { println!("hello"); };
+///     #[cfg(all())]
+///     #[allow(clippy::expect_used, clippy::diverging_sub_expression, clippy::needless_return, clippy::unwrap_in_result)]
+///     {
+///         return vireo::runtime::Builder::new_multi_thread()
+///             .enable_all()
+///             .build()
+///             .expect("Failed building the Runtime")
+///             .block_on(body);
+///     }
+///     #[cfg(not(all()))]
+///     { panic!("fell through checks") }
+/// }
+/// ```
+///
+/// Options are called on the builder before `enable_all`, always in the
+/// order `worker_threads(4usize)`, `start_paused(true)`,
+/// `unhandled_panic(vireo::runtime::UnhandledPanic::Ignore)`. The `"local"`
+/// flavour builds with `build_local(Default::default())` and guards the
+/// block with `vireo_unstable` in place of `all()`, after
+/// `` #[cfg(not(vireo_unstable))] compile_error!("The local runtime flavor is only available when `vireo_unstable` is set."); ``.
+/// With `crate = "path"` every `vireo` above is that path.
 #[proc_macro_attribute]
 pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_main, args, item)
 }
 
+/// [`main`](macro@main) for a runtime built without its multi-threaded
+/// flavour: the same rewrite, but `"multi_thread"` is refused.
+///
+/// Users write `#[vireo::main]`: the runtime names this attribute when it is
+/// built with its `rt` feature and without `rt-multi-thread`.
+///
+/// # Arguments
+///
+/// As for [`main`](macro@main), but the flavour must be chosen: the default,
+/// `"multi_thread"`, fails with "The default runtime flavor is
+/// `multi_thread`, but the `rt-multi-thread` feature is disabled.", and
+/// `flavor = "multi_thread"` with "The runtime flavor `multi_thread` requires
+/// the `rt-multi-thread` feature." (so `worker_threads` is never accepted).
+///
+/// | Key | Values | Default | Allowed with |
+/// |---|---|---|---|
+/// | `flavor` | `"current_thread"` or `"local"` | none: required | any |
+/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
+/// | `crate` | a string literal holding a path | `"vireo"` | any |
+/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
+///
+/// # Example
+///
+/// ```
+/// #[vireo_macros::main_rt(flavor = "current_thread", start_paused = true)]
+/// async fn main() {
+///     assert_eq!(
+///         vireo::runtime::last_chain(),
+///         ["new_current_thread", "start_paused(true)", "enable_all", "build"]
+///     );
+/// }
+/// ```
+///
+/// # What it expands to
+///
+/// What [`main`](macro@main) gives for the same arguments; the example's
+/// `main` becomes:
+///
+/// ```text
+/// fn main() {
+///     let body = async { assert_eq!(/* ... */); };
+///     #[cfg(all())]
+///     #[allow(clippy::expect_used, clippy::diverging_sub_expression, clippy::needless_return, clippy::unwrap_in_result)]
+///     {
+///         return vireo::runtime::Builder::new_current_thread()
+///             .start_paused(true)
+///             .enable_all()
+///             .build()
+///             .expect("Failed building the Runtime")
+///             .block_on(body);
+///     }
+///     #[cfg(not(all()))]
+///     { panic!("fell through checks") }
+/// }
+/// ```
 #[proc_macro_attribute]
 pub fn main_rt(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_main_rt, args, item)
 }
 
+/// Runs an `async fn` test on a runtime: the function becomes an ordinary
+/// `#[test]` function that builds a `vireo` runtime, single-threaded unless
+/// the arguments say otherwise, and blocks on the pinned body.
+///
+/// Users write `#[vireo::test]`: the runtime names this attribute when it is
+/// built with its `rt-multi-thread` feature. Other attributes of the function
+/// (`#[should_panic]`, `#[ignore]`, ...) are kept, and the test may return
+/// `Result<(), E>`. A function that already carries a test marker (`#[test]`,
+/// `#[core::prelude::v1::test]`, ...) is refused with "second test attribute
+/// is supplied, consider removing or changing the order of your test
+/// attributes".
+///
+/// # Arguments
+///
+/// Comma-separated `key = literal` pairs, each key at most once. Keys are
+/// compared after lower-casing, values exactly.
+///
+/// | Key | Values | Default | Allowed with |
+/// |---|---|---|---|
+/// | `flavor` | `"current_thread"`, `"multi_thread"` or `"local"` | `"current_thread"` | any |
+/// | `worker_threads` | an integer literal, at least 1 | the runtime's own | `multi_thread` only |
+/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
+/// | `crate` | a string literal holding a path | `"vireo"` | any |
+/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
+///
+/// `"local"` also needs the `vireo_unstable` cfg. A rejected argument is
+/// reported as one compile error pointing at it; the test is still emitted,
+/// with a current-thread runtime.
+///
+/// # Example
+///
+/// A doctest is not built as a test, so the test function below is compiled
+/// away after the expansion; the doctest checks that the attribute expands
+/// without an error. `cargo test` runs such a function like any other test.
+///
+/// ```
+/// async fn double(x: u32) -> u32 {
+///     x * 2
+/// }
+///
+/// #[vireo::test]
+/// async fn doubles() {
+///     assert_eq!(double(21).await, 42);
+/// }
+///
+/// #[vireo::test(flavor = "multi_thread", worker_threads = 2)]
+/// async fn doubles_on_two_threads() -> Result<(), String> {
+///     (double(2).await == 4).then_some(()).ok_or("wrong".to_string())
+/// }
+/// # fn main() {}
+/// ```
+///
+/// # What it expands to
+///
+/// As for [`main`](macro@main), with the test marker after the function's
+/// own attributes and the body pinned behind a trait object whose `Output`
+/// is the declared return type (`()` when there is none).
+/// `#[vireo::test] async fn adds() { assert_eq!(1 + 1, 2); }` gives:
+///
+/// ```text
+/// #[::core::prelude::v1::test]
+/// fn adds() {
+///     let body = async { assert_eq!(1 + 1, 2); };
+///     vireo::pin!(body);
+///     let body: ::core::pin::Pin<&mut dyn ::core::future::Future<Output = ()>> = body;
+///     #[cfg(all())]
+///     #[allow(clippy::expect_used, clippy::diverging_sub_expression, clippy::needless_return, clippy::unwrap_in_result)]
+///     {
+///         return vireo::runtime::Builder::new_current_thread()
+///             .enable_all()
+///             .build()
+///             .expect("Failed building the Runtime")
+///             .block_on(body);
+///     }
+///     #[cfg(not(all()))]
+///     { panic!("fell through checks") }
+/// }
+/// ```
 #[proc_macro_attribute]
 pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_test, args, item)
 }
 
+/// [`test`](macro@test) for a runtime built without its multi-threaded
+/// flavour: the same rewrite, but `"multi_thread"` is refused with "The
+/// runtime flavor `multi_thread` requires the `rt-multi-thread` feature."
+/// (so `worker_threads` is never accepted).
+///
+/// Users write `#[vireo::test]`: the runtime names this attribute when it is
+/// built with its `rt` feature and without `rt-multi-thread`.
+///
+/// # Arguments
+///
+/// | Key | Values | Default | Allowed with |
+/// |---|---|---|---|
+/// | `flavor` | `"current_thread"` or `"local"` | `"current_thread"` | any |
+/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
+/// | `crate` | a string literal holding a path | `"vireo"` | any |
+/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
+///
+/// # Example
+///
+/// As with [`test`](macro@test), the doctest checks the expansion; the test
+/// runs under `cargo test`.
+///
+/// ```
+/// #[vireo_macros::test_rt(unhandled_panic = "shutdown_runtime")]
+/// async fn runs_on_one_thread() {
+///     let sum = async { 1 + 1 }.await;
+///     assert_eq!(sum, 2);
+/// }
+/// # fn main() {}
+/// ```
+///
+/// # What it expands to
+///
+/// What [`test`](macro@test) gives for the same arguments; here the runtime
+/// expression reads:
+///
+/// ```text
+/// return vireo::runtime::Builder::new_current_thread()
+///     .unhandled_panic(vireo::runtime::UnhandledPanic::ShutdownRuntime)
+///     .enable_all()
+///     .build()
+///     .expect("Failed building the Runtime")
+///     .block_on(body);
+/// ```
 #[proc_macro_attribute]
 pub fn test_rt(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_test_rt, args, item)
 }
 
+/// Stands for [`main`](macro@main) when the runtime is built with neither of
+/// its runtime flavours: every use is one compile error at the attribute,
+/// `The #[vireo::main] macro requires rt or rt-multi-thread.`, and the
+/// function is dropped. It takes any arguments and any item.
+///
+/// Users write `#[vireo::main]`: the runtime names this attribute when it is
+/// built without its `rt` and `rt-multi-thread` features.
+///
+/// # Example
+///
+/// ```compile_fail
+/// // error: The #[vireo::main] macro requires rt or rt-multi-thread.
+/// #[vireo_macros::main_fail(flavor = "current_thread")]
+/// async fn run() {}
+/// # fn main() {}
+/// ```
+///
+/// # What it expands to
+///
+/// ```text
+/// ::core::compile_error! { "The #[vireo::main] macro requires rt or rt-multi-thread." }
+/// ```
 #[proc_macro_attribute]
 pub fn main_fail(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_main_fail, args, item)
 }
 
+/// Stands for [`test`](macro@test) when the runtime is built with neither of
+/// its runtime flavours: every use is one compile error at the attribute,
+/// `The #[vireo::test] macro requires rt or rt-multi-thread.`, and the
+/// function is dropped. It takes any arguments and any item.
+///
+/// Users write `#[vireo::test]`: the runtime names this attribute when it is
+/// built without its `rt` and `rt-multi-thread` features.
+///
+/// # Example
+///
+/// ```compile_fail
+/// // error: The #[vireo::test] macro requires rt or rt-multi-thread.
+/// #[vireo_macros::test_fail]
+/// async fn checks() {}
+/// # fn main() {}
+/// ```
+///
+/// # What it expands to
+///
+/// ```text
+/// ::core::compile_error! { "The #[vireo::test] macro requires rt or rt-multi-thread." }
+/// ```
 #[proc_macro_attribute]
 pub fn test_fail(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_test_fail, args, item)
 }
 
+/// Declares the types behind one `vireo::select!`: from the number of token
+/// trees inside the first group of the input, one per branch, the enum `Out`
+/// with a variant per branch and a last `Disabled`, and `Mask`, the
+/// smallest unsigned integer type with a bit per branch. More than 64
+/// branches fail the expansion with "up to 64 branches supported"; input
+/// that does not begin with a group fails with "unexpected macro input".
+///
+/// Not for direct use: the runtime's `select!` calls it inside a module of
+/// its own, which the `pub(super)` declarations are visible from.
+///
+/// # Example
+///
+/// ```
+/// mod __select_util {
+///     vireo_macros::select_priv_declare_output_enum!((_ _ _));
+/// }
+///
+/// let out: __select_util::Out<u8, &str, ()> = __select_util::Out::_1("second");
+/// let disabled: __select_util::Mask = 0b101;
+/// assert_eq!(std::mem::size_of_val(&disabled), 1);
+/// assert!(matches!(out, __select_util::Out::_1("second")));
+/// ```
+///
+/// # What it expands to
+///
+/// For `((_ _ _))`, three branches:
+///
+/// ```text
+/// pub(super) enum Out<_0, _1, _2> { _0(_0), _1(_1), _2(_2), Disabled, }
+/// pub(super) type Mask = u8;
+/// ```
+///
+/// `u16` from 9 branches on, `u32` from 17, `u64` from 33.
 #[doc(hidden)]
 #[proc_macro]
 pub fn select_priv_declare_output_enum(input: TokenStream) -> TokenStream {
     function(vireo_select_priv_declare_output_enum, input)
 }
 
+/// Removes the binding modifiers from one `vireo::select!` branch pattern:
+/// the `ref` and `mut` of identifier patterns and the `mut` of reference
+/// patterns, in every sub-pattern. `select!` tries the cleaned pattern on a
+/// borrow of a branch's output before it moves the output into the user's
+/// pattern. Every token keeps its span. Input that is not exactly one
+/// pattern (a top-level `|`, tokens left over) comes back unchanged.
+///
+/// Not for direct use: the runtime's `select!` calls it.
+///
+/// # Example
+///
+/// ```
+/// let output = (Some(1u8), 2u8);
+/// match &output {
+///     // Cleaned to `(Some(first), second)`: both bind by reference.
+///     vireo_macros::select_priv_clean_pattern!((Some(ref first), mut second)) => {
+///         assert_eq!((*first, *second), (1, 2));
+///     }
+///     _ => unreachable!(),
+/// }
+/// ```
+///
+/// # What it expands to
+///
+/// ```text
+/// (Some(ref first), mut second)   =>  (Some(first), second)
+/// Point { x: ref mut a, ref y, .. }  =>  Point { x: a, y, .. }
+/// &mut (ref a, b)                 =>  &(a, b)
+/// Some(ref x) | None              =>  Some(ref x) | None   (not one pattern: unchanged)
+/// ```
 #[doc(hidden)]
 #[proc_macro]
 pub fn select_priv_clean_pattern(input: TokenStream) -> TokenStream {
