@@ -44,9 +44,11 @@ stage_adapter_clang() {
   echo "vireo_macros builds with clang++"
 }
 
-# User crates compiled and run against the stand-in runtime.
+# User crates compiled and run against the stand-in runtime, then the
+# examples of the error catalogue (docs/errors.md) checked against rustc.
 stage_e2e() {
   python3 tests/e2e/run.py
+  python3 tests/e2e/catalogue.py
 }
 
 # The IDE's macro server loads the same plug-in with spans that carry no
