@@ -6,17 +6,17 @@ interleaved, taking the median of several runs:
 
   tests:  N `#[vireo::test] async fn` with small bodies, against the same
           crate written out by hand (the macro's own expansion, produced once
-          through tools/vireo_expand and repeated by template); and, as the
+          through vireo-expand and repeated by template); and, as the
           floor any attribute macro pays, the hand-written crate with an
           identity attribute on every function;
   large:  one `#[vireo::main]` whose body holds about T tokens in nested
           blocks, against the same function under an identity attribute.
 
-It also times the plug-in alone on the large body through vireo_expand, at a
+It also times the plug-in alone on the large body through vireo-expand, at a
 tenth of T and at T, in instructions when valgrind is there.
 
   compile_bench.py [--tests 1000,5000] [--tokens 200000] [--runs 5]
-                   [--expand build-entry/vireo_expand]
+                   [--expand build-entry/vireo-expand]
 """
 from __future__ import annotations
 
@@ -61,16 +61,17 @@ def write_crate(name: str, lib: str) -> Path:
     return crate
 
 
-def expand(tool: Path, macro: str, item: str) -> str:
-    out = subprocess.run([str(tool), macro, "-"], input=item, text=True,
-                         capture_output=True, check=True)
+def expand(tool: Path, attribute: str, name: str, item: str) -> str:
+    """The expansion of `item` under `attribute`, through vireo-expand."""
+    out = subprocess.run([str(tool), "--only", name, "-"], input=f"{attribute}\n{item}",
+                         text=True, capture_output=True, check=True)
     return out.stdout
 
 
 def test_crates(n: int, tool: Path) -> tuple[Path, Path, Path]:
     attributed = "".join("#[vireo::test]\n" + TEST_FN.format(k=k) for k in range(n))
     # One expansion, renumbered: every test expands the same way.
-    template = expand(tool, "test", TEST_FN.format(k=987654))
+    template = expand(tool, "#[vireo::test]", "t_987654", TEST_FN.format(k=987654))
     expanded = [template.replace("987654", str(k)) + "\n" for k in range(n)]
     # The expansions again, each under an attribute that returns its input:
     # what the compiler itself spends on one attribute invocation.
@@ -119,16 +120,16 @@ def side_by_side(a: Path, b: Path, runs: int) -> tuple[float, float]:
 
 def plugin_cost(tool: Path, item: str) -> str:
     path = AREA / "item.rs"
-    path.write_text(item)
+    path.write_text("#[vireo::main]\n" + item)
     if shutil.which("valgrind"):
         out = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                              str(tool), "main", str(path)],
+                              str(tool), "--only", "run", str(path)],
                              capture_output=True, text=True)
         found = re.search(r"Collected : (\d+)", out.stderr)
         if found:
             return f"{int(found.group(1)):,} instructions"
     start = time.perf_counter()
-    subprocess.run([str(tool), "main", str(path)], capture_output=True, check=True)
+    subprocess.run([str(tool), "--only", "run", str(path)], capture_output=True, check=True)
     return f"{time.perf_counter() - start:.3f} s"
 
 
@@ -137,10 +138,10 @@ def main() -> int:
     parser.add_argument("--tests", default="1000,5000")
     parser.add_argument("--tokens", type=int, default=200000)
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--expand", type=Path, default=ROOT / "build-entry" / "vireo_expand")
+    parser.add_argument("--expand", type=Path, default=ROOT / "build-entry" / "vireo-expand")
     args = parser.parse_args()
     if not args.expand.exists():
-        print(f"no {args.expand}: build tools/vireo_expand first", file=sys.stderr)
+        print(f"no {args.expand}: build vireo-expand first", file=sys.stderr)
         return 2
     for n in (int(x) for x in args.tests.split(",") if x):
         macro, hand, ident = test_crates(n, args.expand)

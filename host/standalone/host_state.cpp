@@ -66,4 +66,11 @@ uint32_t Host::State::add_span(uint32_t line, uint32_t column, std::string_view 
   return static_cast<uint32_t>(spans.size() - 1);
 }
 
+uint32_t Host::State::add_span(const Lexeme& at, uint32_t length, std::string_view origin) {
+  uint32_t id = add_span(at.line, at.column, origin);
+  spans[id].offset = at.offset;
+  spans[id].length = length;
+  return id;
+}
+
 }  // namespace vireo::standalone

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/abi.h"
+#include "host/lex/lexer.hpp"
 #include "host/standalone/standalone_host.hpp"
 
 namespace vireo::standalone {
@@ -30,6 +31,8 @@ struct SpanInfo {
   uint32_t line = 0;
   uint32_t column = 0;
   uint32_t origin = 0;  // index into State::origins
+  uint32_t offset = 0;  // byte offset in the lexed text
+  uint32_t length = 0;  // bytes; a group's runs to its closing delimiter
 };
 
 struct Host::State {
@@ -48,6 +51,7 @@ struct Host::State {
     return handle < nodes.size() && nodes[handle].tag == VIREO_GROUP;
   }
   uint32_t add_span(uint32_t line, uint32_t column, std::string_view origin);
+  uint32_t add_span(const Lexeme& at, uint32_t length, std::string_view origin);
 };
 
 // Builds nodes from source text; returns the top-level handles. Throws

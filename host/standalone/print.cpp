@@ -78,6 +78,13 @@ std::string Host::where(Span span) const {
   return state_->origins[s.origin] + std::to_string(s.line) + ":" + std::to_string(s.column);
 }
 
+std::optional<SpanPosition> Host::position(Span span) const {
+  if (span.id == 0 || span.id >= state_->spans.size()) return std::nullopt;
+  const SpanInfo& s = state_->spans[span.id];
+  if (s.line == 0) return std::nullopt;
+  return SpanPosition{s.offset, s.length, s.line, s.column};
+}
+
 std::string Host::dump(const TokenStream& tokens) const {
   std::string out;
   std::vector<Level> stack{{tokens.begin(), tokens.end(), Delimiter::None, tokens.empty()}};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,15 @@ struct Expanded {
   bool failed = false;
   std::string message;
   TokenStream tokens;  // spans are ids of the host that made them
+};
+
+// A token's place in its source text: bytes from `offset` for `length`
+// (a group up to and including its closing delimiter), at line:column.
+struct SpanPosition {
+  uint32_t offset = 0;
+  uint32_t length = 0;
+  uint32_t line = 0;
+  uint32_t column = 0;
 };
 
 class Host {
@@ -61,6 +71,9 @@ class Host {
   // "3:7" for a span at line 3, column 7 of an item; "a1:5" of the
   // arguments; "call_site" for id 0.
   std::string where(Span span) const;
+  // Where a span's token stands in the text it was lexed from; nothing for
+  // the call site and for spans the text did not make.
+  std::optional<SpanPosition> position(Span span) const;
   // One tree a line, nested groups indented:
   //   PUNCT ':' joint 3:7
   //   IDENT core 3:9

@@ -1,0 +1,8 @@
+#[app::entry]
+async fn main() {}
+
+#[checks::run]
+async fn t() {}
+
+#[other::main]
+async fn untouched() {}

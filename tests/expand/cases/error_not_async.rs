@@ -1,0 +1,4 @@
+#[vireo::main]
+fn main() {
+    println!("sync");
+}

@@ -1,0 +1,7 @@
+#[vireo::main(flavor = "current_thread")]
+async fn main() {}
+
+fn unrelated() {}
+
+    #[vireo::test]
+    async fn indented() {}

@@ -1,0 +1,2 @@
+#[vireo::main(flavor = "bogus")]
+async fn main() {}

@@ -1,0 +1,148 @@
+// The printed code of vireo-expand: its layout, and that it always lexes
+// back to the tokens it was printed from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "host/standalone/standalone_host.hpp"
+#include "tools/expand/printer.hpp"
+#include "tools/expand/run.hpp"
+
+namespace vireo::expand {
+namespace {
+
+using standalone::lex_plain;
+
+// One line per tree, groups flattened with their delimiters; invisible
+// groups vanish and a joint punct before a non-punct counts as alone, as
+// neither survives any printing.
+void flatten(const TokenStream& s, std::vector<std::string>& out) {
+  struct Level {
+    const TokenTree* next;
+    const TokenTree* end;
+  };
+  std::vector<Level> stack{{s.begin(), s.end()}};
+  while (!stack.empty()) {
+    Level& l = stack.back();
+    if (l.next == l.end) {
+      stack.pop_back();
+      if (!stack.empty()) out.push_back("close");
+      continue;
+    }
+    const TokenTree& t = *l.next++;
+    if (t.is_group()) {
+      if (t.delimiter != Delimiter::None) out.push_back("open " + std::to_string(int(t.delimiter)));
+      if (t.delimiter == Delimiter::None) out.push_back("close");  // balanced by pop
+      stack.push_back({t.stream().begin(), t.stream().end()});
+      if (t.delimiter == Delimiter::None) out.pop_back();
+    } else if (t.is_punct()) {
+      bool joint = t.spacing == Spacing::Joint && l.next != l.end && l.next->is_punct();
+      out.push_back(std::string("punct ") + t.ch + (joint ? " joint" : ""));
+    } else {
+      out.push_back(std::string(t.is_ident() ? "ident " : "literal ") + std::string(t.text));
+    }
+  }
+}
+
+std::vector<std::string> shape(const TokenStream& s) {
+  std::vector<std::string> out;
+  flatten(s, out);
+  return out;
+}
+
+TEST(Printer, Layout) {
+  struct Case {
+    const char* input;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {.input = "{ panic!(\"fell through checks\") }",
+       .printed = "{ panic!(\"fell through checks\") }"},
+      {.input = "let body = async {};", .printed = "let body = async {};"},
+      {.input = "fn main() { let body = async { work().await; }; #[cfg(all())] #[allow(x)] "
+                "{ return vireo::runtime::Builder::new_current_thread().enable_all()"
+                ".block_on(body); } #[cfg(not(all()))] { panic!(\"x\") } }",
+       .printed = "fn main() {\n"
+                  "    let body = async {\n"
+                  "        work().await;\n"
+                  "    };\n"
+                  "    #[cfg(all())]\n"
+                  "    #[allow(x)]\n"
+                  "    {\n"
+                  "        return vireo::runtime::Builder::new_current_thread().enable_all()"
+                  ".block_on(body);\n"
+                  "    }\n"
+                  "    #[cfg(not(all()))]\n"
+                  "    { panic!(\"x\") }\n"
+                  "}"},
+      {.input = "async fn main() {} ::core::compile_error! { \"m\" }",
+       .printed = "async fn main() {}\n::core::compile_error! { \"m\" }"},
+      {.input = "if a { b; } else { c; }", .printed = "if a {\n    b;\n} else {\n    c;\n}"},
+      {.input = "let x: &mut Pin<&mut T> = &mut y?;",
+       .printed = "let x: &mut Pin <&mut T > = &mut y?;"},
+      {.input = "#![allow(x)] enum Out<_0> { _0(_0), Disabled }",
+       .printed = "#![allow(x)]\nenum Out < _0 > { _0(_0), Disabled }"},
+      {.input = "a;; b", .printed = "a;;\nb"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(print_code(lex_plain(c.input)), c.printed) << c.input;
+  }
+}
+
+// Neighbours that must not merge or split when printed: `1.` would be a
+// float, `;;` and `..=` joint, `//` a comment, `'a` a lifetime.
+TEST(Printer, TrickyNeighboursLexBack) {
+  const char* inputs[] = {
+      "x.0 .1",       "1 .max(2)",    "a ;; b",
+      "&&mut x",      "a: ::b::c",    "'a: loop { break 'a; }",
+      "#![x] #[y] z", "r#fn(x)",      "return ::x",
+      "- -1",         "a / / b",      "a / * b",
+      "x..=y",        "a. .b",        "f()() [0][1]",
+      "m!{} ! []",    "b 'x' b\"y\"", "a = >b",
+      "|x| x + 1",    "<T as X>::Y",  "match a { A => { b; } B => c, }",
+      "x ? . y",
+  };
+  for (const char* input : inputs) {
+    TokenStream tokens = lex_plain(input);
+    std::string printed = print_code(tokens);
+    EXPECT_EQ(shape(lex_plain(printed)), shape(tokens)) << input << "\nprinted as\n" << printed;
+    EXPECT_EQ(shape(lex_plain(print_inline(tokens))), shape(tokens)) << input;
+  }
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every expansion of every fixture prints as code that lexes back to it.
+TEST(Printer, FixtureExpansionsLexBack) {
+  size_t checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VIREO_EXPAND_CASES)) {
+    if (entry.path().extension() != ".rs") continue;
+    std::string text = read_file(entry.path());
+    standalone::Host host;
+    TokenStream tokens;
+    try {
+      tokens = host.stream(text);
+    } catch (const std::runtime_error&) {
+      continue;  // the bad-input fixtures
+    }
+    auto bindings = Bindings::make(Runtime::MultiThread, {{"app::entry", "main"}});
+    for (const Expansion& e : expand_sites(tokens, Options{}, host, std::get<Bindings>(bindings))) {
+      if (!e.tokens) continue;
+      std::string printed = print_code(*e.tokens);
+      EXPECT_EQ(shape(lex_plain(printed)), shape(*e.tokens)) << entry.path() << "\n" << printed;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+}  // namespace
+}  // namespace vireo::expand

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Runs vireo-expand on the fixture files in cases/ and compares.
+
+A case is `cases/NAME.rs` with, beside it, `NAME.args` (options, one line;
+a `-` among them feeds the file on standard input), `NAME.out` (expected
+standard output), `NAME.err` (expected standard error) and `NAME.status`
+(expected exit status); missing files mean no options, empty output and
+status 0. The tool runs inside cases/, so messages name the file as given.
+
+Inputs too large or too odd to commit (a 50 MB file, 100,000-deep nesting,
+binary bytes) are generated here at run time.
+
+  run.py --tool build/vireo-expand [--regen] [NAME ...]
+"""
+from __future__ import annotations
+
+import argparse
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+CASES = Path(__file__).resolve().parent / "cases"
+
+
+def run_tool(tool: str, args: list[str], cwd: Path, stdin: bytes | None = None):
+    return subprocess.run([tool, *args], cwd=cwd, input=stdin, capture_output=True, timeout=120)
+
+
+def case_command(case: Path) -> tuple[list[str], bytes | None]:
+    args_file = case.with_suffix(".args")
+    args = shlex.split(args_file.read_text()) if args_file.exists() else []
+    if "-" in args:
+        return args, case.read_bytes()
+    return args + [case.name], None
+
+
+def expected(case: Path) -> tuple[str, str, int]:
+    def text(suffix: str) -> str:
+        f = case.with_suffix(suffix)
+        return f.read_text() if f.exists() else ""
+    status = case.with_suffix(".status")
+    return text(".out"), text(".err"), int(status.read_text()) if status.exists() else 0
+
+
+def regenerate(case: Path, out: str, err: str, status: int) -> None:
+    for suffix, value, keep in ((".out", out, out != ""), (".err", err, err != ""),
+                                (".status", f"{status}\n", status != 0)):
+        f = case.with_suffix(suffix)
+        if keep:
+            f.write_text(value)
+        elif f.exists():
+            f.unlink()
+
+
+def check_case(tool: str, case: Path, regen: bool) -> list[str]:
+    args, stdin = case_command(case)
+    got = run_tool(tool, args, CASES, stdin)
+    out, err = got.stdout.decode(), got.stderr.decode()
+    if regen:
+        regenerate(case, out, err, got.returncode)
+        return []
+    want_out, want_err, want_status = expected(case)
+    problems = []
+    if out != want_out:
+        problems.append(f"stdout:\n{out}\n--- wanted:\n{want_out}")
+    if err != want_err:
+        problems.append(f"stderr:\n{err}\n--- wanted:\n{want_err}")
+    if got.returncode != want_status:
+        problems.append(f"status {got.returncode}, wanted {want_status}")
+    return problems
+
+
+def generated_checks(tool: str, area: Path) -> dict[str, list[str]]:
+    """Bad and extreme inputs: each must end in a clear message or in
+    output, with the right status, never a crash."""
+    deep = 100_000
+    files = {
+        "huge.rs": b"// filler\n" * 5_000_000,  # 50 MB
+        "nul.rs": b"fn main() {}\nfn x\x00() {}\n",
+        "latin1.rs": b"fn main() {}\n// caf\xe9\n",
+        "deep_plain.rs": b"fn f() { " + b"(" * deep + b")" * deep + b" }\n",
+        "deep_entry.rs": b"#[vireo::main]\nasync fn main() { " + b"{" * deep + b"}" * deep + b" }\n",
+        "deep_unclosed.rs": b"fn f() " + b"[" * deep + b"\n",
+    }
+    want = {
+        "huge.rs": (2, "error: file is larger than the limit of 32 MiB (33554432 bytes)\n"
+                       " --> huge.rs\n\n"),
+        "nul.rs": (2, "error: file is binary: it holds a NUL byte\n --> nul.rs:2:5\n\n"),
+        "latin1.rs": (2, "error: file is binary: it is not valid UTF-8\n --> latin1.rs:2:7\n\n"),
+        "deep_plain.rs": (0, ""),
+        "deep_entry.rs": (0, ""),
+        "deep_unclosed.rs": (2, None),
+    }
+    problems: dict[str, list[str]] = {}
+    for name, data in files.items():
+        (area / name).write_bytes(data)
+        got = run_tool(tool, [name], area)
+        status, err = want[name]
+        found = []
+        if got.returncode != status:
+            found.append(f"status {got.returncode}, wanted {status}: {got.stderr[:500]!r}")
+        if err is not None and got.stderr.decode(errors="replace") != err:
+            found.append(f"stderr:\n{got.stderr[:500].decode(errors='replace')}\n--- wanted:\n{err}")
+        if name == "deep_unclosed.rs" and b"this file contains an unclosed delimiter" not in got.stderr:
+            found.append(f"stderr: {got.stderr[:300]!r}")
+        if name == "deep_plain.rs" and got.stdout != data:
+            found.append("a file without sites did not come back as written")
+        if name == "deep_entry.rs" and got.stdout.count(b"{") < deep:
+            found.append("the deep body is missing from the expansion")
+        if found:
+            problems[name] = found
+    return problems
+
+
+def fmt_check(tool: str) -> list[str]:
+    """--fmt gives rustfmt's reading of the plain output."""
+    if shutil.which("rustfmt") is None:
+        print("rustfmt not on PATH: --fmt not checked")
+        return []
+    case = CASES / "main_arguments.rs"
+    plain = run_tool(tool, [case.name], CASES)
+    formatted = run_tool(tool, ["--fmt", case.name], CASES)
+    by_hand = subprocess.run(["rustfmt", "--edition", "2021"], input=plain.stdout,
+                             capture_output=True)
+    if formatted.returncode != 0 or formatted.stdout != by_hand.stdout:
+        return [f"--fmt gave status {formatted.returncode}:\n{formatted.stdout.decode()}"
+                f"{formatted.stderr.decode()}"]
+    return []
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--regen", action="store_true",
+                        help="rewrite the expected files from the tool's output")
+    parser.add_argument("names", nargs="*")
+    args = parser.parse_args()
+    tool = str(Path(args.tool).resolve())
+    failures: dict[str, list[str]] = {}
+    for case in sorted(CASES.glob("*.rs")):
+        if args.names and not any(n in case.stem for n in args.names):
+            continue
+        if problems := check_case(tool, case, args.regen):
+            failures[case.stem] = problems
+    if not args.names and not args.regen:
+        with tempfile.TemporaryDirectory() as area:
+            failures.update(generated_checks(tool, Path(area)))
+        if problems := fmt_check(tool):
+            failures["fmt"] = problems
+    for name, problems in failures.items():
+        print(f"FAIL {name}")
+        for p in problems:
+            print("  " + p.replace("\n", "\n  "))
+    print(f"{len(failures)} failing" if failures else "all expand cases pass")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

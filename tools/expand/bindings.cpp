@@ -1,0 +1,83 @@
+#include "tools/expand/bindings.hpp"
+
+#include "host/syntax/path.hpp"
+
+namespace vireo::expand {
+namespace {
+
+constexpr Entry entries[] = {
+    {"main", vireo_main, nullptr},
+    {"main_rt", vireo_main_rt, nullptr},
+    {"test", vireo_test, nullptr},
+    {"test_rt", vireo_test_rt, nullptr},
+    {"main_fail", vireo_main_fail, nullptr},
+    {"test_fail", vireo_test_fail, nullptr},
+    {"select_priv_declare_output_enum", nullptr, vireo_select_priv_declare_output_enum},
+    {"select_priv_clean_pattern", nullptr, vireo_select_priv_clean_pattern},
+};
+
+// `main` or `test` as the runtime library binds it.
+const Entry* follow_runtime(std::string_view name, Runtime runtime) {
+  static_assert(sizeof entries / sizeof entries[0] == 8);
+  std::string suffix = runtime == Runtime::Rt ? "_rt" : runtime == Runtime::None ? "_fail" : "";
+  return entry_named(std::string(name) + suffix);
+}
+
+// The segments of `text` read as a path; a leading `::` changes nothing.
+std::optional<std::vector<std::string>> path_segments(std::string_view text) {
+  Result<Path> path = path_from_str(text, Span::call_site());
+  if (!path.ok() || !path->qself.empty()) return std::nullopt;
+  std::vector<std::string> out;
+  for (const PathSegment& s : path->segments) {
+    if (!s.arguments.empty()) return std::nullopt;
+    out.emplace_back(s.ident.text);
+  }
+  return out;
+}
+
+}  // namespace
+
+const Entry* entry_named(std::string_view name) {
+  for (const Entry& e : entries) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+void Bindings::bind(std::vector<std::string> segments, const Entry* entry) {
+  bindings_.push_back(Binding{std::move(segments), entry});
+}
+
+std::variant<Bindings, std::string> Bindings::make(Runtime runtime,
+                                                   const std::vector<Alias>& aliases) {
+  Bindings b;
+  b.bind({"vireo", "main"}, follow_runtime("main", runtime));
+  b.bind({"vireo", "test"}, follow_runtime("test", runtime));
+  for (const Entry& e : entries) {
+    if (e.attribute != nullptr) b.bind({"vireo_macros", std::string(e.name)}, &e);
+  }
+  for (const Alias& a : aliases) {
+    auto segments = path_segments(a.path);
+    if (!segments) return "--alias: `" + a.path + "` is not a path";
+    const Entry* entry = a.entry == "main" || a.entry == "test" ? follow_runtime(a.entry, runtime)
+                                                                : entry_named(a.entry);
+    if (entry == nullptr || entry->attribute == nullptr) {
+      return "--alias: `" + a.entry + "` is not an attribute entry (main, main_rt, test, " +
+             "test_rt, main_fail, test_fail)";
+    }
+    b.bind(std::move(*segments), entry);
+  }
+  return b;
+}
+
+const Entry* Bindings::attribute(const std::vector<std::string_view>& segments) const {
+  // Later bindings win: an alias may rebind one of the standard paths.
+  for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
+    if (std::equal(it->segments.begin(), it->segments.end(), segments.begin(), segments.end())) {
+      return it->entry;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace vireo::expand

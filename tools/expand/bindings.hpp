@@ -1,0 +1,45 @@
+// Which attribute paths name which of the plug-in's entries.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/abi.h"
+#include "tools/expand/options.hpp"
+
+namespace vireo::expand {
+
+// One of the eight entries.
+struct Entry {
+  std::string_view name;
+  VireoAttributeEntry attribute = nullptr;  // rows 1 to 6
+  VireoFunctionEntry function = nullptr;    // the select helpers
+};
+
+// The entry called `name`, or null.
+const Entry* entry_named(std::string_view name);
+
+class Bindings {
+ public:
+  // The runtime's choice for `vireo::main` / `vireo::test`, and the aliases;
+  // a message when an alias is malformed.
+  static std::variant<Bindings, std::string> make(Runtime runtime,
+                                                  const std::vector<Alias>& aliases);
+
+  // The attribute entry that a path (segments, leading `::` dropped) names.
+  const Entry* attribute(const std::vector<std::string_view>& segments) const;
+
+ private:
+  struct Binding {
+    std::vector<std::string> segments;
+    const Entry* entry;
+  };
+  void bind(std::vector<std::string> segments, const Entry* entry);
+
+  std::vector<Binding> bindings_;
+};
+
+}  // namespace vireo::expand

@@ -1,0 +1,106 @@
+#include "tools/expand/cfg_filter.hpp"
+
+#include "host/syntax/attribute.hpp"
+#include "host/syntax/literal.hpp"
+#include "tools/expand/sites.hpp"
+#include "tools/expand/walk.hpp"
+
+namespace vireo::expand {
+namespace {
+
+bool is_set(const std::vector<CfgSetting>& set, std::string_view name,
+            const std::optional<std::string>& value) {
+  for (const CfgSetting& s : set) {
+    if (s.name == name && s.value == value) return true;
+  }
+  return false;
+}
+
+// all(...) / any(...) over the list; not(x) of exactly one.
+std::optional<bool> combine(std::string_view op, const std::vector<Meta>& items,
+                            const std::vector<CfgSetting>& set, uint32_t depth) {
+  if (op == "not" && items.size() != 1) return std::nullopt;
+  bool all = true;
+  bool any = false;
+  for (const Meta& m : items) {
+    std::optional<bool> v = cfg_holds(m, set, depth + 1);
+    if (!v) return std::nullopt;
+    all = all && *v;
+    any = any || *v;
+  }
+  if (op == "all") return all;
+  if (op == "any") return any;
+  if (op == "not") return !all;
+  return std::nullopt;
+}
+
+// The predicate of a `cfg` attribute; nothing for other attributes.
+std::optional<Meta> cfg_predicate(const Attribute& attr) {
+  const TokenTree* name = attr.meta.path.single_ident();
+  if (name == nullptr || name->text != "cfg" || attr.meta.kind != MetaKind::List) {
+    return std::nullopt;
+  }
+  Cursor c = Cursor::over(attr.meta.group.stream());
+  Result<Meta> m = parse_meta(c);
+  if (!m.ok() || !(c.eof() || (c.punct(",") && c.eof()))) return std::nullopt;
+  return std::move(*m);
+}
+
+// The attributes at [i, end): what to keep of them, or nothing when one
+// `cfg` is false and the whole item goes.
+std::optional<TokenStream> kept_attributes(const TokenStream& level, size_t i, size_t end,
+                                           const std::vector<CfgSetting>& set) {
+  TokenStream kept;
+  for (size_t k = i; k < end; k += 2) {
+    Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
+    Result<Attribute> attr = parse_outer_attribute(c);
+    std::optional<Meta> predicate = attr.ok() ? cfg_predicate(*attr) : std::nullopt;
+    std::optional<bool> holds = predicate ? cfg_holds(*predicate, set) : std::nullopt;
+    if (holds && !*holds) return std::nullopt;
+    if (!holds) {  // not a cfg, or one we cannot read: kept as written
+      kept.push(level[k]);
+      kept.push(level[k + 1]);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::optional<bool> cfg_holds(const Meta& predicate, const std::vector<CfgSetting>& set,
+                              uint32_t depth) {
+  if (depth > max_nesting) return std::nullopt;
+  const TokenTree* name = predicate.path.single_ident();
+  if (name == nullptr) return std::nullopt;
+  switch (predicate.kind) {
+    case MetaKind::Path:
+      return is_set(set, name->text, std::nullopt);
+    case MetaKind::NameValue: {
+      std::optional<Lit> lit = single_lit(predicate.value.tokens);
+      std::optional<std::string> value = lit ? string_value(*lit) : std::nullopt;
+      if (!value) return std::nullopt;
+      return is_set(set, name->text, value);
+    }
+    case MetaKind::List: {
+      Cursor c = Cursor::over(predicate.group.stream());
+      c.depth = depth;
+      Result<std::vector<Meta>> items = parse_meta_list(c);
+      if (!items.ok()) return std::nullopt;
+      return combine(name->text, *items, set, depth);
+    }
+  }
+  return std::nullopt;
+}
+
+TokenStream filter_cfg(const TokenStream& stream, const std::vector<CfgSetting>& set) {
+  return rewrite(stream, [&](const TokenStream& level, size_t i, TokenStream& out) -> size_t {
+    size_t attrs_end = attributes_end(level, i);
+    if (attrs_end == i) return 0;
+    std::optional<TokenStream> kept = kept_attributes(level, i, attrs_end, set);
+    if (!kept) return extent_end(level, attrs_end, Extent::Statement) - i;
+    out.append(std::move(*kept));
+    return attrs_end - i;
+  });
+}
+
+}  // namespace vireo::expand

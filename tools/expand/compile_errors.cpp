@@ -1,0 +1,43 @@
+#include "tools/expand/compile_errors.hpp"
+
+#include <optional>
+
+#include "host/syntax/cursor.hpp"
+#include "host/syntax/literal.hpp"
+
+namespace vireo::expand {
+namespace {
+
+// :: core :: compile_error ! { "message" }
+// ^~ start                   ^~~~~~~~~~~~~ end
+std::optional<CompileError> read_compile_error(Cursor& c) {
+  const TokenTree* path = c.punct("::");
+  if (path == nullptr || !c.keyword("core") || !c.punct("::") || !c.keyword("compile_error") ||
+      !c.punct("!") || !c.peek_group(Delimiter::Brace)) {
+    return std::nullopt;
+  }
+  const TokenTree& braces = c.next();
+  std::optional<Lit> lit = single_lit(braces.stream());
+  std::optional<std::string> message = lit ? string_value(*lit) : std::nullopt;
+  if (!message) return std::nullopt;
+  return CompileError{std::move(*message), path->span, braces.span};
+}
+
+}  // namespace
+
+std::vector<CompileError> compile_errors(const TokenStream& output) {
+  std::vector<CompileError> found;
+  Cursor c = Cursor::over(output);
+  while (!c.eof()) {
+    Cursor at = c;
+    if (auto e = read_compile_error(at)) {
+      found.push_back(std::move(*e));
+      c = at;
+    } else {
+      c.next();
+    }
+  }
+  return found;
+}
+
+}  // namespace vireo::expand

@@ -1,0 +1,182 @@
+#include "tools/expand/printer.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "tools/expand/spacing.hpp"
+
+namespace vireo::expand {
+namespace {
+
+constexpr size_t max_indent = 32;
+
+// A brace group reads as a block when it holds statements or blocks of its
+// own; `{ panic!("...") }` and `async {}` stay on their line.
+bool is_block(const TokenTree& t) {
+  if (!t.is_group(Delimiter::Brace)) return false;
+  for (const TokenTree& inner : t.stream()) {
+    if (inner.is_punct(';') || inner.is_group(Delimiter::Brace)) return true;
+  }
+  return false;
+}
+
+// After a block the line goes on when what follows belongs to the same
+// statement: `};`, `} else {`, `}.await`.
+bool continues_line(const TokenTree* next) {
+  if (next == nullptr) return false;
+  if (next->is_ident("else") || next->is_ident("as")) return true;
+  return next->is_punct(';') || next->is_punct(',') || next->is_punct('.') || next->is_punct('?') ||
+         next->is_punct('=');
+}
+
+char open_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Brace ? '{' : '[';
+}
+char close_char(Delimiter d) {
+  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Brace ? '}' : ']';
+}
+
+class Printer {
+ public:
+  explicit Printer(bool lines) : lines_(lines) {}
+  std::string run(const TokenStream& tokens);
+
+ private:
+  struct Level {
+    const TokenStream* trees;
+    size_t next;
+    const TokenTree* group;  // null at the top
+    bool block;
+    bool attribute;  // the brackets of an attribute that began a line
+  };
+
+  void token(const TokenTree& t, const TokenTree* next);
+  void open(const TokenTree& t, bool attribute);
+  void close(const Level& done);
+  void separate(const TokenTree& t, const TokenTree* next);
+  void newline();
+  void indent();
+  bool in_block() const { return lines_ && stack_.back().block; }
+
+  bool lines_;
+  std::string out_;
+  std::vector<Level> stack_;
+  Printed prev_;
+  size_t indent_ = 0;
+  bool line_start_ = true;
+  bool attribute_pending_ = false;
+};
+
+void Printer::newline() {
+  // A joint punct must touch the next one: `;;` stays on its line.
+  if (line_start_ || (prev_.kind == Printed::Kind::Punct && prev_.spacing == Spacing::Joint)) {
+    return;
+  }
+  out_ += '\n';
+  line_start_ = true;
+  prev_ = Printed{};
+}
+
+// Past a few dozen levels more indentation helps nobody, and a body nested
+// 100,000 deep would print gigabytes of it.
+void Printer::indent() { out_.append(4 * std::min<size_t>(indent_, max_indent), ' '); }
+
+void Printer::separate(const TokenTree& t, const TokenTree* next) {
+  if (line_start_) {
+    indent();
+    line_start_ = false;
+  } else if (!glued(prev_, t, next)) {
+    out_ += ' ';
+  }
+}
+
+void Printer::open(const TokenTree& t, bool attribute) {
+  const TokenStream& inner = t.stream();
+  bool block = lines_ && is_block(t);
+  out_ += open_char(t.delimiter);
+  prev_ = Printed{};
+  prev_.kind = Printed::Kind::Open;
+  if (block) {
+    newline();
+    ++indent_;
+  } else if (t.delimiter == Delimiter::Brace && !inner.empty()) {
+    out_ += ' ';
+  }
+  stack_.push_back(Level{&inner, 0, &t, block, attribute});
+}
+
+void Printer::close(const Level& done) {
+  Delimiter d = done.group->delimiter;
+  if (d == Delimiter::None) return;
+  if (done.block) {
+    --indent_;
+    newline();
+    indent();
+    line_start_ = false;
+  } else if (d == Delimiter::Brace && !done.trees->empty()) {
+    out_ += ' ';
+  }
+  out_ += close_char(d);
+  prev_ = Printed::of(*done.group);
+}
+
+void Printer::token(const TokenTree& t, const TokenTree* next) {
+  if (t.is_group(Delimiter::None)) {  // invisible: its contents only
+    stack_.push_back(Level{&t.stream(), 0, &t, false, false});
+    return;
+  }
+  bool starts_line = line_start_;
+  separate(t, next);
+  if (t.is_group()) {
+    open(t, attribute_pending_ && t.delimiter == Delimiter::Bracket);
+    attribute_pending_ = false;
+    return;
+  }
+  // `#[...]` or `#![...]` that begins a line in a block has a line of its own.
+  bool hash = in_block() && starts_line && t.is_punct('#');
+  attribute_pending_ = hash || (attribute_pending_ && t.is_punct('!'));
+  bool glue_next = glues_after(prev_, t, next);
+  if (t.is_punct()) {
+    out_ += t.ch;
+  } else {
+    out_ += t.text;
+  }
+  prev_ = Printed::of(t);
+  prev_.glues_after = glue_next;
+  if (in_block() && t.is_punct(';')) newline();
+}
+
+std::string Printer::run(const TokenStream& tokens) {
+  stack_.push_back(Level{&tokens, 0, nullptr, true, false});
+  while (true) {
+    Level& level = stack_.back();
+    if (level.next == level.trees->size()) {
+      if (stack_.size() == 1) break;
+      Level done = level;
+      stack_.pop_back();
+      close(done);
+      if (!in_block()) continue;
+      Level& parent = stack_.back();
+      const TokenTree* after =
+          parent.next < parent.trees->size() ? &(*parent.trees)[parent.next] : nullptr;
+      if (done.attribute || (done.group->is_group(Delimiter::Brace) && !continues_line(after))) {
+        newline();
+      }
+      continue;
+    }
+    const TokenTree& t = (*level.trees)[level.next++];
+    const TokenTree* next =
+        level.next < level.trees->size() ? &(*level.trees)[level.next] : nullptr;
+    token(t, next);
+  }
+  while (!out_.empty() && out_.back() == '\n') out_.pop_back();
+  return std::move(out_);
+}
+
+}  // namespace
+
+std::string print_code(const TokenStream& tokens) { return Printer(true).run(tokens); }
+
+std::string print_inline(const TokenStream& tokens) { return Printer(false).run(tokens); }
+
+}  // namespace vireo::expand

@@ -1,0 +1,17 @@
+// Token streams as readable code: one statement a line, blocks indented,
+// attributes on their own line. The text lexes back to the same tokens.
+#pragma once
+
+#include <string>
+
+#include "host/token.hpp"
+
+namespace vireo::expand {
+
+// Lines joined by '\n', without a final one; blocks indent four spaces.
+std::string print_code(const TokenStream& tokens);
+
+// All on one line, for labels and messages.
+std::string print_inline(const TokenStream& tokens);
+
+}  // namespace vireo::expand

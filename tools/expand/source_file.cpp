@@ -1,0 +1,96 @@
+#include "tools/expand/source_file.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "host/lex/unicode.hpp"
+
+namespace vireo::expand {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f != stdin) std::fclose(f);
+  }
+};
+
+// Reads at most max_source_bytes + 1 bytes: one more than allowed is enough
+// to know the file is too large. Gives the problem, if any.
+std::optional<std::string> read_bounded(std::FILE* f, std::string& text) {
+  char buffer[1 << 16];
+  while (text.size() <= max_source_bytes) {
+    size_t want = std::min(sizeof buffer, max_source_bytes + 1 - text.size());
+    size_t got = std::fread(buffer, 1, want, f);
+    text.append(buffer, got);
+    if (got < want) break;
+  }
+  if (std::ferror(f)) return "cannot read the file";
+  if (text.size() > max_source_bytes) {
+    return "file is larger than the limit of 32 MiB (33554432 bytes)";
+  }
+  return std::nullopt;
+}
+
+bool is_whitespace_only(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::variant<SourceFile, SourceError> read_source(const std::string& path) {
+  std::string name = path == "-" ? "<stdin>" : path;
+  std::unique_ptr<std::FILE, FileCloser> f(path == "-" ? stdin : std::fopen(path.c_str(), "rb"));
+  if (!f) return SourceError{name, "cannot open the file", false, {}};
+  std::string text;
+  if (auto problem = read_bounded(f.get(), text)) return SourceError{name, *problem, false, {}};
+  return check_text(SourceFile{name, std::move(text)});
+}
+
+std::variant<SourceFile, SourceError> check_text(SourceFile file) {
+  std::string_view text = file.text;
+  size_t bad = lexing::first_invalid_utf8(text);
+  size_t nul = text.find('\0');
+  if (nul < bad) {
+    return SourceError{file.name, "file is binary: it holds a NUL byte", true,
+                       line_column(text, nul), nul};
+  }
+  if (bad != text.size()) {
+    return SourceError{file.name, "file is binary: it is not valid UTF-8", true,
+                       line_column(text, bad), bad};
+  }
+  if (is_whitespace_only(text)) return SourceError{file.name, "nothing to expand", true, {}};
+  return file;
+}
+
+LineColumn line_column(std::string_view text, size_t offset) {
+  LineColumn at;
+  size_t start = 0;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      start = i + 1;
+    }
+  }
+  for (size_t i = start; i < offset && i < text.size(); ++i) {
+    // Count characters, not bytes: continuation bytes are 10xxxxxx.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++at.column;
+  }
+  return at;
+}
+
+std::string_view line_at(std::string_view text, size_t offset) {
+  size_t begin = 0;
+  if (offset > 0) {
+    size_t newline = text.rfind('\n', offset - 1);
+    if (newline != std::string_view::npos) begin = newline + 1;
+  }
+  size_t end = text.find('\n', offset);
+  if (end == std::string_view::npos) end = text.size();
+  std::string_view line = text.substr(begin, end - begin);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace vireo::expand

@@ -1,0 +1,93 @@
+#include "tools/expand/spacing.hpp"
+
+#include "host/syntax/keyword.hpp"
+
+namespace vireo::expand {
+namespace {
+
+using Kind = Printed::Kind;
+
+bool is_name(const Printed& p) {
+  return p.kind == Kind::Ident && (!is_keyword(p.text) || is_path_keyword(p.text));
+}
+
+bool starts_path_sep(const TokenTree& t, const TokenTree* next) {
+  return t.is_punct(':') && t.spacing == Spacing::Joint && next != nullptr && next->is_punct(':');
+}
+
+// `1 .max(2)`: glued, `1.` would lex as a float.
+bool is_bare_integer(const Printed& p) {
+  if (p.kind != Kind::Literal || p.text.empty()) return false;
+  char last = p.text.back();
+  return last >= '0' && last <= '9' && p.text.find_first_of(".eE\"'") == std::string_view::npos;
+}
+
+bool is_punct(const Printed& p, char c) { return p.kind == Kind::Punct && p.ch == c; }
+
+// Glue that reads better and is safe whatever follows.
+bool reads_glued(const Printed& prev, const TokenTree& t, const TokenTree* next) {
+  if (t.is_punct(',') || t.is_punct(';') || t.is_punct('?')) return true;
+  if (t.is_punct(':') && t.spacing == Spacing::Alone) return true;  // `x: u8`
+  if (t.is_punct('.')) return !is_bare_integer(prev);
+  if (is_punct(prev, '.') || prev.glues_after) return true;
+  if (is_name(prev) && starts_path_sep(t, next)) return true;
+  if (is_name(prev) && t.is_punct('!') && next != nullptr && next->is_group()) return true;
+  if (is_punct(prev, '&') && t.is_ident("mut")) return true;
+  if (is_punct(prev, '#') && t.is_group(Delimiter::Bracket)) return true;
+  bool call = t.is_group(Delimiter::Parenthesis) || t.is_group(Delimiter::Bracket);
+  if (call && is_name(prev)) return true;
+  if (prev.kind == Kind::Ident && prev.text == "pub" && t.is_group(Delimiter::Parenthesis)) {
+    return true;  // `pub(crate)`
+  }
+  return t.is_group(Delimiter::Bracket) && prev.kind == Kind::Close &&
+         prev.delimiter != Delimiter::Brace;
+}
+
+}  // namespace
+
+Printed Printed::of(const TokenTree& t) {
+  Printed p;
+  switch (t.kind) {
+    case TokenKind::Group:
+      p.kind = Kind::Close;
+      p.delimiter = t.delimiter;
+      break;
+    case TokenKind::Ident:
+      p.kind = Kind::Ident;
+      p.text = t.text;
+      break;
+    case TokenKind::Literal:
+      p.kind = Kind::Literal;
+      p.text = t.text;
+      break;
+    case TokenKind::Punct:
+      p.kind = Kind::Punct;
+      p.ch = t.ch;
+      p.spacing = t.spacing;
+      break;
+  }
+  return p;
+}
+
+bool glued(const Printed& prev, const TokenTree& t, const TokenTree* next) {
+  if (prev.kind == Kind::Nothing || prev.kind == Kind::Open) return true;
+  if (prev.kind == Kind::Punct) {
+    if (prev.spacing == Spacing::Joint) return true;
+    if (t.is_punct()) return false;
+  }
+  return reads_glued(prev, t, next);
+}
+
+bool glues_after(const Printed& prev, const TokenTree& t, const TokenTree* next) {
+  if (t.is_punct(':') && t.spacing == Spacing::Alone) {
+    return prev.kind == Kind::Punct && prev.ch == ':' && prev.spacing == Spacing::Joint;
+  }
+  // `panic!(...)`, `#![...]`; a brace group stays apart: `compile_error! { ... }`.
+  if (t.is_punct('!') && next != nullptr && next->is_group() &&
+      next->delimiter != Delimiter::Brace) {
+    return is_name(prev) || is_punct(prev, '#');
+  }
+  return false;
+}
+
+}  // namespace vireo::expand

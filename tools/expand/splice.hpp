@@ -1,0 +1,30 @@
+// The file as written, with expansion sites replaced by printed code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/token.hpp"
+#include "tools/expand/expander.hpp"
+#include "tools/expand/source_file.hpp"
+
+namespace vireo::expand {
+
+// One site of the file and what became of it.
+struct Expansion {
+  std::string label;
+  std::string function;
+  Range range;                        // the site's bytes in the file
+  std::optional<TokenStream> tokens;  // nothing when the expansion failed
+  std::vector<Diagnostic> diagnostics;
+};
+
+// Failed sites stay as written. Each printed line after the first is
+// indented as the site's own line is.
+std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions);
+
+// `code` with `prefix` before every line but the first.
+std::string indent_lines(const std::string& code, std::string_view prefix);
+
+}  // namespace vireo::expand

@@ -1,0 +1,63 @@
+#include "tools/expand/walk.hpp"
+
+#include <vector>
+
+namespace vireo::expand {
+
+TokenStream rewrite(const TokenStream& stream, const RewriteStep& step) {
+  struct Frame {
+    const TokenStream* level;
+    size_t next;
+    TokenStream out;
+    const TokenTree* group;  // the group being rebuilt; null at the top
+  };
+  std::vector<Frame> stack;
+  stack.push_back(Frame{&stream, 0, {}, nullptr});
+  while (true) {
+    Frame& f = stack.back();
+    if (f.next == f.level->size()) {
+      if (stack.size() == 1) return std::move(f.out);
+      Frame done = std::move(f);
+      stack.pop_back();
+      stack.back().out.push(
+          TokenTree::group(done.group->delimiter, std::move(done.out), done.group->span));
+      continue;
+    }
+    size_t taken = step(*f.level, f.next, f.out);
+    if (taken > 0) {
+      f.next += taken;
+      continue;
+    }
+    const TokenTree& t = (*f.level)[f.next++];
+    if (!t.is_group()) {
+      f.out.push(t);
+      continue;
+    }
+    const TokenStream* inner = &t.stream();
+    stack.push_back(Frame{inner, 0, {}, &t});
+  }
+}
+
+void visit(const TokenStream& stream, const VisitStep& step) {
+  struct Frame {
+    const TokenStream* level;
+    size_t next;
+  };
+  std::vector<Frame> stack{{&stream, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == f.level->size()) {
+      stack.pop_back();
+      continue;
+    }
+    size_t taken = step(*f.level, f.next);
+    if (taken > 0) {
+      f.next += taken;
+      continue;
+    }
+    const TokenTree& t = (*f.level)[f.next++];
+    if (t.is_group()) stack.push_back(Frame{&t.stream(), 0});
+  }
+}
+
+}  // namespace vireo::expand
