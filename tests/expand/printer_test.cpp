@@ -82,9 +82,15 @@ TEST(Printer, Layout) {
        .printed = "async fn main() {}\n::core::compile_error! { \"m\" }"},
       {.input = "if a { b; } else { c; }", .printed = "if a {\n    b;\n} else {\n    c;\n}"},
       {.input = "let x: &mut Pin<&mut T> = &mut y?;",
-       .printed = "let x: &mut Pin <&mut T > = &mut y?;"},
+       .printed = "let x: &mut Pin<&mut T> = &mut y?;"},
       {.input = "#![allow(x)] enum Out<_0> { _0(_0), Disabled }",
-       .printed = "#![allow(x)]\nenum Out < _0 > { _0(_0), Disabled }"},
+       .printed = "#![allow(x)]\nenum Out<_0> { _0(_0), Disabled }"},
+      // Generic brackets touch their neighbours; comparisons and arrows keep
+      // their spaces.
+      {.input = "fn f() -> Result<Vec<u8>, E> { if a < b && c > d { x } }",
+       .printed = "fn f() -> Result<Vec<u8>, E> {\n    if a < b && c > d { x }\n}"},
+      {.input = "impl<T> X for Y<T> { fn g() -> Z<T> { Vec::<T>::new() } }",
+       .printed = "impl<T> X for Y<T> {\n    fn g() -> Z<T> { Vec::<T>::new() }\n}"},
       {.input = "a;; b", .printed = "a;;\nb"},
   };
   for (const Case& c : cases) {

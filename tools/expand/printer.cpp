@@ -47,13 +47,16 @@ class Printer {
     size_t next;
     const TokenTree* group;  // null at the top
     bool block;
-    bool attribute;  // the brackets of an attribute that began a line
+    bool attribute;     // the brackets of an attribute that began a line
+    size_t angles = 0;  // generic `<` opened at this level and not yet closed
   };
 
   void token(const TokenTree& t, const TokenTree* next);
   void open(const TokenTree& t, bool attribute);
   void close(const Level& done);
-  void separate(const TokenTree& t, const TokenTree* next);
+  enum class Angle { None, Open, Close };
+  void separate(const TokenTree& t, const TokenTree* next, Angle angle);
+  Angle angle(const TokenTree& t);
   void newline();
   void indent();
   bool in_block() const { return lines_ && stack_.back().block; }
@@ -81,13 +84,29 @@ void Printer::newline() {
 // 100,000 deep would print gigabytes of it.
 void Printer::indent() { out_.append(4 * std::min<size_t>(indent_, max_indent), ' '); }
 
-void Printer::separate(const TokenTree& t, const TokenTree* next) {
+void Printer::separate(const TokenTree& t, const TokenTree* next, Angle angle) {
   if (line_start_) {
     indent();
     line_start_ = false;
-  } else if (!glued(prev_, t, next)) {
+  } else if (!(angle != Angle::None && glues_to_angle(prev_)) && !glued(prev_, t, next)) {
     out_ += ' ';
   }
+}
+
+// `Result<(), E>` and `Vec::<u8>` rather than `Result < (), E >`: counts the
+// generic brackets open at this level, so a comparison keeps its spaces.
+Printer::Angle Printer::angle(const TokenTree& t) {
+  Level& level = stack_.back();
+  if (t.is_punct(';')) level.angles = 0;
+  if (t.is_punct('<') && opens_generics(prev_)) {
+    ++level.angles;
+    return Angle::Open;
+  }
+  if (t.is_punct('>') && level.angles > 0 && !is_arrow_tip(prev_)) {
+    --level.angles;
+    return Angle::Close;
+  }
+  return Angle::None;
 }
 
 void Printer::open(const TokenTree& t, bool attribute) {
@@ -126,7 +145,8 @@ void Printer::token(const TokenTree& t, const TokenTree* next) {
     return;
   }
   bool starts_line = line_start_;
-  separate(t, next);
+  Angle angle_kind = line_start_ ? Angle::None : angle(t);
+  separate(t, next, angle_kind);
   if (t.is_group()) {
     open(t, attribute_pending_ && t.delimiter == Delimiter::Bracket);
     attribute_pending_ = false;
@@ -135,7 +155,7 @@ void Printer::token(const TokenTree& t, const TokenTree* next) {
   // `#[...]` or `#![...]` that begins a line in a block has a line of its own.
   bool hash = in_block() && starts_line && t.is_punct('#');
   attribute_pending_ = hash || (attribute_pending_ && t.is_punct('!'));
-  bool glue_next = glues_after(prev_, t, next);
+  bool glue_next = glues_after(prev_, t, next) || angle_kind == Angle::Open;
   if (t.is_punct()) {
     out_ += t.ch;
   } else {

@@ -86,6 +86,14 @@ std::optional<Site> function_site(const TokenStream& level, size_t i) {
   s.entry = entry;
   s.begin = i;
   s.end = j + 3;
+  // At the start of a statement or item, `m!(...);` is one macro statement:
+  // its `;` goes with it, as the compiler drops it after an item expansion.
+  bool starts_statement =
+      i == 0 || level[i - 1].is_punct(';') || level[i - 1].is_group(Delimiter::Brace);
+  if (starts_statement && level[j + 2].delimiter != Delimiter::Brace && s.end < level.size() &&
+      level[s.end].is_punct(';')) {
+    ++s.end;
+  }
   s.input = level[j + 2].stream();
   s.first = &level[i];
   s.last = &level[j + 2];

@@ -78,6 +78,23 @@ bool glued(const Printed& prev, const TokenTree& t, const TokenTree* next) {
   return reads_glued(prev, t, next);
 }
 
+bool opens_generics(const Printed& prev) {
+  if (prev.kind == Kind::Ident) {
+    return (!prev.text.empty() && prev.text[0] >= 'A' && prev.text[0] <= 'Z') ||
+           prev.text == "impl";
+  }
+  return is_punct(prev, ':');  // `::<`
+}
+
+bool is_arrow_tip(const Printed& prev) {
+  return prev.kind == Kind::Punct && prev.spacing == Spacing::Joint &&
+         (prev.ch == '-' || prev.ch == '=');
+}
+
+bool glues_to_angle(const Printed& prev) {
+  return prev.kind != Kind::Punct || prev.spacing == Spacing::Joint;
+}
+
 bool glues_after(const Printed& prev, const TokenTree& t, const TokenTree* next) {
   if (t.is_punct(':') && t.spacing == Spacing::Alone) {
     return prev.kind == Kind::Punct && prev.ch == ':' && prev.spacing == Spacing::Joint;

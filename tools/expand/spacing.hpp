@@ -27,6 +27,17 @@ struct Printed {
 // level, or null.
 bool glued(const Printed& prev, const TokenTree& t, const TokenTree* next);
 
+// Whether a `<` after `prev` opens generic arguments: after a type-like name
+// (`Result`, `Pin`), `impl` or a turbofish `::`.
+bool opens_generics(const Printed& prev);
+
+// Whether a `>` after `prev` is the tip of `->` or `=>`, not a closing bracket.
+bool is_arrow_tip(const Printed& prev);
+
+// Whether a generic bracket may touch `prev`: never an alone punct, which
+// would lex back as joint.
+bool glues_to_angle(const Printed& prev);
+
 // Whether `t` sets up the next token to be glued to it (see Printed).
 bool glues_after(const Printed& prev, const TokenTree& t, const TokenTree* next);
 
