@@ -2,7 +2,8 @@
 # The unit tests under the sanitizers: address + undefined behaviour with
 # g++ and with clang (leaks included, so the allocation-failure tests prove
 # nothing is lost), and threads with clang (and g++, on request) on the tests
-# that run expansions on many threads at once.
+# that run expansions on many threads at once. The address build also runs
+# the vireo-expand cases, bad input included.
 #
 #   bash tools/stages/sanitizers.sh              # asan-gcc asan-clang tsan-clang
 #   bash tools/stages/sanitizers.sh tsan-gcc     # or SANITIZERS="..." for the default set
@@ -30,8 +31,10 @@ run() {  # dir filter [binary]
 config() {
   case $1 in
     asan-gcc)
-      sanitized_build build-stage-asan-gcc g++ address,undefined "" -- unit_tests
-      run build-stage-asan-gcc "$SANITIZED_TESTS" ;;
+      sanitized_build build-stage-asan-gcc g++ address,undefined "" -- unit_tests vireo-expand
+      run build-stage-asan-gcc "$SANITIZED_TESTS"
+      # The viewer reads whatever file it is given: its hostile inputs too.
+      python3 tests/expand/run.py --tool build-stage-asan-gcc/vireo-expand ;;
     asan-clang)
       clang_asan_build unit_tests
       run "$CLANG_ASAN_DIR" "$SANITIZED_TESTS" ;;
