@@ -87,7 +87,7 @@ def generated_checks(tool: str, area: Path) -> dict[str, list[str]]:
     }
     want = {
         "huge.rs": (2, "error: file is larger than the limit of 32 MiB (33554432 bytes)\n"
-                       " --> huge.rs\n\n"),
+                       "       --> huge.rs:3355444:3\n\n"),  # where the limit falls
         "nul.rs": (2, "error: file is binary: it holds a NUL byte\n --> nul.rs:2:5\n\n"),
         "latin1.rs": (2, "error: file is binary: it is not valid UTF-8\n --> latin1.rs:2:7\n\n"),
         "deep_plain.rs": (0, ""),

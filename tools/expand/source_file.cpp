@@ -27,9 +27,6 @@ std::optional<std::string> read_bounded(std::FILE* f, std::string& text) {
     if (got < want) break;
   }
   if (std::ferror(f)) return "cannot read the file";
-  if (text.size() > max_source_bytes) {
-    return "file is larger than the limit of 32 MiB (33554432 bytes)";
-  }
   return std::nullopt;
 }
 
@@ -45,6 +42,10 @@ std::variant<SourceFile, SourceError> read_source(const std::string& path) {
   if (!f) return SourceError{name, "cannot open the file", false, {}};
   std::string text;
   if (auto problem = read_bounded(f.get(), text)) return SourceError{name, *problem, false, {}};
+  if (text.size() > max_source_bytes) {  // the position is where the limit falls
+    return SourceError{name, "file is larger than the limit of 32 MiB (33554432 bytes)", true,
+                       line_column(text, max_source_bytes), max_source_bytes};
+  }
   return check_text(SourceFile{name, std::move(text)});
 }
 
