@@ -86,6 +86,11 @@ std::optional<SpanPosition> Host::position(Span span) const {
 }
 
 std::string Host::dump(const TokenStream& tokens) const {
+  return dump(tokens, [this](Span span) { return where(span); });
+}
+
+std::string Host::dump(const TokenStream& tokens,
+                       const std::function<std::string(Span)>& label) const {
   std::string out;
   std::vector<Level> stack{{tokens.begin(), tokens.end(), Delimiter::None, tokens.empty()}};
   while (!stack.empty()) {
@@ -95,7 +100,7 @@ std::string Host::dump(const TokenStream& tokens) const {
       continue;
     }
     const TokenTree& t = *level.next++;
-    dump_line(out, t, stack.size() - 1, where(t.span));
+    dump_line(out, t, stack.size() - 1, label(t.span));
     if (t.is_group()) stack.push_back({t.stream().begin(), t.stream().end(), t.delimiter, false});
   }
   return out;

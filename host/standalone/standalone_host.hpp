@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,8 @@ class Host {
   //   GROUP {} 3:22
   //     LITERAL "text" 3:24
   std::string dump(const TokenStream& tokens) const;
+  // The same with each span written by `label` in place of `where`.
+  std::string dump(const TokenStream& tokens, const std::function<std::string(Span)>& label) const;
 
   // How many groups the core has opened since this host was made.
   size_t groups_fetched() const;

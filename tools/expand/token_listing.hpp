@@ -1,6 +1,6 @@
 // `--tokens`: an expansion one token a line, nested groups indented:
 //   IDENT fn call-site
-//   PUNCT : joint 3:7
+//   PUNCT ':' joint 3:7
 //   GROUP {} 3:22
 //     LITERAL "text" 3:24
 #pragma once
