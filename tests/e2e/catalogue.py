@@ -204,19 +204,9 @@ def main(argv: list[str]) -> int:
     # Examples that share cfgs run together: the stand-in is rebuilt per set.
     named.sort(key=lambda ne: (ne[1].cfgs, ne[0]))
     run.location = caret_location
-    triple, failed = run.host_triple(), 0
-    for name, example in named:
-        try:
-            problems = check(example, name, triple)
-        except (ValueError, OSError, subprocess.SubprocessError) as error:
-            problems = [str(error)]
-        if problems:
-            failed += 1
-            print(f"FAIL {example.where}")
-            for p in problems:
-                print("  " + p.replace("\n", "\n  ").rstrip())
-        else:
-            print(f"ok   {example.where}")
+    triple = run.host_triple()
+    failed = run.run_checks([(e.where, (n, e)) for n, e in named],
+                            lambda ne: check(ne[1], ne[0], triple))
     missing = undocumented(page)
     for m in missing:
         print(f"FAIL {m}")

@@ -225,6 +225,25 @@ def run_case(case: Path, triple: str) -> list[str]:
     return run_executables(built.executables, e)
 
 
+
+def run_checks(labelled, check) -> int:
+    """Runs `check` on each (label, item), printing `ok` or `FAIL` with the
+    problems it lists; gives how many failed."""
+    failed = 0
+    for label, item in labelled:
+        try:
+            problems = check(item)
+        except (ValueError, OSError, subprocess.SubprocessError) as error:
+            problems = [str(error)]
+        if problems:
+            failed += 1
+            print(f"FAIL {label}")
+            for p in problems:
+                print("  " + p.replace("\n", "\n  ").rstrip())
+        else:
+            print(f"ok   {label}")
+    return failed
+
 def main(argv: list[str]) -> int:
     cases = sorted(p for p in CASES.iterdir() if (p / "expect.txt").is_file())
     if argv:
@@ -232,21 +251,8 @@ def main(argv: list[str]) -> int:
     triple = host_triple()
     # Cases that share cfgs run together, so the stand-in is rebuilt once per set.
     cases.sort(key=lambda c: (read_expectation(c / "expect.txt").cfgs, c.name))
-    passed, failed = 0, 0
-    for case in cases:
-        try:
-            problems = run_case(case, triple)
-        except (ValueError, OSError, subprocess.SubprocessError) as error:
-            problems = [str(error)]
-        if problems:
-            failed += 1
-            print(f"FAIL {case.name}")
-            for p in problems:
-                print("  " + p.replace("\n", "\n  ").rstrip())
-        else:
-            passed += 1
-            print(f"ok   {case.name}")
-    print(f"e2e: {passed} passed, {failed} failed")
+    failed = run_checks([(c.name, c) for c in cases], lambda c: run_case(c, triple))
+    print(f"e2e: {len(cases) - failed} passed, {failed} failed")
     return 1 if failed or not cases else 0
 
 
