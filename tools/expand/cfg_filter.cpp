@@ -93,13 +93,14 @@ std::optional<bool> cfg_holds(const Meta& predicate, const std::vector<CfgSettin
 }
 
 TokenStream filter_cfg(const TokenStream& stream, const std::vector<CfgSetting>& set) {
-  return rewrite(stream, [&](const TokenStream& level, size_t i, TokenStream& out) -> size_t {
+  return rewrite(stream, [&](const TokenStream& level, size_t i, TokenStream& out) -> Taken {
     size_t attrs_end = attributes_end(level, i);
-    if (attrs_end == i) return 0;
+    if (attrs_end == i) return Taken{};
     std::optional<TokenStream> kept = kept_attributes(level, i, attrs_end, set);
-    if (!kept) return extent_end(level, attrs_end, Extent::Statement) - i;
+    if (!kept) return Taken{extent_end(level, attrs_end, Extent::Statement) - i, true};
+    bool changed = kept->size() != attrs_end - i;
     out.append(std::move(*kept));
-    return attrs_end - i;
+    return Taken{attrs_end - i, changed};
   });
 }
 

@@ -53,19 +53,20 @@ std::optional<TokenStream> Expander::expand(const Site& site, Range outer, uint3
 }
 
 TokenStream Expander::expand_within(const TokenStream& stream, Range call, uint32_t round) {
-  return rewrite(stream, [&](const TokenStream& level, size_t i, TokenStream& out) -> size_t {
+  return rewrite(stream, [&](const TokenStream& level, size_t i, TokenStream& out) -> Taken {
     std::optional<Site> site = site_at(level, i, bindings_);
     if (!site) {
       size_t skip = attributes_end(level, i);  // attributes hold no sites
       for (size_t k = i; k < skip; ++k) out.push(level[k]);
-      return skip - i;
+      return Taken{skip - i, false};
     }
     std::optional<TokenStream> expanded = expand(*site, call, round);
-    for (size_t k = site->begin; k < site->end; ++k) {
-      if (!expanded) out.push(level[k]);
+    if (!expanded) {  // left as written
+      for (size_t k = site->begin; k < site->end; ++k) out.push(level[k]);
+      return Taken{site->end - site->begin, false};
     }
-    if (expanded) out.append(std::move(*expanded));
-    return site->end - site->begin;
+    out.append(std::move(*expanded));
+    return Taken{site->end - site->begin, true};
   });
 }
 

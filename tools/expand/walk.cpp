@@ -10,22 +10,30 @@ TokenStream rewrite(const TokenStream& stream, const RewriteStep& step) {
     size_t next;
     TokenStream out;
     const TokenTree* group;  // the group being rebuilt; null at the top
+    bool changed;
   };
   std::vector<Frame> stack;
-  stack.push_back(Frame{&stream, 0, {}, nullptr});
+  stack.push_back(Frame{&stream, 0, {}, nullptr, false});
   while (true) {
     Frame& f = stack.back();
     if (f.next == f.level->size()) {
       if (stack.size() == 1) return std::move(f.out);
       Frame done = std::move(f);
       stack.pop_back();
-      stack.back().out.push(
+      Frame& parent = stack.back();
+      if (!done.changed) {
+        parent.out.push(*done.group);
+        continue;
+      }
+      parent.changed = true;
+      parent.out.push(
           TokenTree::group(done.group->delimiter, std::move(done.out), done.group->span));
       continue;
     }
-    size_t taken = step(*f.level, f.next, f.out);
-    if (taken > 0) {
-      f.next += taken;
+    Taken taken = step(*f.level, f.next, f.out);
+    if (taken.count > 0) {
+      f.next += taken.count;
+      f.changed = f.changed || taken.changed;
       continue;
     }
     const TokenTree& t = (*f.level)[f.next++];
@@ -33,8 +41,7 @@ TokenStream rewrite(const TokenStream& stream, const RewriteStep& step) {
       f.out.push(t);
       continue;
     }
-    const TokenStream* inner = &t.stream();
-    stack.push_back(Frame{inner, 0, {}, &t});
+    stack.push_back(Frame{&t.stream(), 0, {}, &t, false});
   }
 }
 

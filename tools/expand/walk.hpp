@@ -8,12 +8,21 @@
 
 namespace vireo::expand {
 
-// Offered each position of each level: takes trees from `i` on, appending
-// what replaces them to `out` and returning how many it took; 0 leaves the
-// tree to the walk (a group is entered, anything else kept).
-using RewriteStep = std::function<size_t(const TokenStream& level, size_t i, TokenStream& out)>;
+// What a rewrite step did at one position: how many trees it took from `i`
+// on (0 leaves the tree to the walk: a group is entered, anything else
+// kept), and whether what it appended in their place differs from them.
+struct Taken {
+  size_t count = 0;
+  bool changed = false;
+};
 
-// The stream with every level's trees passed through `step`.
+// Offered each position of each level: appends what replaces the trees it
+// takes to `out`.
+using RewriteStep = std::function<Taken(const TokenStream& level, size_t i, TokenStream& out)>;
+
+// The stream with every level's trees passed through `step`. A group in
+// which nothing changed comes back as the very tree it was (the host's own,
+// with its handle), not as a copy.
 TokenStream rewrite(const TokenStream& stream, const RewriteStep& step);
 
 // The same without building anything: `step` returns how many trees it
