@@ -20,7 +20,7 @@ void Scanner::advance_slow(size_t bytes) {
     if (b == '\n') {
       ++pos_.line;
       pos_.column = 1;
-    } else if ((b & 0xc0) != 0x80) {
+    } else if (!is_continuation(b)) {
       ++pos_.column;  // columns count characters, not bytes
     }
   }

@@ -43,8 +43,6 @@ bool in_table(const Range (&table)[N], char32_t c) {
 
 bool is_ascii_alpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool is_continuation(unsigned char b) { return (b & 0xc0) == 0x80; }
-
 // Length of the well-formed sequence starting at `i`, or 0.
 size_t sequence_length(std::string_view t, size_t i) {
   auto at = [&](size_t k) { return static_cast<unsigned char>(t[i + k]); };

@@ -32,4 +32,7 @@ size_t first_invalid_utf8(std::string_view text);
 
 void append_utf8(std::string& out, char32_t c);
 
+// A byte that continues a character (10xxxxxx): columns skip it.
+constexpr bool is_continuation(unsigned char b) { return (b & 0xc0) == 0x80; }
+
 }  // namespace vireo::lexing

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "host/lex/unicode.hpp"
+
 namespace vireo::expand {
 namespace {
 
 size_t chars(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return !lexing::is_continuation(static_cast<unsigned char>(c));
   }));
 }
 
@@ -18,7 +20,7 @@ std::string snippet(std::string_view line, uint32_t number, size_t begin, size_t
   std::string gutter(n.size(), ' ');
   std::string under;
   for (size_t i = 0; i < begin; ++i) {
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+    if (lexing::is_continuation(static_cast<unsigned char>(line[i]))) continue;
     under += line[i] == '\t' ? '\t' : ' ';
   }
   under.append(std::max<size_t>(1, chars(line.substr(begin, end - begin))), '^');
@@ -58,7 +60,7 @@ std::string render(const SourceError& e, std::string_view text) {
   size_t to = from;
   if (to < line.size()) {
     do ++to;
-    while (to < line.size() && (static_cast<unsigned char>(line[to]) & 0xC0) == 0x80);
+    while (to < line.size() && lexing::is_continuation(static_cast<unsigned char>(line[to])));
   }
   return out + snippet(line, e.at.line, from, to) + "\n";
 }

@@ -75,8 +75,7 @@ LineColumn line_column(std::string_view text, size_t offset) {
     }
   }
   for (size_t i = start; i < offset && i < text.size(); ++i) {
-    // Count characters, not bytes: continuation bytes are 10xxxxxx.
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++at.column;
+    if (!lexing::is_continuation(static_cast<unsigned char>(text[i]))) ++at.column;
   }
   return at;
 }
