@@ -1,9 +1,11 @@
-//! Procedural macros of the vireo runtime. The work is done by the C++ core
-//! behind the C ABI of `host/abi.h`; this file only moves tokens across it.
-//!
-//! One expansion is one `Context`: it numbers the spans and trees it hands to
-//! the core, converts a group's contents only when the core enters it, and
-//! rebuilds the core's answer. Nothing survives the call.
+#![doc = include_str!("../README.md")]
+
+// The work is done by the C++ core behind the C ABI of `host/abi.h`; this
+// file only moves tokens across it.
+//
+// One expansion is one `Context`: it numbers the spans and trees it hands to
+// the core, converts a group's contents only when the core enters it, and
+// rebuilds the core's answer. Nothing survives the call.
 
 extern crate proc_macro;
 
@@ -18,130 +20,44 @@ use std::str::FromStr;
 /// any `async fn` will do (a function named `main` must take no parameters).
 ///
 /// Users write `#[vireo::main]`: the runtime names this attribute when it is
-/// built with its `rt-multi-thread` feature.
-///
-/// # Arguments
-///
-/// Comma-separated `key = literal` pairs, each key at most once. Keys are
-/// compared after lower-casing, values exactly.
-///
-/// | Key | Values | Default | Allowed with |
-/// |---|---|---|---|
-/// | `flavor` | `"current_thread"`, `"multi_thread"` or `"local"` | `"multi_thread"` | any |
-/// | `worker_threads` | an integer literal, at least 1 | the runtime's own | `multi_thread` only |
-/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
-/// | `crate` | a string literal holding a path | `"vireo"` | any |
-/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
-///
-/// `"local"` also needs the `vireo_unstable` cfg. A rejected argument is
-/// reported as one compile error pointing at it; the function is still
-/// emitted, then with a current-thread runtime, so that the one error is all
-/// the compiler reports.
+/// built with its `rt-multi-thread` feature. The arguments are the
+/// [options](crate#options); the default flavour is `"multi_thread"`. The
+/// rewrite is shown under [what it expands to](crate#what-it-expands-to),
+/// and each message under [errors](crate#errors).
 ///
 /// # Example
 ///
 /// ```
+/// # include!("doctest_runtime.rs");
 /// #[vireo::main]
 /// async fn main() {
 ///     let answer = async { 6 * 7 }.await;
 ///     assert_eq!(answer, 42);
-///     // The stand-in runtime records the builder calls that were made.
-///     assert_eq!(
-///         vireo::runtime::last_chain(),
-///         ["new_multi_thread", "enable_all", "build"]
-///     );
 /// }
 /// ```
-///
-/// # What it expands to
-///
-/// The body becomes a future named `body`; the runtime is built from the
-/// first token of the body's last statement, so that a problem with it is
-/// reported there. `#[vireo::main] async fn main() { println!("hello"); }`
-/// gives:
-///
-/// ```text
-/// fn main() {
-///     let body = async { println!("hello"); };
-///     #[cfg(all())]
-///     #[allow(clippy::expect_used, clippy::diverging_sub_expression, clippy::needless_return, clippy::unwrap_in_result)]
-///     {
-///         return vireo::runtime::Builder::new_multi_thread()
-///             .enable_all()
-///             .build()
-///             .expect("Failed building the Runtime")
-///             .block_on(body);
-///     }
-///     #[cfg(not(all()))]
-///     { panic!("fell through checks") }
-/// }
-/// ```
-///
-/// Options are called on the builder before `enable_all`, always in the
-/// order `worker_threads(4usize)`, `start_paused(true)`,
-/// `unhandled_panic(vireo::runtime::UnhandledPanic::Ignore)`. The `"local"`
-/// flavour builds with `build_local(Default::default())` and guards the
-/// block with `vireo_unstable` in place of `all()`, after
-/// `` #[cfg(not(vireo_unstable))] compile_error!("The local runtime flavor is only available when `vireo_unstable` is set."); ``.
-/// With `crate = "path"` every `vireo` above is that path.
 #[proc_macro_attribute]
 pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_main, args, item)
 }
 
 /// [`main`](macro@main) for a runtime built without its multi-threaded
-/// flavour: the same rewrite, but `"multi_thread"` is refused.
-///
-/// Users write `#[vireo::main]`: the runtime names this attribute when it is
-/// built with its `rt` feature and without `rt-multi-thread`.
-///
-/// # Arguments
-///
-/// As for [`main`](macro@main), but the flavour must be chosen: the default,
+/// flavour: the same rewrite, but the flavour must be chosen. The default,
 /// `"multi_thread"`, fails with "The default runtime flavor is
 /// `multi_thread`, but the `rt-multi-thread` feature is disabled.", and
 /// `flavor = "multi_thread"` with "The runtime flavor `multi_thread` requires
 /// the `rt-multi-thread` feature." (so `worker_threads` is never accepted).
+/// The other [options](crate#options) are those of `main`.
 ///
-/// | Key | Values | Default | Allowed with |
-/// |---|---|---|---|
-/// | `flavor` | `"current_thread"` or `"local"` | none: required | any |
-/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
-/// | `crate` | a string literal holding a path | `"vireo"` | any |
-/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
+/// Users write `#[vireo::main]`: the runtime names this attribute when it is
+/// built with its `rt` feature and without `rt-multi-thread`.
 ///
 /// # Example
 ///
 /// ```
+/// # include!("doctest_runtime.rs");
 /// #[vireo_macros::main_rt(flavor = "current_thread", start_paused = true)]
 /// async fn main() {
-///     assert_eq!(
-///         vireo::runtime::last_chain(),
-///         ["new_current_thread", "start_paused(true)", "enable_all", "build"]
-///     );
-/// }
-/// ```
-///
-/// # What it expands to
-///
-/// What [`main`](macro@main) gives for the same arguments; the example's
-/// `main` becomes:
-///
-/// ```text
-/// fn main() {
-///     let body = async { assert_eq!(/* ... */); };
-///     #[cfg(all())]
-///     #[allow(clippy::expect_used, clippy::diverging_sub_expression, clippy::needless_return, clippy::unwrap_in_result)]
-///     {
-///         return vireo::runtime::Builder::new_current_thread()
-///             .start_paused(true)
-///             .enable_all()
-///             .build()
-///             .expect("Failed building the Runtime")
-///             .block_on(body);
-///     }
-///     #[cfg(not(all()))]
-///     { panic!("fell through checks") }
+///     assert_eq!(async { "paused" }.await, "paused");
 /// }
 /// ```
 #[proc_macro_attribute]
@@ -154,37 +70,22 @@ pub fn main_rt(args: TokenStream, item: TokenStream) -> TokenStream {
 /// the arguments say otherwise, and blocks on the pinned body.
 ///
 /// Users write `#[vireo::test]`: the runtime names this attribute when it is
-/// built with its `rt-multi-thread` feature. Other attributes of the function
-/// (`#[should_panic]`, `#[ignore]`, ...) are kept, and the test may return
-/// `Result<(), E>`. A function that already carries a test marker (`#[test]`,
-/// `#[core::prelude::v1::test]`, ...) is refused with "second test attribute
-/// is supplied, consider removing or changing the order of your test
-/// attributes".
-///
-/// # Arguments
-///
-/// Comma-separated `key = literal` pairs, each key at most once. Keys are
-/// compared after lower-casing, values exactly.
-///
-/// | Key | Values | Default | Allowed with |
-/// |---|---|---|---|
-/// | `flavor` | `"current_thread"`, `"multi_thread"` or `"local"` | `"current_thread"` | any |
-/// | `worker_threads` | an integer literal, at least 1 | the runtime's own | `multi_thread` only |
-/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
-/// | `crate` | a string literal holding a path | `"vireo"` | any |
-/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
-///
-/// `"local"` also needs the `vireo_unstable` cfg. A rejected argument is
-/// reported as one compile error pointing at it; the test is still emitted,
-/// with a current-thread runtime.
+/// built with its `rt-multi-thread` feature. The arguments are the
+/// [options](crate#options); the default flavour is `"current_thread"`.
+/// Other attributes of the function (`#[should_panic]`, `#[ignore]`, ...)
+/// are kept, and the test may return `Result<(), E>`; see
+/// [what it expands to](crate#what-it-expands-to) and
+/// [stacking with other attributes](crate#stacking-with-other-attributes).
 ///
 /// # Example
 ///
-/// A doctest is not built as a test, so the test function below is compiled
-/// away after the expansion; the doctest checks that the attribute expands
-/// without an error. `cargo test` runs such a function like any other test.
+/// A doctest is not built as a test, so the test functions below are
+/// compiled away after the expansion; the doctest checks that the attribute
+/// expands without an error. `cargo test` runs such a function like any
+/// other test.
 ///
 /// ```
+/// # include!("doctest_runtime.rs");
 /// async fn double(x: u32) -> u32 {
 ///     x * 2
 /// }
@@ -200,33 +101,6 @@ pub fn main_rt(args: TokenStream, item: TokenStream) -> TokenStream {
 /// }
 /// # fn main() {}
 /// ```
-///
-/// # What it expands to
-///
-/// As for [`main`](macro@main), with the test marker after the function's
-/// own attributes and the body pinned behind a trait object whose `Output`
-/// is the declared return type (`()` when there is none).
-/// `#[vireo::test] async fn adds() { assert_eq!(1 + 1, 2); }` gives:
-///
-/// ```text
-/// #[::core::prelude::v1::test]
-/// fn adds() {
-///     let body = async { assert_eq!(1 + 1, 2); };
-///     vireo::pin!(body);
-///     let body: ::core::pin::Pin<&mut dyn ::core::future::Future<Output = ()>> = body;
-///     #[cfg(all())]
-///     #[allow(clippy::expect_used, clippy::diverging_sub_expression, clippy::needless_return, clippy::unwrap_in_result)]
-///     {
-///         return vireo::runtime::Builder::new_current_thread()
-///             .enable_all()
-///             .build()
-///             .expect("Failed building the Runtime")
-///             .block_on(body);
-///     }
-///     #[cfg(not(all()))]
-///     { panic!("fell through checks") }
-/// }
-/// ```
 #[proc_macro_attribute]
 pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
     attribute(vireo_test, args, item)
@@ -235,19 +109,11 @@ pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
 /// [`test`](macro@test) for a runtime built without its multi-threaded
 /// flavour: the same rewrite, but `"multi_thread"` is refused with "The
 /// runtime flavor `multi_thread` requires the `rt-multi-thread` feature."
-/// (so `worker_threads` is never accepted).
+/// (so `worker_threads` is never accepted). The other
+/// [options](crate#options) are those of `test`.
 ///
 /// Users write `#[vireo::test]`: the runtime names this attribute when it is
 /// built with its `rt` feature and without `rt-multi-thread`.
-///
-/// # Arguments
-///
-/// | Key | Values | Default | Allowed with |
-/// |---|---|---|---|
-/// | `flavor` | `"current_thread"` or `"local"` | `"current_thread"` | any |
-/// | `start_paused` | `true` or `false` | not set | `current_thread`, `local` |
-/// | `crate` | a string literal holding a path | `"vireo"` | any |
-/// | `unhandled_panic` | `"ignore"` or `"shutdown_runtime"` | not set | `current_thread`, `local` |
 ///
 /// # Example
 ///
@@ -255,26 +121,13 @@ pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
 /// runs under `cargo test`.
 ///
 /// ```
+/// # include!("doctest_runtime.rs");
 /// #[vireo_macros::test_rt(unhandled_panic = "shutdown_runtime")]
 /// async fn runs_on_one_thread() {
 ///     let sum = async { 1 + 1 }.await;
 ///     assert_eq!(sum, 2);
 /// }
 /// # fn main() {}
-/// ```
-///
-/// # What it expands to
-///
-/// What [`test`](macro@test) gives for the same arguments; here the runtime
-/// expression reads:
-///
-/// ```text
-/// return vireo::runtime::Builder::new_current_thread()
-///     .unhandled_panic(vireo::runtime::UnhandledPanic::ShutdownRuntime)
-///     .enable_all()
-///     .build()
-///     .expect("Failed building the Runtime")
-///     .block_on(body);
 /// ```
 #[proc_macro_attribute]
 pub fn test_rt(args: TokenStream, item: TokenStream) -> TokenStream {
