@@ -12,7 +12,7 @@ cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Cheap, broad stages first; core_symbols checks the archives that unit,
 # adapter_clang and e2e built.
-STAGES=(unit adapter adapter_clang e2e ide example core_symbols sanitizers fuzz)
+STAGES=(unit adapter package adapter_clang e2e ide example core_symbols sanitizers fuzz)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -37,6 +37,9 @@ stage_core_symbols() { bash tools/stages/core_symbols.sh; }
 stage_adapter() {
   CARGO_TARGET_DIR=tests/e2e/target/shared cargo test --offline --quiet --target "$(host_triple)"
 }
+
+# The package builds, ships nothing extra and passes its doctests unpacked.
+stage_package() { bash tools/stages/package.sh; }
 
 # The plug-in builds with clang as well as with g++ (the e2e stage uses c++).
 stage_adapter_clang() {
