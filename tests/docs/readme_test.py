@@ -66,12 +66,13 @@ def expand(tool: str, source: str, *options: str) -> subprocess.CompletedProcess
 def check_expansions(tool: str, page: str) -> list[str]:
     blocks = RUST_BLOCK.findall(section(page, "What it expands to"))
     if len(blocks) < 2 or len(blocks) % 2:
-        return [f"`What it expands to` has {len(blocks)} rust blocks, not pairs of input and output"]
+        return [f"`What it expands to` has {len(blocks)} rust blocks, not input and output pairs"]
     problems = []
     for given, shown in zip(blocks[::2], blocks[1::2]):
         got = expand(tool, given)
         if got.returncode != 0 or tokens(got.stdout) != tokens(shown):
-            problems.append(f"README shows\n{shown}\nfor\n{given}\nvireo-expand gives\n{got.stdout}{got.stderr}")
+            problems.append(f"README shows\n{shown}\nfor\n{given}\n"
+                            f"vireo-expand gives\n{got.stdout}{got.stderr}")
     return problems
 
 
@@ -92,21 +93,26 @@ def check_options(tool: str, page: str) -> list[str]:
     for row, key in zip(rows, keys):
         allowed = FLAVOURS if row[3] == "any" else [f for f in FLAVOURS if f"`{f}`" in row[3]]
         for value in CODE_SPAN.findall(row[1]):
-            for flavour in FLAVOURS:
-                args = f'flavor = "{flavour}", {key} = {value}' if key != "flavor" else f"flavor = {value}"
-                got = expand(tool, f"#[vireo::main({args})]\nasync fn main() {{}}\n", "--cfg", "vireo_unstable")
+            # A flavour is tried alone; any other value under each flavour.
+            for flavour in [None] if key == "flavor" else FLAVOURS:
+                args = f'flavor = "{flavour}", {key} = {value}' if flavour else f"flavor = {value}"
+                source = f"#[vireo::main({args})]\nasync fn main() {{}}\n"
+                got = expand(tool, source, "--cfg", "vireo_unstable")
                 refusal = f"error: The `{key}` option requires"
-                if key == "flavor" or flavour in allowed:
+                if flavour is None or flavour in allowed:
                     if got.returncode != 0:
-                        problems.append(f"README allows `{args}`, the macros refuse it:\n{got.stderr}")
+                        problems.append(f"README allows `{args}`, the macros refuse it:\n"
+                                        f"{got.stderr}")
                 elif got.returncode != 1 or refusal not in got.stderr:
-                    problems.append(f"README refuses `{args}`, the macros answer:\n{got.stderr or 'no error'}")
+                    problems.append(f"README refuses `{args}`, the macros answer:\n"
+                                    f"{got.stderr or 'no error'}")
     return problems
 
 
 def check_errors(page: str) -> list[str]:
     # `\[` keeps rustdoc, which renders the page too, from reading a link.
-    listed = [row[0].replace("\\[", "[").replace("\\]", "]") for row in table(section(page, "Errors"), "| Message |")]
+    rows = table(section(page, "Errors"), "| Message |")
+    listed = [row[0].replace("\\[", "[").replace("\\]", "]") for row in rows]
     catalogued = re.findall(r"^### (.*)$", CATALOGUE.read_text(), re.M)
     missing = [m for m in catalogued if m not in listed]
     extra = [m for m in listed if m not in catalogued]

@@ -15,7 +15,8 @@ cargo package --offline --quiet --allow-dirty
 # and its modules, the adapter and the core. The C++ of the standalone host
 # is for tests and tools only.
 listed=$(cargo package --list --offline --allow-dirty 2>/dev/null)
-allowed='^(\.cargo_vcs_info\.json|Cargo\.(toml|toml\.orig|lock)|README\.md|LICENSE|build\.rs|build/.+\.rs|src/.+\.(rs|cpp|hpp|h|def)|host/.+\.(cpp|hpp|h|def))$'
+allowed='^(\.cargo_vcs_info\.json|Cargo\.(toml|toml\.orig|lock)|README\.md|LICENSE'
+allowed+='|build\.rs|build/.+\.rs|src/.+\.(rs|cpp|hpp|h|def)|host/.+\.(cpp|hpp|h|def))$'
 extra=$({
   grep -Ev "$allowed" <<<"$listed"
   grep -E '^host/standalone/' <<<"$listed"
@@ -31,6 +32,13 @@ for needed in README.md LICENSE build.rs host/abi.h src/lib.rs src/messages.def;
   }
 done
 echo "package: $(wc -l <<<"$listed") files, none extra"
+
+# `rust-version` holds for the library calls of the adapter and build.rs:
+# clippy knows when each became stable. (Language features and macros, such
+# as offset_of!, it does not check.)
+cargo clippy --offline --quiet -- -A clippy::all -D clippy::incompatible_msrv
+msrv=$(sed -n 's/^rust-version = "\(.*\)"/\1/p' Cargo.toml)
+echo "package: nothing newer than rust-version $msrv is called"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
