@@ -40,6 +40,11 @@ cargo clippy --offline --quiet -- -A clippy::all -D clippy::incompatible_msrv
 msrv=$(sed -n 's/^rust-version = "\(.*\)"/\1/p' Cargo.toml)
 echo "package: nothing newer than rust-version $msrv is called"
 
+# The README is the crate's rustdoc front page as well: a bracketed word it
+# means as text must not read as a broken link there.
+RUSTDOCFLAGS="-D warnings" cargo doc --offline --quiet --no-deps
+echo "package: the rustdoc builds without a warning"
+
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 tar -xzf "$CARGO_TARGET_DIR"/package/vireo_macros-*.crate -C "$unpacked"
