@@ -16,7 +16,7 @@ cargo package --offline --quiet --allow-dirty
 # is for tests and tools only.
 listed=$(cargo package --list --offline --allow-dirty 2>/dev/null)
 allowed='^(\.cargo_vcs_info\.json|Cargo\.(toml|toml\.orig|lock)|README\.md|LICENSE'
-allowed+='|build\.rs|build/.+\.rs|src/.+\.(rs|cpp|hpp|h|def)|host/.+\.(cpp|hpp|h|def))$'
+allowed+='|build\.rs|core_build/.+\.rs|src/.+\.(rs|cpp|hpp|h|def)|host/.+\.(cpp|hpp|h|def))$'
 extra=$({
   grep -Ev "$allowed" <<<"$listed"
   grep -E '^host/standalone/' <<<"$listed"
