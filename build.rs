@@ -1,94 +1,111 @@
-//! Compiles the C++ core (host/ without host/standalone/, and src/) with the
-//! system compiler into a static library that the adapter links.
+//! Compiles the C++ core (host/ without host/standalone/, and src/) into a
+//! static library that the adapter links. The programs and their arguments
+//! come from `core_build/toolchain.rs`; this file runs them.
 //!
-//! The sources are compiled in a few batches, one translation unit each
-//! (every user pays a clean build, and parsing the standard headers once per
-//! batch rather than once per file halves it). A batch is rebuilt only when
-//! one of its sources, a header they include, or the compile command
-//! changed. Nothing here touches the network.
+//! The sources are compiled in a fixed number of batches, one translation
+//! unit each: every user pays a clean build, and each batch instantiates and
+//! optimises the same templates again, so fewer batches cost less CPU. The
+//! count does not follow `-j`, so a bigger machine spends no more and a new
+//! `-j` rebuilds nothing. A batch is rebuilt only when one of its sources, a
+//! header they include, or the compile command changed. Every output is
+//! written under a temporary name and renamed once complete, so an
+//! interrupted build leaves nothing that a later one takes as fresh.
 
+#[path = "core_build/failure.rs"]
+mod failure;
+#[path = "core_build/freshness.rs"]
+mod freshness;
+#[path = "core_build/toolchain.rs"]
+mod toolchain;
+
+use failure::Failure;
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
+use std::process::{Command, ExitCode};
 use std::sync::atomic::{AtomicUsize, Ordering};
 use std::sync::Mutex;
 use std::thread;
-use std::time::SystemTime;
+use toolchain::{Target, Toolchain};
 
-const LIBRARY: &str = "vireo_core";
+/// Batches of the core. Two keep both CPUs of a small CI runner busy; four
+/// more than halve the wall time of one batch on a bigger machine, and each
+/// further batch adds more CPU than it saves time.
+const BATCHES: usize = 4;
 
-fn main() {
-    let root =
-        PathBuf::from(env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
-    let out_dir = PathBuf::from(env::var("OUT_DIR").expect("cargo sets OUT_DIR"));
-    for watched in ["host", "src", "build.rs"] {
+fn main() -> ExitCode {
+    match build() {
+        Ok(()) => ExitCode::SUCCESS,
+        Err(failure) => failure.report(),
+    }
+}
+
+fn build() -> Result<(), Failure> {
+    let root = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR"));
+    let out_dir = PathBuf::from(cargo_var("OUT_DIR"));
+    for watched in ["host", "src", "build.rs", "core_build"] {
         println!("cargo:rerun-if-changed={}", root.join(watched).display());
     }
-    for var in ["CXX", "CXXFLAGS", "AR"] {
+
+    let triple = cargo_var("HOST");
+    let (os, target_env, vendor) = (
+        cargo_var("CARGO_CFG_TARGET_OS"),
+        env::var("CARGO_CFG_TARGET_ENV").unwrap_or_default(),
+        env::var("CARGO_CFG_TARGET_VENDOR").unwrap_or_default(),
+    );
+    let target = Target {
+        triple: &triple,
+        os: &os,
+        env: &target_env,
+        vendor: &vendor,
+    };
+    let toolchain = toolchain::select(
+        &target,
+        &|name| env::var(name).ok(),
+        &|path| Path::new(path).is_file(),
+        &root,
+        &env::var("OPT_LEVEL").unwrap_or_default(),
+    );
+    for var in &toolchain.watched {
         println!("cargo:rerun-if-env-changed={var}");
     }
 
-    let compiler = Compiler::from_env(&root);
     let mut sources = Vec::new();
     collect_sources(
         &root.join("host"),
         &root.join("host").join("standalone"),
         &mut sources,
-    );
-    collect_sources(&root.join("src"), Path::new(""), &mut sources);
+    )?;
+    collect_sources(&root.join("src"), Path::new(""), &mut sources)?;
     sources.sort();
 
     let obj_dir = out_dir.join("obj");
-    fs::create_dir_all(&obj_dir).expect("cannot create the object folder");
-    let threads = threads(sources.len());
-    let batches = write_batches(&obj_dir, &sources, threads * 2);
-    let jobs = compile_all(&compiler, &obj_dir, &batches, threads);
-    archive(&out_dir, &jobs);
+    fs::create_dir_all(&obj_dir).map_err(|e| Failure::io("create", &obj_dir, e))?;
+    let batches = write_batches(&obj_dir, &sources)?;
+    let objects = compile_all(&toolchain, &batches, &sources)?;
+    archive(&toolchain, &out_dir, &objects)?;
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static={LIBRARY}");
-    println!("cargo:rustc-link-lib=dylib=stdc++");
-}
-
-/// The compile command shared by every source file.
-struct Compiler {
-    program: String,
-    flags: Vec<String>,
-}
-
-impl Compiler {
-    fn from_env(root: &Path) -> Compiler {
-        // `CXX` may carry words of its own (`ccache g++`, `g++ -m64`).
-        let cxx = env::var("CXX").unwrap_or_default();
-        let mut words = cxx.split_whitespace().map(str::to_string);
-        let program = words.next().unwrap_or_else(|| "c++".to_string());
-        let mut flags: Vec<String> = words.collect();
-        flags.extend(
-            ["-std=c++20", "-O2", "-fPIC", "-fvisibility=hidden"]
-                .iter()
-                .map(|f| f.to_string()),
-        );
-        flags.push(format!("-I{}", root.display()));
-        if let Ok(extra) = env::var("CXXFLAGS") {
-            flags.extend(extra.split_whitespace().map(str::to_string));
-        }
-        Compiler { program, flags }
+    println!("cargo:rustc-link-lib=static={}", toolchain::LIBRARY);
+    if let Some(runtime) = &toolchain.runtime {
+        let kind = if runtime.link_static {
+            "static"
+        } else {
+            "dylib"
+        };
+        println!("cargo:rustc-link-lib={kind}={}", runtime.name);
     }
-
-    /// One line naming everything that shapes an object, stored beside it.
-    fn signature(&self) -> String {
-        format!("{} {}", self.program, self.flags.join(" "))
-    }
+    Ok(())
 }
 
-fn collect_sources(dir: &Path, skip: &Path, out: &mut Vec<PathBuf>) {
-    // A worklist rather than recursion: the tree is ours, but this keeps the
-    // walk flat and the order stable after sorting.
+fn cargo_var(name: &str) -> String {
+    env::var(name).unwrap_or_else(|_| panic!("cargo sets {name} for build scripts"))
+}
+
+fn collect_sources(dir: &Path, skip: &Path, out: &mut Vec<PathBuf>) -> Result<(), Failure> {
     let mut pending = vec![dir.to_path_buf()];
     while let Some(dir) = pending.pop() {
-        let entries =
-            fs::read_dir(&dir).unwrap_or_else(|e| panic!("cannot read {}: {e}", dir.display()));
+        let entries = fs::read_dir(&dir).map_err(|e| Failure::io("read", &dir, e))?;
         for entry in entries.flatten() {
             let path = entry.path();
             if path == skip {
@@ -101,174 +118,177 @@ fn collect_sources(dir: &Path, skip: &Path, out: &mut Vec<PathBuf>) {
             }
         }
     }
+    Ok(())
 }
 
-/// One source file and where its object goes.
-struct Job {
-    source: PathBuf,
-    object: PathBuf,
+/// Splits the sources, in order, into `BATCHES` batch files of about the same
+/// size that include them. A batch file is rewritten only when its list
+/// changes, so that an unchanged batch stays fresh.
+fn write_batches(obj_dir: &Path, sources: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
+    let sizes: Vec<u64> = sources
+        .iter()
+        .map(|s| fs::metadata(s).map_or(1, |m| m.len().max(1)))
+        .collect();
+    let total: u64 = sizes.iter().sum();
+    let mut groups: Vec<Vec<&PathBuf>> = vec![Vec::new(); BATCHES.min(sources.len()).max(1)];
+    let mut before = 0;
+    for (source, size) in sources.iter().zip(&sizes) {
+        // By the middle of the file, so that each batch gets a fair share.
+        let middle = before + size / 2;
+        let count = groups.len();
+        let index = (middle * count as u64 / total.max(1)) as usize;
+        groups[index.min(count - 1)].push(source);
+        before += size;
+    }
+    let mut batches = Vec::new();
+    for (i, group) in groups.iter().filter(|g| !g.is_empty()).enumerate() {
+        let path = obj_dir.join(format!("batch_{i}.cpp"));
+        let text: String = group
+            .iter()
+            .map(|s| format!("#include \"{}\"\n", s.display()))
+            .collect();
+        if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
+            write_atomically(&path, &text)?;
+        }
+        batches.push(path);
+    }
+    Ok(batches)
 }
 
-/// How many compilers to run at once: cargo's `NUM_JOBS`, else the machine's.
-fn threads(sources: usize) -> usize {
-    env::var("NUM_JOBS")
+/// Compiles the batches that are not fresh, as many at once as cargo's
+/// `NUM_JOBS` allows, and returns the objects in batch order.
+fn compile_all(
+    toolchain: &Toolchain,
+    batches: &[PathBuf],
+    sources: &[PathBuf],
+) -> Result<Vec<PathBuf>, Failure> {
+    let objects: Vec<PathBuf> = batches
+        .iter()
+        .map(|b| b.with_file_name(toolchain.object_name(&b.file_stem().unwrap().to_string_lossy())))
+        .collect();
+    let threads = env::var("NUM_JOBS")
         .ok()
         .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or_else(|| thread::available_parallelism().map_or(1, |n| n.get()))
-        .clamp(1, sources.max(1))
-}
-
-/// Splits the sources, in order, into `count` batch files that include them.
-/// A batch file is rewritten only when its list changes, so that an
-/// unchanged batch stays fresh.
-fn write_batches(obj_dir: &Path, sources: &[PathBuf], count: usize) -> Vec<PathBuf> {
-    let count = count.clamp(1, sources.len().max(1));
-    let per_batch = sources.len().div_ceil(count).max(1);
-    sources
-        .chunks(per_batch)
-        .enumerate()
-        .map(|(i, chunk)| {
-            let path = obj_dir.join(format!("batch_{i}.cpp"));
-            let text: String = chunk
-                .iter()
-                .map(|s| format!("#include \"{}\"\n", s.display()))
-                .collect();
-            if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
-                fs::write(&path, text)
-                    .unwrap_or_else(|e| panic!("cannot write {}: {e}", path.display()));
-            }
-            path
-        })
-        .collect()
-}
-
-fn compile_all(
-    compiler: &Compiler,
-    obj_dir: &Path,
-    batches: &[PathBuf],
-    threads: usize,
-) -> Vec<Job> {
-    let jobs: Vec<Job> = batches
-        .iter()
-        .map(|batch| Job {
-            source: batch.clone(),
-            object: obj_dir.join(batch.with_extension("o").file_name().expect("a file name")),
-        })
-        .collect();
-    let threads = threads.clamp(1, jobs.len().max(1));
+        .unwrap_or(1)
+        .clamp(1, batches.len().max(1));
     let next = AtomicUsize::new(0);
     let failures = Mutex::new(Vec::new());
     thread::scope(|scope| {
         for _ in 0..threads {
             scope.spawn(|| {
-                while let Some(job) = jobs.get(next.fetch_add(1, Ordering::Relaxed)) {
-                    if let Err(report) = compile_one(compiler, job) {
+                while let Some(i) =
+                    Some(next.fetch_add(1, Ordering::Relaxed)).filter(|&i| i < batches.len())
+                {
+                    if let Err(failure) = compile_one(toolchain, &batches[i], &objects[i], sources)
+                    {
                         failures
                             .lock()
                             .unwrap_or_else(|p| p.into_inner())
-                            .push(report);
+                            .push(failure);
                     }
                 }
             });
         }
     });
     let failures = failures.into_inner().unwrap_or_else(|p| p.into_inner());
-    if !failures.is_empty() {
-        panic!("the C++ core did not compile:\n{}", failures.join("\n"));
+    if failures.is_empty() {
+        Ok(objects)
+    } else {
+        Err(failure::diagnose(toolchain, failures))
     }
-    jobs
 }
 
-fn compile_one(compiler: &Compiler, job: &Job) -> Result<(), String> {
-    let depfile = job.object.with_extension("d");
-    let stamp = job.object.with_extension("cmd");
-    let signature = compiler.signature();
-    if is_fresh(job, &depfile, &stamp, &signature) {
+fn compile_one(
+    toolchain: &Toolchain,
+    batch: &Path,
+    object: &Path,
+    sources: &[PathBuf],
+) -> Result<(), Failure> {
+    let depfile = object.with_extension("d");
+    let stamp = object.with_extension("cmd");
+    let signature = format!(
+        "{} {}",
+        toolchain.compiler.join(" "),
+        toolchain.flags.join(" ")
+    );
+    let deps = if toolchain.writes_depfile() {
+        fs::read_to_string(&depfile)
+            .ok()
+            .map(|d| freshness::dependencies(&d))
+    } else {
+        // Without a depfile, any file of the core may be one the batch reads.
+        Some(freshness::core_files(sources))
+    };
+    if freshness::is_fresh(object, &stamp, &signature, deps.as_deref()) {
         return Ok(());
     }
-    let output = Command::new(&compiler.program)
-        .args(&compiler.flags)
-        .arg("-MMD")
-        .arg("-MF")
-        .arg(&depfile)
-        .arg("-c")
-        .arg(&job.source)
-        .arg("-o")
-        .arg(&job.object)
+    // Not fresh from here on, whatever happens to this compile.
+    let _ = fs::remove_file(&stamp);
+    let partial = temporary(object);
+    let _ = fs::remove_file(&partial);
+    let output = Command::new(&toolchain.compiler[0])
+        .args(&toolchain.compiler[1..])
+        .args(toolchain.compile_args(batch, &partial, &depfile))
         .output()
-        .map_err(|e| format!("cannot run `{}`: {e}", compiler.program))?;
-    // Warnings are shown by `cargo build -vv`; they do not stop the build.
-    eprint!("{}", String::from_utf8_lossy(&output.stderr));
-    if !output.status.success() {
-        let _ = fs::remove_file(&job.object);
-        return Err(format!(
-            "{} failed on {}:\n{}",
-            compiler.program,
-            job.source.display(),
-            String::from_utf8_lossy(&output.stderr)
-        ));
+        .map_err(|e| Failure::Spawn {
+            program: toolchain.compiler[0].clone(),
+            error: e,
+        })?;
+    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
+    if !output.status.success() || !partial.is_file() {
+        let _ = fs::remove_file(&partial);
+        let mut text = stderr;
+        text.push_str(&String::from_utf8_lossy(&output.stdout));
+        return Err(Failure::Compile {
+            batch: batch.to_path_buf(),
+            status: output.status,
+            output: text,
+        });
     }
-    fs::write(&stamp, signature).map_err(|e| format!("cannot write {}: {e}", stamp.display()))
+    // Warnings stay in the build script's log (`cargo build -vv`): the core
+    // builds clean with the supported compilers, and a user cannot act on them.
+    eprint!("{stderr}");
+    fs::rename(&partial, object).map_err(|e| Failure::io("rename", &partial, e))?;
+    write_atomically(&stamp, &signature)
 }
 
-/// An object is fresh when it was built by the same command and is newer than
-/// its source and every header the compiler reported reading.
-fn is_fresh(job: &Job, depfile: &Path, stamp: &Path, signature: &str) -> bool {
-    let Some(built) = modified(&job.object) else {
-        return false;
-    };
-    if fs::read_to_string(stamp).ok().as_deref() != Some(signature) {
-        return false;
+fn archive(toolchain: &Toolchain, out_dir: &Path, objects: &[PathBuf]) -> Result<(), Failure> {
+    let library = out_dir.join(&toolchain.library);
+    // A new archive every time (an archiver adds to an existing one), under
+    // a temporary name, so that objects of deleted sources do not linger.
+    let partial = temporary(&library);
+    let _ = fs::remove_file(&partial);
+    let objects: Vec<&Path> = objects.iter().map(PathBuf::as_path).collect();
+    let output = Command::new(&toolchain.archiver[0])
+        .args(&toolchain.archiver[1..])
+        .args(toolchain.archive_args(&partial, &objects))
+        .envs(toolchain.archiver_env.iter().map(|(k, v)| (k, v)))
+        .output()
+        .map_err(|e| Failure::Spawn {
+            program: toolchain.archiver[0].clone(),
+            error: e,
+        })?;
+    if !output.status.success() || !partial.is_file() {
+        let _ = fs::remove_file(&partial);
+        let mut text = String::from_utf8_lossy(&output.stderr).into_owned();
+        text.push_str(&String::from_utf8_lossy(&output.stdout));
+        return Err(Failure::Archive {
+            program: toolchain.archiver.join(" "),
+            output: text,
+        });
     }
-    let Ok(deps) = fs::read_to_string(depfile) else {
-        return false;
-    };
-    dependencies(&deps)
-        .iter()
-        .all(|dep| modified(Path::new(&dep)).is_some_and(|t| t <= built))
+    fs::rename(&partial, &library).map_err(|e| Failure::io("rename", &partial, e))
 }
 
-/// The prerequisites of a make-style depfile (`obj.o: a.cpp b.hpp \`).
-fn dependencies(depfile: &str) -> Vec<String> {
-    let body = depfile.split_once(": ").map_or("", |(_, rest)| rest);
-    let joined = body.replace("\\\n", " ");
-    let mut deps = Vec::new();
-    let mut current = String::new();
-    let mut chars = joined.chars().peekable();
-    while let Some(c) = chars.next() {
-        match c {
-            '\\' if chars.peek() == Some(&' ') => current.push(chars.next().unwrap_or(' ')),
-            c if c.is_whitespace() => {
-                if !current.is_empty() {
-                    deps.push(std::mem::take(&mut current));
-                }
-            }
-            c => current.push(c),
-        }
-    }
-    if !current.is_empty() {
-        deps.push(current);
-    }
-    deps
+/// Where `path` is written before it is complete.
+fn temporary(path: &Path) -> PathBuf {
+    let mut name = path.file_name().unwrap_or_default().to_os_string();
+    name.push(".partial");
+    path.with_file_name(name)
 }
 
-fn modified(path: &Path) -> Option<SystemTime> {
-    fs::metadata(path).and_then(|m| m.modified()).ok()
-}
-
-fn archive(out_dir: &Path, jobs: &[Job]) {
-    let library = out_dir.join(format!("lib{LIBRARY}.a"));
-    // A fresh archive each time, so objects of deleted sources do not linger.
-    let _ = fs::remove_file(&library);
-    let ar = env::var("AR")
-        .ok()
-        .filter(|a| !a.trim().is_empty())
-        .unwrap_or_else(|| "ar".to_string());
-    let status = Command::new(&ar)
-        .arg("crs")
-        .arg(&library)
-        .args(jobs.iter().map(|j| &j.object))
-        .status()
-        .unwrap_or_else(|e| panic!("cannot run `{ar}`: {e}"));
-    assert!(status.success(), "`{ar}` failed to archive the C++ core");
+fn write_atomically(path: &Path, text: &str) -> Result<(), Failure> {
+    let partial = temporary(path);
+    fs::write(&partial, text).map_err(|e| Failure::io("write", &partial, e))?;
+    fs::rename(&partial, path).map_err(|e| Failure::io("rename", &partial, e))
 }

@@ -983,3 +983,8 @@ mod tests {
         }
     }
 }
+
+// The build script's choice of C++ toolchain, tested here with the adapter.
+#[cfg(test)]
+#[path = "../core_build/toolchain_tests.rs"]
+mod toolchain_tests;

@@ -1,0 +1,208 @@
+//! Why the core could not be built, told once, in words a user can act on.
+
+use crate::toolchain::Toolchain;
+use std::env;
+use std::fs;
+use std::io;
+use std::path::{Path, PathBuf};
+use std::process::{Command, ExitCode, ExitStatus};
+
+const NEEDED: &str = "The C++ core of vireo_macros needs a C++20 compiler: \
+     g++ 11 or later, clang 13 or later (Apple clang 14), or MSVC 19.29 (Visual Studio 2019 16.10) or later.";
+const CHOOSE: &str = "Choose the compiler with CXX, or HOST_CXX when cross-compiling \
+     (e.g. CXX=clang++); its flags with CXXFLAGS.";
+
+/// A check that the compiler meets the floor, compiled only once a batch
+/// failed: it tells a compiler that is too old, or flags that break every
+/// compile, from an error in the core itself.
+const PROBE: &str = r#"#if defined(_MSC_VER) && !defined(__clang__)
+#if _MSC_VER < 1929 || _MSVC_LANG < 202002L
+#error "needs MSVC 19.29 or later with /std:c++20"
+#endif
+#elif defined(__clang__)
+#if defined(__apple_build_version__) ? __clang_major__ < 14 : __clang_major__ < 13
+#error "needs clang 13 or later"
+#endif
+#elif defined(__GNUC__) && __GNUC__ < 11
+#error "needs g++ 11 or later"
+#endif
+#if !defined(_MSVC_LANG) && __cplusplus < 202002L
+#error "needs C++20"
+#endif
+#include <concepts>
+int vireo_probe;
+"#;
+
+pub enum Failure {
+    /// A program could not be started at all.
+    Spawn {
+        program: String,
+        error: io::Error,
+    },
+    /// A batch of the core did not compile.
+    Compile {
+        batch: PathBuf,
+        status: ExitStatus,
+        output: String,
+    },
+    /// The compiler, with the flags given, is not a usable C++20 compiler.
+    Unusable {
+        command: String,
+        output: String,
+    },
+    Archive {
+        program: String,
+        output: String,
+    },
+    Io {
+        action: &'static str,
+        path: PathBuf,
+        error: io::Error,
+    },
+}
+
+impl Failure {
+    pub fn io(action: &'static str, path: &Path, error: io::Error) -> Failure {
+        Failure::Io {
+            action,
+            path: path.to_path_buf(),
+            error,
+        }
+    }
+
+    fn message(&self) -> String {
+        match self {
+            Failure::Spawn { program, error } => {
+                format!("cannot run `{program}`: {error}.\n{NEEDED}\n{CHOOSE}")
+            }
+            Failure::Compile { batch, status, output } => format!(
+                "the C++ core did not compile ({status}, {}):\n{}",
+                batch.display(),
+                output.trim_end()
+            ),
+            Failure::Unusable { command, output } => format!(
+                "`{command}` cannot compile C++20:\n{}\n{NEEDED}\n{CHOOSE}",
+                first_lines(output, 8)
+            ),
+            Failure::Archive { program, output } => format!(
+                "`{program}` could not archive the C++ core:\n{}\nChoose the archiver with AR, or HOST_AR when cross-compiling.",
+                first_lines(output, 8)
+            ),
+            Failure::Io { action, path, error } => {
+                format!("cannot {action} {}: {error}", path.display())
+            }
+        }
+    }
+
+    /// Prints the message as cargo's own error where cargo has one (1.84),
+    /// else on stderr with a failing exit; either way without a backtrace.
+    pub fn report(&self) -> ExitCode {
+        let message = self.message();
+        if cargo_has_error_directive() {
+            for line in message.lines() {
+                println!("cargo::error={line}");
+            }
+            ExitCode::SUCCESS
+        } else {
+            eprintln!("error: {message}");
+            ExitCode::FAILURE
+        }
+    }
+}
+
+/// The one failure to report for failed batches: a missing compiler or one
+/// that cannot compile C++20 at all, if so; else every batch's errors.
+pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
+    if let Some(spawn) = failures
+        .iter()
+        .position(|f| matches!(f, Failure::Spawn { .. }))
+    {
+        return failures.into_iter().nth(spawn).expect("found above");
+    }
+    if let Some(unusable) = probe(toolchain) {
+        return unusable;
+    }
+    let mut all = failures.into_iter();
+    let first = all.next().expect("called with failures");
+    all.fold(first, |joined, next| match (joined, next) {
+        (
+            Failure::Compile {
+                batch,
+                status,
+                mut output,
+            },
+            Failure::Compile { output: more, .. },
+        ) => {
+            output.push('\n');
+            output.push_str(&more);
+            Failure::Compile {
+                batch,
+                status,
+                output,
+            }
+        }
+        (joined, _) => joined,
+    })
+}
+
+fn probe(toolchain: &Toolchain) -> Option<Failure> {
+    let dir = PathBuf::from(env::var("OUT_DIR").ok()?).join("probe");
+    fs::create_dir_all(&dir).ok()?;
+    let source = dir.join("probe.cpp");
+    fs::write(&source, PROBE).ok()?;
+    let object = dir.join(toolchain.object_name("probe"));
+    let _ = fs::remove_file(&object);
+    let args = toolchain.compile_args(&source, &object, &dir.join("probe.d"));
+    let command = || {
+        let mut words = toolchain.compiler.clone();
+        words.extend(toolchain.flags.iter().cloned());
+        words.join(" ")
+    };
+    match Command::new(&toolchain.compiler[0])
+        .args(&toolchain.compiler[1..])
+        .args(args)
+        .output()
+    {
+        Err(error) => Some(Failure::Spawn {
+            program: toolchain.compiler[0].clone(),
+            error,
+        }),
+        Ok(out) if !out.status.success() || !object.is_file() => {
+            let mut output = String::from_utf8_lossy(&out.stderr).into_owned();
+            output.push_str(&String::from_utf8_lossy(&out.stdout));
+            if output.trim().is_empty() {
+                output = format!("it wrote no object ({})", out.status);
+            }
+            Some(Failure::Unusable {
+                command: command(),
+                output,
+            })
+        }
+        Ok(_) => None,
+    }
+}
+
+fn first_lines(text: &str, count: usize) -> String {
+    let lines: Vec<&str> = text.trim_end().lines().collect();
+    let mut shown = lines[..lines.len().min(count)].join("\n");
+    if lines.len() > count {
+        shown.push_str("\n...");
+    }
+    shown
+}
+
+/// Whether the cargo running this script understands `cargo::error=`.
+fn cargo_has_error_directive() -> bool {
+    let cargo = env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
+    let Ok(out) = Command::new(cargo).arg("-V").output() else {
+        return false;
+    };
+    let text = String::from_utf8_lossy(&out.stdout);
+    // `cargo 1.84.0 (...)`
+    let minor = text
+        .split_whitespace()
+        .nth(1)
+        .and_then(|v| v.split('.').nth(1))
+        .and_then(|m| m.parse::<u32>().ok());
+    minor.is_some_and(|m| m >= 84)
+}

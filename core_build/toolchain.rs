@@ -1,0 +1,308 @@
+//! Which programs build the C++ core and how they are called, chosen from the
+//! target and the environment alone: no file is read and nothing is run, so
+//! that every platform can be checked from any one (`toolchain_tests.rs`).
+
+use std::ffi::OsString;
+use std::path::Path;
+
+/// The machine the plug-in runs on, as cargo describes it. A proc-macro runs
+/// inside the compiler, so this is the host (`HOST`, which equals `TARGET`
+/// for a proc-macro, and its `CARGO_CFG_TARGET_*`).
+pub struct Target<'a> {
+    pub triple: &'a str,
+    pub os: &'a str,
+    pub env: &'a str,
+    pub vendor: &'a str,
+}
+
+/// How a compiler and an archiver take their arguments.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Style {
+    /// g++, clang++ and the compilers that mimic them.
+    Gnu,
+    /// `cl.exe` (or `clang-cl`) and `lib.exe`.
+    Msvc,
+}
+
+/// The C++ runtime the plug-in links, if any.
+#[derive(Debug, PartialEq, Eq)]
+pub struct Runtime {
+    pub name: String,
+    pub link_static: bool,
+}
+
+/// Everything needed to compile the core and archive it.
+#[derive(Debug)]
+pub struct Toolchain {
+    pub style: Style,
+    /// The compiler program, preceded by a compiler cache when one wraps it.
+    pub compiler: Vec<String>,
+    /// The flags of every compile: ours first, then the user's.
+    pub flags: Vec<String>,
+    pub archiver: Vec<String>,
+    /// Environment the archiver needs to write a reproducible archive.
+    pub archiver_env: Vec<(String, String)>,
+    /// The archive's file name, as the linker looks it up.
+    pub library: String,
+    pub runtime: Option<Runtime>,
+    /// Every variable that was consulted, for `rerun-if-env-changed`.
+    pub watched: Vec<String>,
+}
+
+/// The name the adapter links the core under.
+pub const LIBRARY: &str = "vireo_core";
+
+/// Chooses the toolchain. `var` reads an environment variable and `is_file`
+/// says whether a path names an existing file; `include` is the folder the
+/// core's `#include`s start from; `opt_level` is cargo's `OPT_LEVEL`.
+pub fn select(
+    target: &Target,
+    var: &dyn Fn(&str) -> Option<String>,
+    is_file: &dyn Fn(&str) -> bool,
+    include: &Path,
+    opt_level: &str,
+) -> Toolchain {
+    let mut watched = Vec::new();
+    let mut lookup = |name: &str| most_specific(name, target.triple, var, &mut watched);
+    let cxx = lookup("CXX");
+    let cxxflags = lookup("CXXFLAGS");
+    let ar = lookup("AR");
+    let stdlib = lookup("CXXSTDLIB");
+    watched.push("RUSTC_WRAPPER".to_string());
+
+    let style = if target.env == "msvc" {
+        Style::Msvc
+    } else {
+        Style::Gnu
+    };
+    let default_cxx = match (style, target.os) {
+        (Style::Msvc, _) => "cl.exe",
+        (Style::Gnu, "windows") => "g++",
+        (Style::Gnu, _) => "c++",
+    };
+    let mut compiler = program(cxx.as_deref(), default_cxx, is_file);
+    // The words after the program (`g++ -m64`) are flags like any other.
+    let mut flags: Vec<String> = compiler.split_off(1);
+    if let Some(cache) = var("RUSTC_WRAPPER").filter(|w| is_compiler_cache(w)) {
+        if stem(&compiler[0]) != stem(&cache) {
+            compiler.insert(0, cache);
+        }
+    }
+
+    let include = include.display();
+    match style {
+        Style::Gnu => {
+            flags.extend(
+                ["-std=c++20", gnu_opt(opt_level), "-fvisibility=hidden"].map(String::from),
+            );
+            if target.os != "windows" {
+                flags.push("-fPIC".to_string());
+            }
+            flags.push(format!("-I{include}"));
+        }
+        Style::Msvc => {
+            // `/MD`: the CRT that Rust links. `/utf-8`: the sources are UTF-8,
+            // whatever the machine's code page.
+            flags.extend(
+                ["/nologo", "/std:c++20", "/EHsc", "/MD", "/O2", "/utf-8"].map(String::from),
+            );
+            flags.push(format!("/I{include}"));
+        }
+    }
+    flags.extend(
+        cxxflags
+            .iter()
+            .flat_map(|f| f.split_whitespace().map(String::from)),
+    );
+
+    let default_ar = match style {
+        Style::Gnu => "ar",
+        Style::Msvc => "lib.exe",
+    };
+    let archiver = program(ar.as_deref(), default_ar, is_file);
+    // Apple's `ar` has no `D` modifier; it zeroes dates when told so.
+    let archiver_env = if target.vendor == "apple" {
+        vec![("ZERO_AR_DATE".to_string(), "1".to_string())]
+    } else {
+        Vec::new()
+    };
+    let library = match style {
+        Style::Gnu => format!("lib{LIBRARY}.a"),
+        Style::Msvc => format!("{LIBRARY}.lib"),
+    };
+
+    let runtime = match stdlib {
+        // Named by the user: linked as a shared library, as named.
+        Some(name) if name.trim().is_empty() => None,
+        Some(name) => Some(Runtime {
+            name: name.trim().to_string(),
+            link_static: false,
+        }),
+        None => default_runtime(target, style, &flags),
+    };
+    Toolchain {
+        style,
+        compiler,
+        flags,
+        archiver,
+        archiver_env,
+        library,
+        runtime,
+        watched,
+    }
+}
+
+impl Toolchain {
+    /// The file name of an object.
+    pub fn object_name(&self, stem: &str) -> String {
+        match self.style {
+            Style::Gnu => format!("{stem}.o"),
+            Style::Msvc => format!("{stem}.obj"),
+        }
+    }
+
+    /// The arguments, after `compiler`, that compile `source` into `object`
+    /// and, where the compiler can, list the headers read in `depfile`.
+    pub fn compile_args(&self, source: &Path, object: &Path, depfile: &Path) -> Vec<OsString> {
+        let mut args: Vec<OsString> = self.flags.iter().map(OsString::from).collect();
+        match self.style {
+            Style::Gnu => {
+                args.extend(["-MMD", "-MF"].map(OsString::from));
+                args.push(depfile.into());
+                args.push("-c".into());
+                args.push(source.into());
+                args.push("-o".into());
+                args.push(object.into());
+            }
+            Style::Msvc => {
+                args.push("/c".into());
+                args.push(source.into());
+                let mut out = OsString::from("/Fo");
+                out.push(object);
+                args.push(out);
+            }
+        }
+        args
+    }
+
+    /// Whether `compile_args` writes a make-style depfile.
+    pub fn writes_depfile(&self) -> bool {
+        self.style == Style::Gnu
+    }
+
+    /// The arguments, after `archiver`, that write a new `library` holding
+    /// `objects`, with no dates, owners or modes that differ between builds.
+    pub fn archive_args(&self, library: &Path, objects: &[&Path]) -> Vec<OsString> {
+        let mut args = Vec::new();
+        match self.style {
+            Style::Gnu if !self.archiver_env.is_empty() => args.push("crs".into()),
+            Style::Gnu => args.push("crsD".into()),
+            Style::Msvc => {
+                args.push("/NOLOGO".into());
+                let mut out = OsString::from("/OUT:");
+                out.push(library);
+                args.push(out);
+            }
+        }
+        if self.style == Style::Gnu {
+            args.push(library.into());
+        }
+        args.extend(objects.iter().map(|o| OsString::from(o)));
+        args
+    }
+}
+
+/// The value of `name` for `triple`, most specific first: `NAME_<triple>`,
+/// `NAME_<triple_with_underscores>`, `HOST_NAME`, `NAME`. The plug-in runs on
+/// the host, so a `TARGET_NAME` or another triple's variable is never read.
+fn most_specific(
+    name: &str,
+    triple: &str,
+    var: &dyn Fn(&str) -> Option<String>,
+    watched: &mut Vec<String>,
+) -> Option<String> {
+    let names = [
+        format!("{name}_{triple}"),
+        format!("{name}_{}", triple.replace(['-', '.'], "_")),
+        format!("HOST_{name}"),
+        name.to_string(),
+    ];
+    let mut found = None;
+    for candidate in names {
+        if found.is_none() {
+            found = var(&candidate);
+        }
+        if !watched.contains(&candidate) {
+            watched.push(candidate);
+        }
+    }
+    found
+}
+
+/// A program named by a variable: a path to an existing file is one program,
+/// spaces and all; otherwise the first word is the program and the rest are
+/// its first arguments (`ccache g++`). Unset or blank: the default.
+fn program(value: Option<&str>, default: &str, is_file: &dyn Fn(&str) -> bool) -> Vec<String> {
+    match value.map(str::trim) {
+        None | Some("") => vec![default.to_string()],
+        Some(v) if is_file(v) => vec![v.to_string()],
+        Some(v) => v.split_whitespace().map(String::from).collect(),
+    }
+}
+
+fn stem(program: &str) -> &str {
+    let name = program.rsplit(['/', '\\']).next().unwrap_or(program);
+    name.strip_suffix(".exe").unwrap_or(name)
+}
+
+fn is_compiler_cache(wrapper: &str) -> bool {
+    matches!(stem(wrapper.trim()), "sccache" | "ccache")
+}
+
+/// The optimisation of the core: it runs inside every user's compiler, so it
+/// is optimised whatever the profile of the build script (`build-override`
+/// builds at `0` by default, in release too); an explicit size level is kept.
+fn gnu_opt(opt_level: &str) -> &'static str {
+    match opt_level {
+        "s" | "z" => "-Os",
+        _ => "-O2",
+    }
+}
+
+fn default_runtime(target: &Target, style: Style, flags: &[String]) -> Option<Runtime> {
+    let shared = |name: &str| {
+        Some(Runtime {
+            name: name.to_string(),
+            link_static: false,
+        })
+    };
+    if style == Style::Msvc {
+        // `/MD` pulls the C++ runtime in with the CRT.
+        return None;
+    }
+    let libcxx_os = matches!(
+        target.os,
+        "macos"
+            | "ios"
+            | "tvos"
+            | "watchos"
+            | "visionos"
+            | "freebsd"
+            | "openbsd"
+            | "netbsd"
+            | "dragonfly"
+    );
+    if target.vendor == "apple" || libcxx_os || flags.iter().any(|f| f == "-stdlib=libc++") {
+        return shared("c++");
+    }
+    if target.os == "android" {
+        return shared("c++_shared");
+    }
+    // On Linux libstdc++ is linked into the plug-in: an editor may load it in
+    // another environment than the one it was built in, where the system's
+    // `libstdc++.so` is older or absent. `CXXSTDLIB=stdc++` links it shared.
+    Some(Runtime {
+        name: "stdc++".to_string(),
+        link_static: target.os == "linux",
+    })
+}

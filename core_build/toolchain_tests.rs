@@ -1,0 +1,323 @@
+//! The toolchain chosen for each platform and environment, as a table. Run by
+//! the adapter's `cargo test`, since a build script has no tests of its own.
+
+#[path = "toolchain.rs"]
+mod toolchain;
+
+use std::path::Path;
+use toolchain::{select, Runtime, Target};
+
+struct Case {
+    name: &'static str,
+    /// `HOST`, `CARGO_CFG_TARGET_OS`, `_ENV`, `_VENDOR`.
+    target: [&'static str; 4],
+    vars: &'static [(&'static str, &'static str)],
+    /// Paths that exist as files.
+    files: &'static [&'static str],
+    /// The compiler program (which may hold spaces).
+    program: &'static str,
+    /// The whole compile of `b.cpp`, words joined by spaces.
+    compile: &'static str,
+    /// The whole archive command of one object.
+    archive: &'static str,
+    /// The runtime library and whether it is linked statically.
+    runtime: Option<(&'static str, bool)>,
+}
+
+const LINUX: [&str; 4] = ["x86_64-unknown-linux-gnu", "linux", "gnu", "unknown"];
+const GNU_FLAGS: &str = "-std=c++20 -O2 -fvisibility=hidden -fPIC -I/r";
+const GNU_OUT: &str = "-MMD -MF b.d -c b.cpp -o b.o";
+
+const CASES: &[Case] = &[
+    Case {
+        name: "Linux, defaults",
+        target: LINUX,
+        vars: &[],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "Linux, clang with libstdc++, flags of the user last",
+        target: LINUX,
+        vars: &[("CXX", "clang++"), ("CXXFLAGS", "-O3  -march=native")],
+        files: &[],
+        program: "clang++",
+        compile: "clang++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -O3 -march=native -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "Linux, clang with libc++",
+        target: LINUX,
+        vars: &[("CXX", "clang++-14"), ("HOST_CXXFLAGS", "-stdlib=libc++")],
+        files: &[],
+        program: "clang++-14",
+        compile: "clang++-14 -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -stdlib=libc++ -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("c++", false)),
+    },
+    Case {
+        name: "macOS",
+        target: ["aarch64-apple-darwin", "macos", "", "apple"],
+        vars: &[],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crs libvireo_core.a b.o",
+        runtime: Some(("c++", false)),
+    },
+    Case {
+        name: "FreeBSD",
+        target: ["x86_64-unknown-freebsd", "freebsd", "", "unknown"],
+        vars: &[],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("c++", false)),
+    },
+    Case {
+        name: "OpenBSD, with the ports' g++ and its own runtime named",
+        target: ["x86_64-unknown-openbsd", "openbsd", "", "unknown"],
+        vars: &[("CXX", "eg++"), ("CXXSTDLIB", "estdc++")],
+        files: &[],
+        program: "eg++",
+        compile: "eg++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("estdc++", false)),
+    },
+    Case {
+        name: "Windows, MSVC",
+        target: ["x86_64-pc-windows-msvc", "windows", "msvc", "pc"],
+        vars: &[],
+        files: &[],
+        program: "cl.exe",
+        compile: "cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /I/r /c b.cpp /Fob.obj",
+        archive: "lib.exe /NOLOGO /OUT:vireo_core.lib b.obj",
+        runtime: None,
+    },
+    Case {
+        name: "Windows, GNU",
+        target: ["x86_64-pc-windows-gnu", "windows", "gnu", "pc"],
+        vars: &[],
+        files: &[],
+        program: "g++",
+        compile: "g++ -std=c++20 -O2 -fvisibility=hidden -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", false)),
+    },
+    Case {
+        // `cargo build --target aarch64-unknown-linux-gnu` on x86_64: the
+        // plug-in is built for the host, and must ignore the target's tools.
+        name: "cross build: the host's variables, never the target's",
+        target: LINUX,
+        vars: &[
+            ("CXX_aarch64_unknown_linux_gnu", "aarch64-linux-gnu-g++"),
+            ("CXXFLAGS_aarch64-unknown-linux-gnu", "-march=armv8-a"),
+            ("AR_aarch64_unknown_linux_gnu", "aarch64-linux-gnu-ar"),
+            ("TARGET_CXX", "aarch64-linux-gnu-g++"),
+            ("CXX", "aarch64-linux-gnu-g++"),
+            ("HOST_CXX", "g++-12"),
+            ("CXXFLAGS", "-march=armv8-a"),
+            ("HOST_CXXFLAGS", ""),
+        ],
+        files: &[],
+        program: "g++-12",
+        compile: "g++-12 -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "the triple's own variables first, hyphens before underscores",
+        target: LINUX,
+        vars: &[
+            ("CXX_x86_64-unknown-linux-gnu", "clang++-13"),
+            ("CXX_x86_64_unknown_linux_gnu", "g++-11"),
+            ("HOST_CXX", "g++-12"),
+            ("AR_x86_64_unknown_linux_gnu", "llvm-ar-14"),
+            ("AR", "gcc-ar"),
+        ],
+        files: &[],
+        program: "clang++-13",
+        compile: "clang++-13 -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "llvm-ar-14 crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "a compiler cache as RUSTC_WRAPPER wraps the C++ compiler too",
+        target: LINUX,
+        vars: &[("RUSTC_WRAPPER", "/home/u/.cargo/bin/sccache"), ("CXX", "g++")],
+        files: &[],
+        program: "/home/u/.cargo/bin/sccache",
+        compile: "/home/u/.cargo/bin/sccache g++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "a cache already in CXX is not doubled; another wrapper is no cache",
+        target: LINUX,
+        vars: &[("RUSTC_WRAPPER", "ccache"), ("CXX", "ccache g++ -m64")],
+        files: &[],
+        program: "ccache",
+        compile: "ccache g++ -m64 -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "a wrapper that is not a cache leaves the compiler alone",
+        target: LINUX,
+        vars: &[("RUSTC_WRAPPER", "/usr/bin/clippy-driver")],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "a CXX and an AR that name files with spaces are one program each",
+        target: ["x86_64-pc-windows-msvc", "windows", "msvc", "pc"],
+        vars: &[
+            ("CXX", "C:\\Program Files\\LLVM\\bin\\clang-cl.exe"),
+            ("AR", "C:\\Program Files\\LLVM\\bin\\llvm-lib.exe"),
+        ],
+        files: &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe", "C:\\Program Files\\LLVM\\bin\\llvm-lib.exe"],
+        program: "C:\\Program Files\\LLVM\\bin\\clang-cl.exe",
+        compile: "C:\\Program Files\\LLVM\\bin\\clang-cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /I/r /c b.cpp /Fob.obj",
+        archive: "C:\\Program Files\\LLVM\\bin\\llvm-lib.exe /NOLOGO /OUT:vireo_core.lib b.obj",
+        runtime: None,
+    },
+    Case {
+        name: "an empty CXXSTDLIB links no runtime; blank CXX is the default",
+        target: LINUX,
+        vars: &[("CXXSTDLIB", ""), ("CXX", "  ")],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: None,
+    },
+    Case {
+        name: "CXXSTDLIB=stdc++ links the system's shared libstdc++",
+        target: LINUX,
+        vars: &[("HOST_CXXSTDLIB", "stdc++")],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", false)),
+    },
+];
+
+fn toolchain_of(
+    case_target: [&str; 4],
+    vars: &[(&str, &str)],
+    files: &[&str],
+    opt: &str,
+) -> toolchain::Toolchain {
+    let [triple, os, env, vendor] = case_target;
+    let target = Target {
+        triple,
+        os,
+        env,
+        vendor,
+    };
+    let var = |name: &str| {
+        vars.iter()
+            .find(|(k, _)| *k == name)
+            .map(|(_, v)| v.to_string())
+    };
+    let is_file = |path: &str| files.contains(&path);
+    select(&target, &var, &is_file, Path::new("/r"), opt)
+}
+
+fn words(command: &[String], args: Vec<std::ffi::OsString>) -> String {
+    let mut all: Vec<String> = command.to_vec();
+    all.extend(args.iter().map(|a| a.to_string_lossy().into_owned()));
+    all.join(" ")
+}
+
+#[test]
+fn each_platform_and_environment_gets_its_commands() {
+    let mut failures = Vec::new();
+    for case in CASES {
+        // `cargo build` of a proc-macro: OPT_LEVEL is 0 in both profiles.
+        let tc = toolchain_of(case.target, case.vars, case.files, "0");
+        let object = tc.object_name("b");
+        let compile = words(
+            &tc.compiler,
+            tc.compile_args(Path::new("b.cpp"), Path::new(&object), Path::new("b.d")),
+        );
+        let archive = words(
+            &tc.archiver,
+            tc.archive_args(Path::new(&tc.library), &[Path::new(&object)]),
+        );
+        // Freshness needs the depfile the compile command promises.
+        assert_eq!(
+            tc.writes_depfile(),
+            compile.contains(" -MF b.d "),
+            "{}",
+            case.name
+        );
+        let runtime = tc
+            .runtime
+            .as_ref()
+            .map(|Runtime { name, link_static }| (name.as_str(), *link_static));
+        let got = (
+            tc.compiler[0].as_str(),
+            compile.as_str(),
+            archive.as_str(),
+            runtime,
+        );
+        let want = (case.program, case.compile, case.archive, case.runtime);
+        if got != want {
+            failures.push(format!("{}:\n  got  {got:?}\n  want {want:?}", case.name));
+        }
+    }
+    assert!(failures.is_empty(), "{}", failures.join("\n"));
+}
+
+#[test]
+fn a_size_level_is_kept_and_every_other_level_optimises() {
+    for (opt, want) in [
+        ("0", "-O2"),
+        ("1", "-O2"),
+        ("3", "-O2"),
+        ("s", "-Os"),
+        ("z", "-Os"),
+    ] {
+        let tc = toolchain_of(LINUX, &[], &[], opt);
+        let got = words(
+            &tc.compiler,
+            tc.compile_args(Path::new("b.cpp"), Path::new("b.o"), Path::new("b.d")),
+        );
+        let expected = format!("c++ {} {GNU_OUT}", GNU_FLAGS.replace("-O2", want));
+        assert_eq!(got, expected, "OPT_LEVEL={opt}");
+    }
+}
+
+#[test]
+fn apple_archives_are_dated_zero_through_the_environment() {
+    let apple = toolchain_of(["x86_64-apple-darwin", "macos", "", "apple"], &[], &[], "0");
+    assert_eq!(
+        apple.archiver_env,
+        [("ZERO_AR_DATE".to_string(), "1".to_string())]
+    );
+    assert!(toolchain_of(LINUX, &[], &[], "0").archiver_env.is_empty());
+}
+
+#[test]
+fn every_variable_consulted_is_watched() {
+    let tc = toolchain_of(LINUX, &[("CXX", "g++")], &[], "0");
+    let mut want = Vec::new();
+    for var in ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB"] {
+        want.push(format!("{var}_x86_64-unknown-linux-gnu"));
+        want.push(format!("{var}_x86_64_unknown_linux_gnu"));
+        want.push(format!("HOST_{var}"));
+        want.push(var.to_string());
+    }
+    want.push("RUSTC_WRAPPER".to_string());
+    assert_eq!(tc.watched, want);
+}
