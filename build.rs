@@ -228,7 +228,14 @@ fn compile_one(
     let _ = fs::remove_file(&partial);
     let output = Command::new(&toolchain.compiler[0])
         .args(&toolchain.compiler[1..])
-        .args(toolchain.compile_args(batch, &partial, &depfile))
+        // Run from the batch's folder and named by its file name alone, so
+        // that the object does not depend on where the target folder is.
+        .current_dir(batch.parent().expect("batches live in a folder"))
+        .args(toolchain.compile_args(
+            Path::new(batch.file_name().expect("a batch file")),
+            &partial,
+            &depfile,
+        ))
         .output()
         .map_err(|e| Failure::Spawn {
             program: toolchain.compiler[0].clone(),

@@ -122,27 +122,34 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
     if let Some(unusable) = probe(toolchain) {
         return unusable;
     }
-    let mut all = failures.into_iter();
-    let first = all.next().expect("called with failures");
-    all.fold(first, |joined, next| match (joined, next) {
-        (
-            Failure::Compile {
-                batch,
-                status,
-                mut output,
-            },
-            Failure::Compile { output: more, .. },
-        ) => {
-            output.push('\n');
-            output.push_str(&more);
+    // A header's error recurs in every batch that includes it: the first
+    // failed batch alone shows each error once.
+    let others = failures.len() - 1;
+    let first = failures
+        .into_iter()
+        .min_by_key(|f| match f {
+            Failure::Compile { batch, .. } => Some(batch.clone()),
+            _ => None,
+        })
+        .expect("called with failures");
+    match first {
+        Failure::Compile {
+            batch,
+            status,
+            mut output,
+        } if others > 0 => {
+            let batches = if others == 1 { "batch" } else { "batches" };
+            output.push_str(&format!(
+                "\n({others} other {batches} of the core failed as well.)"
+            ));
             Failure::Compile {
                 batch,
                 status,
                 output,
             }
         }
-        (joined, _) => joined,
-    })
+        first => first,
+    }
 }
 
 fn probe(toolchain: &Toolchain) -> Option<Failure> {

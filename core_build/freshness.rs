@@ -6,7 +6,7 @@ use std::time::SystemTime;
 
 /// An object is fresh when its stamp says it was built by the same command
 /// and it is newer than every file it was built from (`deps`; none known:
-/// not fresh). The stamp is written only after the object is complete.
+/// not fresh), which are relative to the object's folder. The stamp is written only after the object is complete.
 pub fn is_fresh(object: &Path, stamp: &Path, signature: &str, deps: Option<&[String]>) -> bool {
     let Some(built) = modified(object) else {
         return false;
@@ -14,9 +14,11 @@ pub fn is_fresh(object: &Path, stamp: &Path, signature: &str, deps: Option<&[Str
     if fs::read_to_string(stamp).ok().as_deref() != Some(signature) {
         return false;
     }
+    // Relative prerequisites are relative to the folder the compiler ran in.
+    let folder = object.parent().unwrap_or(Path::new(""));
     deps.is_some_and(|deps| {
         deps.iter()
-            .all(|dep| modified(Path::new(dep)).is_some_and(|t| t <= built))
+            .all(|dep| modified(&folder.join(dep)).is_some_and(|t| t <= built))
     })
 }
 

@@ -12,7 +12,7 @@ cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Cheap, broad stages first; core_symbols checks the archives that unit,
 # adapter_clang and e2e built.
-STAGES=(unit adapter package adapter_clang e2e ide example core_symbols sanitizers fuzz)
+STAGES=(unit adapter package adapter_clang e2e ide example compilers core_symbols sanitizers fuzz)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -117,6 +117,9 @@ stage_example() {
   grep -qx 'hello from vireo' <<<"$out"
   echo "example: ok"
 }
+
+# The plug-in builds with the oldest supported g++ and clang, and over libc++.
+stage_compilers() { bash tools/stages/compilers.sh; }
 
 # Unit tests under ASan+UBSan (g++, clang) and TSan (clang).
 stage_sanitizers() { bash tools/stages/sanitizers.sh; }
