@@ -88,14 +88,35 @@ fn build() -> Result<(), Failure> {
     println!("cargo:rustc-link-search=native={}", out_dir.display());
     println!("cargo:rustc-link-lib=static={}", toolchain::LIBRARY);
     if let Some(runtime) = &toolchain.runtime {
-        let kind = if runtime.link_static {
-            "static"
-        } else {
-            "dylib"
-        };
-        println!("cargo:rustc-link-lib={kind}={}", runtime.name);
+        // Distributions that do not install the static library by default
+        // get the shared one rather than a link error.
+        let archive = runtime
+            .link_static
+            .then(|| static_library(&toolchain, &runtime.name))
+            .flatten();
+        match archive {
+            Some(dir) => {
+                println!("cargo:rustc-link-search=native={}", dir.display());
+                println!("cargo:rustc-link-lib=static={}", runtime.name);
+            }
+            None => println!("cargo:rustc-link-lib=dylib={}", runtime.name),
+        }
     }
     Ok(())
+}
+
+/// The folder of the compiler's own `lib<name>.a`, if it has one.
+fn static_library(toolchain: &Toolchain, name: &str) -> Option<PathBuf> {
+    let output = Command::new(&toolchain.compiler[0])
+        .args(&toolchain.compiler[1..])
+        .arg(format!("-print-file-name=lib{name}.a"))
+        .output()
+        .ok()?;
+    let path = PathBuf::from(String::from_utf8_lossy(&output.stdout).trim());
+    // Not found: the compiler prints the bare name back.
+    (output.status.success() && path.is_absolute() && path.is_file())
+        .then(|| path.parent().map(Path::to_path_buf))
+        .flatten()
 }
 
 fn cargo_var(name: &str) -> String {

@@ -47,3 +47,29 @@ if ! grep -qx 'libc++.so.1' <<<"$needed" || grep -q 'libstdc++' <<<"$needed"; th
   exit 1
 fi
 echo "with libc++: the plug-in links libc++.so.1 and the example runs"
+
+# Bad input ends in one clear message, and never in a panic.
+# NAME EXPECTED VAR=VALUE...
+fails_clearly() {
+  local name=$1 want=$2 out
+  shift 2
+  if out=$(env "$@" CARGO_TARGET_DIR=$AREA/bad cargo build --offline --quiet 2>&1); then
+    echo "compilers: the build with $* succeeded" >&2
+    return 1
+  fi
+  if [ "$(grep -c -- "$want" <<<"$out")" -ne 1 ] || grep -q 'panicked' <<<"$out"; then
+    printf 'compilers: with %s the build said:\n%s\nwanted one line with: %s\n' "$*" "$out" "$want" >&2
+    return 1
+  fi
+  echo "bad input, $name: one message"
+}
+fails_clearly "no compiler" 'cannot run `/nonexistent/c++`' CXX=/nonexistent/c++
+fails_clearly "not a compiler" '`true -std=c++20 .*` cannot compile C++20' CXX=true
+fails_clearly "failing flags" 'unrecognized command-line option.*-no-such-flag' CXXFLAGS=-no-such-flag CXX=g++-11
+
+# An interrupted build leaves nothing that the next one takes as complete:
+# resumed, it ends with the same archive as an uninterrupted build.
+timeout -s INT 3 env CXX=g++-11 CARGO_TARGET_DIR=$AREA/interrupted cargo build --offline --quiet >/dev/null 2>&1 || true
+build interrupted g++-11
+cmp "$(archive_of gcc11)" "$(archive_of interrupted)"
+echo "an interrupted build, resumed, gives the same archive"

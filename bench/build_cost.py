@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""What a clean build of the plug-in costs a user, beside the floor of a
+syn-based macro crate.
+
+Builds side by side, interleaved, each from an empty target folder, offline,
+and reports the median wall time and CPU time (user + system of cargo and
+everything it ran) of every crate, and each one's ratio to the syn crate:
+
+  vireo_macros   this package (or each --tree given: another checkout of it,
+                 e.g. `git archive bfe0034 | tar -x -C /tmp/before`);
+  syn            a proc-macro crate on syn 1.0 (`full`), quote and
+                 proc-macro2, the way such macros are usually written;
+  baseline       a proc-macro crate with no dependency.
+
+for debug and release builds at `-j 2` and `-j 15`. The syn sources come from
+Debian (`apt-get install librust-syn-dev librust-quote-dev
+librust-proc-macro2-dev`), used through a private cargo home that replaces
+crates.io with /usr/share/cargo/registry; nothing is fetched.
+
+  build_cost.py [--rounds 3] [--jobs 2,15] [--profiles debug,release]
+                [--tree NAME=DIR ...] [--trees-only]
+"""
+from __future__ import annotations
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+AREA = ROOT / "bench" / "target" / "build_cost"
+REGISTRY = Path("/usr/share/cargo/registry")
+
+CARGO_CONFIG = f"""\
+[source.crates-io]
+replace-with = "debian"
+
+[source.debian]
+directory = "{REGISTRY}"
+
+[net]
+offline = true
+"""
+
+MANIFEST = """\
+[package]
+name = "{name}"
+version = "0.1.0"
+edition = "2021"
+publish = false
+
+[workspace]
+
+[lib]
+proc-macro = true
+
+[dependencies]
+{deps}"""
+
+# An attribute that parses the function it is given and writes it back, as
+# the smallest real syn-based macro does.
+SYN_LIB = """\
+use proc_macro::TokenStream;
+use quote::quote;
+use syn::{parse_macro_input, ItemFn};
+
+#[proc_macro_attribute]
+pub fn main(_args: TokenStream, item: TokenStream) -> TokenStream {
+    let ItemFn { attrs, vis, sig, block } = parse_macro_input!(item as ItemFn);
+    quote!(#(#attrs)* #vis #sig { let body = async #block; body }).into()
+}
+"""
+
+BASELINE_LIB = """\
+use proc_macro::TokenStream;
+
+#[proc_macro_attribute]
+pub fn main(_args: TokenStream, item: TokenStream) -> TokenStream {
+    item
+}
+"""
+
+
+def write_crate(name: str, deps: str, lib: str) -> Path:
+    crate = AREA / "crates" / name
+    (crate / "src").mkdir(parents=True, exist_ok=True)
+    (crate / "Cargo.toml").write_text(MANIFEST.format(name=name, deps=deps))
+    (crate / "src" / "lib.rs").write_text(lib)
+    return crate / "Cargo.toml"
+
+
+def cargo_env() -> dict[str, str]:
+    home = AREA / "cargo-home"
+    home.mkdir(parents=True, exist_ok=True)
+    (home / "config.toml").write_text(CARGO_CONFIG)
+    env = dict(os.environ, CARGO_HOME=str(home))
+    # The user's settings would change what is measured.
+    for var in ("RUSTC_WRAPPER", "CARGO_BUILD_JOBS", "CXX", "CXXFLAGS", "RUSTFLAGS",
+                "CARGO_INCREMENTAL"):
+        env.pop(var, None)
+    # A private cargo home has no toolchain proxies: keep the user's on PATH.
+    return env
+
+
+def clean_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) -> tuple[float, float]:
+    """Wall and CPU seconds of one build from an empty target folder."""
+    target = AREA / "target-dir"
+    shutil.rmtree(target, ignore_errors=True)
+    command = ["cargo", "build", "--offline", "--quiet", "-j", str(jobs),
+               "--manifest-path", str(manifest)]
+    if profile == "release":
+        command.append("--release")
+    start = time.perf_counter()
+    child = subprocess.Popen(command, env=dict(env, CARGO_TARGET_DIR=str(target)))
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"build failed: {' '.join(command)}")
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--jobs", default="2,15")
+    parser.add_argument("--profiles", default="debug,release")
+    parser.add_argument("--tree", action="append", default=[],
+                        help="NAME=DIR: another checkout of this package to build beside it")
+    parser.add_argument("--trees-only", action="store_true",
+                        help="build only the --tree checkouts, not this one")
+    args = parser.parse_args()
+
+    if not (REGISTRY / "syn-1.0.107").exists() and not any(REGISTRY.glob("syn-1.*")):
+        sys.exit(f"no syn 1.0 under {REGISTRY}: apt-get install librust-syn-dev "
+                 "librust-quote-dev librust-proc-macro2-dev")
+    env = cargo_env()
+    crates = {} if args.trees_only else {"vireo_macros": ROOT / "Cargo.toml"}
+    for tree in args.tree:
+        name, _, path = tree.partition("=")
+        crates[name] = Path(path).resolve() / "Cargo.toml"
+    crates["syn"] = write_crate(
+        "syn_macro",
+        'syn = { version = "1", features = ["full"] }\nquote = "1"\nproc-macro2 = "1"\n',
+        SYN_LIB)
+    crates["baseline"] = write_crate("baseline_macro", "", BASELINE_LIB)
+
+    configs = [(p, int(j)) for p in args.profiles.split(",") for j in args.jobs.split(",")]
+    times: dict[tuple[str, int, str], list[tuple[float, float]]] = {}
+    names = list(crates)
+    for round_ in range(args.rounds):
+        for profile, jobs in configs:
+            # A different order each round, so that no crate always follows
+            # the same neighbour on a shared machine.
+            order = names[round_ % len(names):] + names[:round_ % len(names)]
+            for name in order:
+                times.setdefault((profile, jobs, name), []).append(
+                    clean_build(crates[name], profile, jobs, env))
+        print(f"round {round_ + 1} of {args.rounds} done", file=sys.stderr)
+
+    print(f"Clean builds, median of {args.rounds} interleaved rounds "
+          "(wall s / CPU s, and the ratio to the syn crate):")
+    for profile, jobs in configs:
+        print(f"\n{profile}, -j {jobs}:")
+        syn_wall, syn_cpu = (statistics.median(x[i] for x in times[(profile, jobs, "syn")])
+                             for i in (0, 1))
+        for name in names:
+            runs = times[(profile, jobs, name)]
+            wall = statistics.median(r[0] for r in runs)
+            cpu = statistics.median(r[1] for r in runs)
+            print(f"  {name:14} {wall:6.2f} s wall {cpu:6.2f} s CPU"
+                  f"   {wall / syn_wall:5.2f}x / {cpu / syn_cpu:5.2f}x")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
