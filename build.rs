@@ -28,9 +28,12 @@ use std::sync::Mutex;
 use std::thread;
 use toolchain::{Target, Toolchain};
 
-/// Batches of the core. Two keep both CPUs of a small CI runner busy; four
-/// more than halve the wall time of one batch on a bigger machine, and each
-/// further batch adds more CPU than it saves time.
+/// Batches of the core. Two keep both CPUs of a small CI runner busy and
+/// four shorten the wall time on a bigger one; each batch costs its share of
+/// headers and templates again (a clean debug build, CPU: 4 batches 19 s,
+/// 6: 25 s, 8: 28 s on a loaded machine). More batches also let g++ inline a
+/// little more, as its growth limits apply per unit: 8 batches give
+/// expansions 3.7 % fewer instructions than 4 (bench/expansion_instructions.sh).
 const BATCHES: usize = 4;
 
 fn main() -> ExitCode {
