@@ -15,7 +15,8 @@ bool opens_with_semicolon(const TokenTree& t) {
 
 // Cuts the body into statements at its top-level `;`, in one pass. Nested
 // groups travel whole and unopened; the `;` is re-made alone at its own
-// span. Entered invisible groups are kept on a stack, not recursed into.
+// span. Each statement is copied from its run of trees in one step. Entered
+// invisible groups are kept on a stack, not recursed into.
 class StatementSplitter {
  public:
   std::vector<TokenStream> split(Cursor body) && {
@@ -26,16 +27,32 @@ class StatementSplitter {
         levels_.pop_back();
         continue;
       }
-      take(level.next());
+      take(level);
     }
     if (!current_.empty()) stmts_.push_back(std::move(current_));
     return std::move(stmts_);
   }
 
+  // Whether the statements are the body's own trees, unchanged and in
+  // order: then the body can go back as the host's group.
+  bool kept_every_tree() const { return kept_; }
+
  private:
-  void take(const TokenTree& t) {
-    if (t.is_punct(';')) return end_statement(t);
-    if (!opens_with_semicolon(t)) return current_.push(t);
+  // Takes the trees of `level` up to and including its next `;`.
+  void take(Cursor& level) {
+    const TokenTree* start = level.ptr;
+    while (!level.eof() && !level.ptr->is_punct(';') && !opens_with_semicolon(*level.ptr)) {
+      ++level.ptr;
+    }
+    current_.reserve(current_.size() + static_cast<size_t>(level.ptr - start) + 1);
+    current_.trees().insert(current_.trees().end(), start, level.ptr);
+    if (level.eof()) return;
+    const TokenTree& t = level.next();
+    if (t.is_punct(';')) {
+      if (t.spacing != Spacing::Alone) kept_ = false;
+      return end_statement(t);
+    }
+    kept_ = false;
     const TokenStream& inner = t.stream();
     end_statement(inner[0]);
     levels_.push_back(Cursor{inner.begin() + 1, inner.end(), t.span, 0});
@@ -50,23 +67,28 @@ class StatementSplitter {
   std::vector<Cursor> levels_;
   std::vector<TokenStream> stmts_;
   TokenStream current_;
+  bool kept_ = true;
 };
 
 // { #![inner] stmt; stmt }
 // ^ ^~~~~~~~~ ^~~~~~~~~~~
 Result<Unit> read_body(Cursor& c, ItemFn& f) {
   if (!c.peek_group(Delimiter::Brace)) return c.expected("curly braces");
-  Span whole = c.peek()->span;
+  const TokenTree& group = *c.peek();
+  Span whole = group.span;
   f.brace_token = BraceToken{whole, whole, whole};
   Cursor body = *c.group(Delimiter::Brace);
   f.inner_attrs = VIREO_TRY(parse_inner_attributes(body));
-  f.stmts = StatementSplitter().split(body);
+  StatementSplitter splitter;
+  f.stmts = std::move(splitter).split(body);
+  if (splitter.kept_every_tree() && f.inner_attrs.empty()) f.body_as_read = group;
   return Unit{};
 }
 
 }  // namespace
 
 void to_tokens(TokenStream& out, const Body& body) {
+  if (body.as_read != nullptr) return out.push(*body.as_read);
   TokenStream inner;
   for (const TokenStream& stmt : *body.stmts) inner.append(stmt);
   out.push(TokenTree::group(Delimiter::Brace, std::move(inner), body.brace_token.whole));

@@ -4,6 +4,7 @@
 // with, so the rewritten function gives the user's code back span for span.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "host/syntax/attribute.hpp"
@@ -28,6 +29,8 @@ struct BraceToken {
 struct Body {
   BraceToken brace_token;
   const std::vector<TokenStream>* stmts = nullptr;
+  // The host's group, when `stmts` are exactly its trees.
+  const TokenTree* as_read = nullptr;
 };
 
 // `{ stmts... }` at the whole-group span; inner attributes are not part of it.
@@ -42,10 +45,16 @@ struct ItemFn {
   // One statement each, never empty; a closing `;` is an alone `;` at the
   // span it was read with.
   std::vector<TokenStream> stmts;
+  // The body's group as the host gave it, while `stmts` are its trees
+  // unchanged (no inner attribute, no `;` re-made): written back by handle,
+  // so an unchanged body costs one op whatever its length.
+  std::optional<TokenTree> body_as_read;
 
   // Every outer attribute, then every inner one, in source order.
   std::vector<const Attribute*> attrs() const;
-  Body body() const { return Body{brace_token, &stmts}; }
+  Body body() const {
+    return Body{brace_token, &stmts, body_as_read ? &*body_as_read : nullptr};
+  }
 
   // The whole function: own attributes, the inner ones turned outer,
   // `generated_attrs`, visibility, signature, then `{ body last_block }` at
