@@ -1,5 +1,6 @@
 #include "host/bridge.hpp"
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <new>
@@ -8,7 +9,37 @@
 #include "host/lex/unicode.hpp"
 
 namespace vireo {
+
+// The codes of host/abi.h are the values of the core's enums.
+static_assert(VIREO_PARENTHESIS == static_cast<int>(Delimiter::Parenthesis));
+static_assert(VIREO_BRACE == static_cast<int>(Delimiter::Brace));
+static_assert(VIREO_BRACKET == static_cast<int>(Delimiter::Bracket));
+static_assert(VIREO_NONE == static_cast<int>(Delimiter::None));
+static_assert(VIREO_ALONE == static_cast<int>(Spacing::Alone));
+static_assert(VIREO_JOINT == static_cast<int>(Spacing::Joint));
+static_assert(VIREO_GROUP == static_cast<int>(TokenKind::Group));
+static_assert(VIREO_IDENT == static_cast<int>(TokenKind::Ident));
+static_assert(VIREO_PUNCT == static_cast<int>(TokenKind::Punct));
+static_assert(VIREO_LITERAL == static_cast<int>(TokenKind::Literal));
+// The records' layout, as src/lib.rs declares it for 64-bit targets.
+static_assert(sizeof(void*) != 8 ||
+              (sizeof(VireoInToken) == 24 && offsetof(VireoInToken, ch) == 23 &&
+               sizeof(VireoOutToken) == 24 && offsetof(VireoOutToken, ch) == 23 &&
+               sizeof(VireoInStream) == 16 && sizeof(VireoHost) == 16 &&
+               sizeof(VireoResult) == 48 && offsetof(VireoResult, owner) == 40));
+static_assert(sizeof(Span) == sizeof(VireoInToken::span));
+
 namespace {
+
+// The contents of one host group, fetched through the VireoHost of the call.
+TokenStream fetch_from_host(const void* ctx, uint32_t handle) {
+  const auto* host = static_cast<const VireoHost*>(ctx);
+  VireoInStream in{nullptr, 0};
+  if (host == nullptr || host->fetch_group(host->ctx, handle, &in) != 0) {
+    throw HostFailure{"the compiler could not hand over a token group"};
+  }
+  return from_host(host, in);
+}
 
 // Everything the records of one result point into.
 struct Owner {
@@ -192,6 +223,41 @@ void fail_with_static(VireoResult* out, const char* message, size_t len) noexcep
 }
 
 }  // namespace
+
+TokenStream from_host(const VireoHost* source, VireoInStream in) {
+  const GroupSource groups{source, fetch_from_host};
+  TokenStream out;
+  out.reserve(in.len);
+  for (size_t i = 0; i < in.len; ++i) {
+    const VireoInToken& r = in.tokens[i];
+    Span span{r.span};
+    if (r.tag == VIREO_GROUP) {
+      out.push(TokenTree::host_group(static_cast<Delimiter>(r.delimiter & 3), span, r.handle,
+                                     groups));
+      continue;
+    }
+    TokenTree t;
+    t.span = span;
+    t.host = r.handle;
+    switch (r.tag) {
+      case VIREO_IDENT:
+        t.kind = TokenKind::Ident;
+        t.text = std::string_view(r.text, r.text_len);
+        break;
+      case VIREO_PUNCT:
+        t.kind = TokenKind::Punct;
+        t.ch = static_cast<char>(r.ch);
+        t.spacing = r.spacing == VIREO_JOINT ? Spacing::Joint : Spacing::Alone;
+        break;
+      default:
+        t.kind = TokenKind::Literal;
+        t.text = std::string_view(r.text, r.text_len);
+        break;
+    }
+    out.push(std::move(t));
+  }
+  return out;
+}
 
 void deliver(Expansion expansion, VireoResult* out) {
   auto owner = std::make_unique<Owner>();

@@ -1,23 +1,18 @@
-// The core's side of the C ABI: trees out to host records, and the wrapper
-// that every exported entry runs in, so that nothing but a VireoResult ever
-// leaves the core.
+// The core's side of the C ABI, both ways: host records in as trees whose
+// groups load lazily, the answer out as ops, and the wrapper that every
+// exported entry runs in, so that nothing but a VireoResult ever leaves the
+// core. Nothing else in the core sees host/abi.h.
 #pragma once
 
-#include <string>
-#include <variant>
-
 #include "host/abi.h"
+#include "host/expansion.hpp"
 #include "host/token.hpp"
 
 namespace vireo {
 
-// An expansion that ends without tokens; the host reports the message as the
-// error of the invocation.
-struct FailedExpansion {
-  std::string message;
-};
-
-using Expansion = std::variant<TokenStream, FailedExpansion>;
+// Turns host records into trees whose groups load lazily from `source`,
+// which must outlive them.
+TokenStream from_host(const VireoHost* source, VireoInStream stream);
 
 // Writes `expansion` into `out`. A host token goes back by handle; anything
 // the core made goes back as ops for the host to build.

@@ -123,15 +123,27 @@ TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {
   return t;
 }
 
+TokenTree TokenTree::host_group(Delimiter delimiter, Span span, uint32_t handle,
+                                GroupSource source) {
+  auto contents = std::make_shared<GroupContents>();
+  contents->source = source;
+  contents->handle = handle;
+  TokenTree t;
+  t.kind = TokenKind::Group;
+  t.delimiter = delimiter;
+  t.storage = std::move(contents);
+  t.span = span;
+  t.host = handle;
+  return t;
+}
+
 const TokenStream& TokenTree::stream() const {
   const auto* contents = static_cast<const GroupContents*>(storage.get());
   if (!contents->loaded) {
-    VireoInStream in{nullptr, 0};
-    if (contents->source == nullptr ||
-        contents->source->fetch_group(contents->source->ctx, contents->handle, &in) != 0) {
+    if (contents->source.fetch == nullptr) {
       throw HostFailure{"the compiler could not hand over a token group"};
     }
-    contents->stream = from_host(contents->source, in);
+    contents->stream = contents->source.fetch(contents->source.ctx, contents->handle);
     contents->loaded = true;
   }
   return contents->stream;
@@ -189,44 +201,6 @@ GroupContents::~GroupContents() {
     waiting.push_back(std::move(link));
     chain = std::move(tree.storage);
   }
-}
-
-TokenStream from_host(const VireoHost* source, VireoInStream in) {
-  TokenStream out;
-  out.reserve(in.len);
-  for (size_t i = 0; i < in.len; ++i) {
-    const VireoInToken& r = in.tokens[i];
-    TokenTree t;
-    t.span = Span{r.span};
-    t.host = r.handle;
-    switch (r.tag) {
-      case VIREO_GROUP: {
-        auto contents = std::make_shared<GroupContents>();
-        contents->source = source;
-        contents->handle = r.handle;
-        t.kind = TokenKind::Group;
-        t.delimiter = static_cast<Delimiter>(r.delimiter & 3);
-        t.storage = std::move(contents);
-        break;
-      }
-      case VIREO_IDENT:
-        t.kind = TokenKind::Ident;
-        break;
-      case VIREO_PUNCT:
-        t.kind = TokenKind::Punct;
-        t.ch = static_cast<char>(r.ch);
-        t.spacing = r.spacing == VIREO_JOINT ? Spacing::Joint : Spacing::Alone;
-        break;
-      default:
-        t.kind = TokenKind::Literal;
-        break;
-    }
-    if (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal) {
-      t.text = std::string_view(r.text, r.text_len);
-    }
-    out.push(std::move(t));
-  }
-  return out;
 }
 
 }  // namespace vireo

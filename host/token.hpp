@@ -2,7 +2,8 @@
 //
 // A tree that came from the host remembers the host's handle, so that when it
 // goes back unchanged the compiler receives its own token. A group's contents
-// are fetched from the host only when someone calls `stream()`.
+// are fetched from the host only when someone calls `stream()`, through the
+// GroupSource that the boundary (host/bridge.hpp) gave it.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "host/abi.h"
 
 namespace vireo {
 
@@ -40,6 +39,13 @@ inline constexpr uint32_t no_host = UINT32_MAX;
 class TokenStream;
 struct GroupContents;
 
+// Where a host group's contents come from: `fetch(ctx, handle)` returns the
+// trees of the host's group `handle`, or throws HostFailure.
+struct GroupSource {
+  const void* ctx = nullptr;
+  TokenStream (*fetch)(const void* ctx, uint32_t handle) = nullptr;
+};
+
 struct TokenTree {
   // Ident: the name as written (`r#` kept for a raw one). Literal: its source
   // text. Empty for groups and puncts.
@@ -66,6 +72,8 @@ struct TokenTree {
   static TokenTree borrowed_ident(std::string_view name, Span span);
   static TokenTree borrowed_literal(std::string_view source_text, Span span);
   static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
+  // The host's group `handle`, its contents left with the host until read.
+  static TokenTree host_group(Delimiter delimiter, Span span, uint32_t handle, GroupSource source);
 
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_ident() const { return kind == TokenKind::Ident; }
@@ -112,7 +120,7 @@ class TokenStream {
 struct GroupContents {
   mutable TokenStream stream;
   mutable bool loaded = false;
-  const VireoHost* source = nullptr;
+  GroupSource source;
   uint32_t handle = no_host;
 
   GroupContents() = default;
@@ -123,11 +131,8 @@ struct GroupContents {
   ~GroupContents();
 };
 
-// Turns host records into trees whose groups load lazily from `source`.
-TokenStream from_host(const VireoHost* source, VireoInStream stream);
-
-// Thrown when the host cannot deliver a group; the entry wrapper turns it
-// into a failed expansion.
+// Thrown when the host cannot deliver a group; the entry wrapper
+// (run_entry) turns it into a failed expansion.
 struct HostFailure {
   const char* what;
 };

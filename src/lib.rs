@@ -271,6 +271,11 @@ const VIREO_IDENT: u8 = 1;
 const VIREO_PUNCT: u8 = 2;
 const VIREO_LITERAL: u8 = 3;
 
+const VIREO_PARENTHESIS: u8 = 0;
+const VIREO_BRACE: u8 = 1;
+const VIREO_BRACKET: u8 = 2;
+const VIREO_NONE: u8 = 3;
+
 const VIREO_ALONE: u8 = 0;
 const VIREO_JOINT: u8 = 1;
 
@@ -828,19 +833,19 @@ fn slice<'a, T>(ptr: *const T, len: usize) -> Result<&'a [T], String> {
 
 fn delimiter_code(d: Delimiter) -> u8 {
     match d {
-        Delimiter::Parenthesis => 0,
-        Delimiter::Brace => 1,
-        Delimiter::Bracket => 2,
-        Delimiter::None => 3,
+        Delimiter::Parenthesis => VIREO_PARENTHESIS,
+        Delimiter::Brace => VIREO_BRACE,
+        Delimiter::Bracket => VIREO_BRACKET,
+        Delimiter::None => VIREO_NONE,
     }
 }
 
 fn delimiter_from(code: u8) -> Option<Delimiter> {
     match code {
-        0 => Some(Delimiter::Parenthesis),
-        1 => Some(Delimiter::Brace),
-        2 => Some(Delimiter::Bracket),
-        3 => Some(Delimiter::None),
+        VIREO_PARENTHESIS => Some(Delimiter::Parenthesis),
+        VIREO_BRACE => Some(Delimiter::Brace),
+        VIREO_BRACKET => Some(Delimiter::Bracket),
+        VIREO_NONE => Some(Delimiter::None),
         _ => None,
     }
 }

@@ -6,6 +6,7 @@
 
 #include "host/lex/lexer.hpp"
 #include "host/lex/unicode.hpp"
+#include "host/bridge.hpp"
 #include "host/standalone/host_state.hpp"
 
 namespace vireo::standalone {

@@ -4,6 +4,7 @@
 
 #include "host/lex/lex_stream.hpp"
 #include "host/lex/lexer.hpp"
+#include "host/bridge.hpp"
 #include "host/standalone/host_state.hpp"
 
 namespace vireo::standalone {

@@ -2,7 +2,7 @@
 // branches.
 #pragma once
 
-#include "host/bridge.hpp"
+#include "host/expansion.hpp"
 
 namespace vireo::select {
 
