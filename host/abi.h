@@ -104,18 +104,13 @@ typedef void (*VireoAttributeEntry)(const VireoHost* host, VireoInStream args, V
                                     VireoResult* out);
 typedef void (*VireoFunctionEntry)(const VireoHost* host, VireoInStream input, VireoResult* out);
 
-/* The eight entries, in the order of the macro table. */
-void vireo_main(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
-void vireo_main_rt(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
-void vireo_test(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
-void vireo_test_rt(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
-void vireo_main_fail(const VireoHost* host, VireoInStream args, VireoInStream item,
-                     VireoResult* out);
-void vireo_test_fail(const VireoHost* host, VireoInStream args, VireoInStream item,
-                     VireoResult* out);
-void vireo_select_priv_declare_output_enum(const VireoHost* host, VireoInStream input,
-                                           VireoResult* out);
-void vireo_select_priv_clean_pattern(const VireoHost* host, VireoInStream input, VireoResult* out);
+/* The eight entries, `vireo_main` to `vireo_select_priv_clean_pattern`, in
+ * the order of the macro table, host/entries.def. */
+#define VIREO_ATTRIBUTE_ENTRY(name) \
+  void vireo_##name(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
+#define VIREO_FUNCTION_ENTRY(name) \
+  void vireo_##name(const VireoHost* host, VireoInStream input, VireoResult* out);
+#include "host/entries.def"
 
 /* Frees what an entry put into `result`. Safe on a zeroed result. */
 void vireo_release(VireoResult* result);

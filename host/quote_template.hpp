@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/punct.hpp"
+
 namespace vireo {
 
 namespace template_text {
@@ -25,23 +27,7 @@ constexpr bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_open(char c) { return c == '(' || c == '[' || c == '{'; }
 constexpr bool is_close(char c) { return c == ')' || c == ']' || c == '}'; }
-// One bit per ASCII character, so that the test is a shift and not a
-// search: it runs for every character of every template expanded.
-constexpr uint64_t punct_bits(unsigned half) {
-  uint64_t bits = 0;
-  for (char c : std::string_view("~!@#$%^&*-=+|;:,<.>/?")) {
-    if (static_cast<unsigned>(c) / 64 == half) bits |= uint64_t{1} << (c % 64);
-  }
-  return bits;
-}
-inline constexpr uint64_t punct_low = punct_bits(0);
-inline constexpr uint64_t punct_high = punct_bits(1);
-
-constexpr bool is_punct(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (u < 64) return (punct_low >> u) & 1;
-  return u < 128 && ((punct_high >> (u - 64)) & 1);
-}
+constexpr bool is_punct(char c) { return is_punct_char(c); }
 
 // Where `#name` starts at `i`: the `#` is then no punctuation.
 constexpr bool is_argument(std::string_view t, size_t i) {

@@ -1,6 +1,6 @@
-// The eight entries of the macro table, in table order. Each converts the
-// host's streams, calls the function behind its row and delivers the result;
-// run_entry keeps every failure inside the VireoResult.
+// The eight entries of the macro table (host/entries.def), in its order.
+// Each converts the host's streams, calls the function behind its row and
+// delivers the result; run_entry keeps every failure inside the VireoResult.
 #include "host/bridge.hpp"
 #include "host/syntax/error.hpp"
 #include "src/entry/drivers.hpp"
@@ -11,8 +11,8 @@
 namespace vireo {
 namespace {
 
-// Rows 5 and 6: one compile error at the call site; the item is dropped
-// unread.
+// main_fail and test_fail: one compile error at the call site; the item is
+// dropped unread.
 TokenStream fail_entry(Message id) {
   return SyntaxError::at(Span::call_site(), message(id)).to_compile_error();
 }

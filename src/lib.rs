@@ -872,9 +872,59 @@ fn punct_char(ch: u8) -> Option<char> {
 mod tests {
     // Not a glob: the crate's own `test` macro would shadow the built-in one.
     use super::{
-        check_ops, VireoOutToken, VIREO_ALONE, VIREO_OUT_CLOSE, VIREO_OUT_HOST, VIREO_OUT_IDENT,
-        VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT, VIREO_OUT_STRING,
+        check_ops, punct_char, VireoOutToken, VIREO_ALONE, VIREO_OUT_CLOSE, VIREO_OUT_HOST,
+        VIREO_OUT_IDENT, VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT, VIREO_OUT_STRING,
     };
+
+    // The macros stand in the order of the macro table, host/entries.def,
+    // each calling the core's entry of its own name.
+    #[test]
+    fn exports_the_macro_table_in_order() {
+        let source = include_str!("lib.rs");
+        let mut from = 0;
+        let mut rows = 0;
+        for line in include_str!("../host/entries.def").lines() {
+            let (kind, rest) = if let Some(rest) = line.strip_prefix("VIREO_ATTRIBUTE_ENTRY(") {
+                ("#[proc_macro_attribute]", rest)
+            } else if let Some(rest) = line.strip_prefix("VIREO_FUNCTION_ENTRY(") {
+                ("#[proc_macro]", rest)
+            } else {
+                continue;
+            };
+            let name = rest.trim_end_matches(')');
+            let export = format!("{kind}\npub fn {name}(");
+            let Some(at) = source[from..].find(&export) else {
+                panic!("`{name}` is not exported as {kind} after the row before it");
+            };
+            from += at + export.len();
+            let call = source[from..]
+                .find("(vireo_")
+                .map(|at| &source[from + at + 1..]);
+            let want = format!("vireo_{name},");
+            assert!(
+                call.is_some_and(|c| c.starts_with(&want)),
+                "`{name}` does not call vireo_{name}"
+            );
+            rows += 1;
+        }
+        assert_eq!(rows, 8);
+    }
+
+    // Exactly the characters of host/punct.def, and the `'` of a lifetime.
+    #[test]
+    fn punctuation_is_that_of_host_punct_def() {
+        let mut listed: Vec<u8> = include_str!("../host/punct.def")
+            .lines()
+            .filter_map(|line| line.strip_prefix("VIREO_PUNCT_CHAR('"))
+            .map(|rest| rest.as_bytes()[0])
+            .collect();
+        assert_eq!(listed.len(), 21);
+        listed.push(b'\'');
+        for ch in 0..=u8::MAX {
+            let want = listed.contains(&ch);
+            assert_eq!(punct_char(ch).is_some(), want, "{}", ch.escape_ascii());
+        }
+    }
 
     fn op(op: u8) -> VireoOutToken {
         VireoOutToken {

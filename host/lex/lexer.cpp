@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/lex/scanner.hpp"
+#include "host/punct.hpp"
 
 namespace vireo {
 namespace {
@@ -13,10 +14,6 @@ using lexing::LexMessage;
 using lexing::LexOr;
 using lexing::Mark;
 using lexing::Scanner;
-
-constexpr std::string_view punct_chars = "=<>!~+-*/%^&|@.,;:#$?";
-
-bool is_punct_char(char c) { return c != '\0' && punct_chars.find(c) != std::string_view::npos; }
 
 class Lexer {
  public:

@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "host/bridge.hpp"
 #include "host/lex/lexer.hpp"
 #include "host/lex/unicode.hpp"
-#include "host/bridge.hpp"
+#include "host/punct.hpp"
 #include "host/standalone/host_state.hpp"
 
 namespace vireo::standalone {
@@ -45,11 +46,6 @@ bool is_one_ident(std::string_view text) {
          (*lexemes)[0].text == text;
 }
 
-bool is_punct_char(uint8_t c) {
-  return c != 0 && std::string_view("=<>!~+-*/%^&|@.,;:#$?'").find(static_cast<char>(c)) !=
-                       std::string_view::npos;
-}
-
 // A host tree handed back by handle: the host's own token at the given span.
 // Groups stay lazy, read through the quiet view, so this costs the same for
 // any size of group.
@@ -73,7 +69,7 @@ Refusal leaf(Host::State& state, const VireoOutToken& op, TokenStream& out) {
       out.push(TokenTree::ident(text, span));
       return std::nullopt;
     case VIREO_OUT_PUNCT:
-      if (!is_punct_char(op.ch)) return "an invalid punctuation character";
+      if (!is_punct_token_char(static_cast<char>(op.ch))) return "an invalid punctuation character";
       out.push(TokenTree::punct(static_cast<char>(op.ch),
                                 op.spacing == VIREO_JOINT ? Spacing::Joint : Spacing::Alone, span));
       return std::nullopt;

@@ -4,6 +4,7 @@
 // thread-sanitizer build runs this to catch any shared state in the core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,21 @@ const std::vector<Case>& cases() {
       {.function = vireo_select_priv_clean_pattern, .input = "Some(ref x) | None"},
   };
   return all;
+}
+
+// Every entry of the macro table has cases above.
+TEST(Concurrency, CasesCoverEveryEntry) {
+  auto has_attribute = [](VireoAttributeEntry e) {
+    return std::any_of(cases().begin(), cases().end(),
+                       [&](const Case& c) { return c.attribute == e; });
+  };
+  auto has_function = [](VireoFunctionEntry e) {
+    return std::any_of(cases().begin(), cases().end(),
+                       [&](const Case& c) { return c.function == e; });
+  };
+#define VIREO_ATTRIBUTE_ENTRY(name) EXPECT_TRUE(has_attribute(vireo_##name)) << #name;
+#define VIREO_FUNCTION_ENTRY(name) EXPECT_TRUE(has_function(vireo_##name)) << #name;
+#include "host/entries.def"
 }
 
 // The whole answer: failure, message, and every token with its span.

@@ -6,19 +6,13 @@ namespace vireo::expand {
 namespace {
 
 constexpr Entry entries[] = {
-    {"main", vireo_main, nullptr},
-    {"main_rt", vireo_main_rt, nullptr},
-    {"test", vireo_test, nullptr},
-    {"test_rt", vireo_test_rt, nullptr},
-    {"main_fail", vireo_main_fail, nullptr},
-    {"test_fail", vireo_test_fail, nullptr},
-    {"select_priv_declare_output_enum", nullptr, vireo_select_priv_declare_output_enum},
-    {"select_priv_clean_pattern", nullptr, vireo_select_priv_clean_pattern},
+#define VIREO_ATTRIBUTE_ENTRY(name) {#name, vireo_##name, nullptr},
+#define VIREO_FUNCTION_ENTRY(name) {#name, nullptr, vireo_##name},
+#include "host/entries.def"
 };
 
 // `main` or `test` as the runtime library binds it.
 const Entry* follow_runtime(std::string_view name, Runtime runtime) {
-  static_assert(sizeof entries / sizeof entries[0] == 8);
   std::string suffix = runtime == Runtime::Rt ? "_rt" : runtime == Runtime::None ? "_fail" : "";
   return entry_named(std::string(name) + suffix);
 }

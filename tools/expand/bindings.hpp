@@ -15,7 +15,7 @@ namespace vireo::expand {
 // One of the eight entries.
 struct Entry {
   std::string_view name;
-  VireoAttributeEntry attribute = nullptr;  // rows 1 to 6
+  VireoAttributeEntry attribute = nullptr;  // main to test_fail
   VireoFunctionEntry function = nullptr;    // the select helpers
 };
 
