@@ -16,15 +16,30 @@ struct Key {
   Setter setter;  // null: the key is refused with its own message
 };
 
-// Compared in this order; `core_threads` is an old name that gets a hint.
+// The option keys, then `core_threads`, an old name that gets a hint.
 constexpr Key keys[] = {
-    {"worker_threads", &Configuration::set_worker_threads},
-    {"flavor", &Configuration::set_flavor},
-    {"start_paused", &Configuration::set_start_paused},
+#define VIREO_OPTION_KEY(name, setter) {#name, &Configuration::setter},
+#include "src/entry/option_keys.def"
     {"core_threads", nullptr},
-    {"crate", &Configuration::set_crate_name},
-    {"unhandled_panic", &Configuration::set_unhandled_panic},
 };
+
+bool is_option_key(std::string_view name) {
+  for (const Key& k : keys) {
+    if (k.setter != nullptr && k.name == name) return true;
+  }
+  return false;
+}
+
+// "`flavor`, `worker_threads`, ...": the keys for a message.
+std::string key_list() {
+  std::string out;
+  for (const Key& k : keys) {
+    if (k.setter == nullptr) continue;
+    if (!out.empty()) out += ", ";
+    out.append("`").append(k.name).append("`");
+  }
+  return out;
+}
 
 // worker_threads = 4
 // ^~~~~~~~~~~~~~ ^ ^ a single identifier, any case, and one literal.
@@ -43,7 +58,8 @@ Result<Unit> read_name_value(Configuration& config, const Meta& item) {
     Span span = lit->span;
     return (config.*k.setter)(std::move(*lit), span);
   }
-  return SyntaxError::over(item.tokens, fill_message(Message::unknown_key, {{"name", key}}));
+  return SyntaxError::over(
+      item.tokens, fill_message(Message::unknown_key, {{"name", key}, {"keys", key_list()}}));
 }
 
 // multi_thread
@@ -63,10 +79,10 @@ SyntaxError bare_path_error(const Configuration& config, const Path& path) {
     text = fill_message(Message::bare_multi_thread, {{"macro_name", config.macro_name()}});
   } else if (is_any({"basic_scheduler", "current_thread", "single_threaded"})) {
     text = fill_message(Message::bare_current_thread, {{"macro_name", config.macro_name()}});
-  } else if (is_any({"flavor", "worker_threads", "start_paused", "crate", "unhandled_panic"})) {
+  } else if (is_option_key(name)) {
     text = fill_message(Message::requires_argument, {{"name", name}});
   } else {
-    text = fill_message(Message::unknown_bare_path, {{"name", name}});
+    text = fill_message(Message::unknown_bare_path, {{"name", name}, {"keys", key_list()}});
   }
   return SyntaxError::over(path.tokens, std::move(text));
 }
