@@ -63,8 +63,4 @@ std::vector<uint32_t> lex_into(Host::State& state, std::string_view source,
 // handle); returns the handle.
 uint32_t adopt_tree(Host::State& state, const TokenTree& tree);
 
-// Turns an entry's result into trees; fills `failed` and `message` on any
-// op the compiler would refuse.
-Expanded rebuild(Host::State& state, const VireoResult& result);
-
 }  // namespace vireo::standalone

@@ -2,12 +2,32 @@
 
 #include <stdexcept>
 
+#include "host/bridge.hpp"
 #include "host/lex/lex_stream.hpp"
 #include "host/lex/lexer.hpp"
-#include "host/bridge.hpp"
 #include "host/standalone/host_state.hpp"
+#include "host/standalone/ops_reader.hpp"
 
 namespace vireo::standalone {
+namespace {
+
+// A host tree handed back by handle: the host's own token at the given span.
+// Groups stay lazy, read through the quiet view, so this costs the same for
+// any size of group.
+TokenTree host_tree(const void* ctx, uint32_t handle, Span span) {
+  auto& state = *static_cast<Host::State*>(const_cast<void*>(ctx));
+  VireoInToken record = state.record_of(handle);
+  TokenTree t = from_host(&state.view, VireoInStream{&record, 1})[0];
+  t.span = span;
+  return t;
+}
+
+// The core's answer in terms of this host's trees.
+Expanded rebuild(Host::State& state, const VireoResult& result) {
+  return read_ops(result, HostTrees{state.spans.size(), state.nodes.size(), &state, host_tree});
+}
+
+}  // namespace
 
 Host::Host() : state_(std::make_unique<State>()) {}
 

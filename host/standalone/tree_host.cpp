@@ -1,23 +1,14 @@
 #include "host/standalone/tree_host.hpp"
 
-#include <stdexcept>
-#include <string>
+#include <algorithm>
 #include <utility>
+
+#include "host/standalone/ops_reader.hpp"
 
 namespace vireo::standalone {
 namespace {
 
 constexpr uint32_t no_level = UINT32_MAX;
-
-struct Open {
-  TokenStream stream;
-  Delimiter delimiter;
-  Span span;
-};
-
-[[noreturn]] void bad_op(const std::string& what) {
-  throw std::runtime_error("the core answered with " + what);
-}
 
 }  // namespace
 
@@ -35,6 +26,7 @@ VireoInToken TreeHost::record(const TokenTree& tree) {
   r.ch = static_cast<uint8_t>(tree.ch);
   trees_.push_back(tree);
   level_of_.push_back(no_level);
+  spans_ = std::max<size_t>(spans_, size_t{tree.span.id} + 1);
   return r;
 }
 
@@ -70,56 +62,10 @@ int32_t TreeHost::fetch(void* ctx, uint32_t handle, VireoInStream* out) {
 }
 
 Expanded TreeHost::read(const VireoResult& result) const {
-  Expanded e;
-  if (result.status != VIREO_STATUS_OK) {
-    e.failed = true;
-    e.message.assign(result.message, result.message_len);
-    return e;
-  }
-  std::vector<Open> stack(1);
-  for (size_t i = 0; i < result.len; ++i) {
-    const VireoOutToken& op = result.tokens[i];
-    std::string_view text(op.text, op.text_len);
-    Span span{op.span};
-    TokenStream& top = stack.back().stream;
-    switch (op.op) {
-      case VIREO_OUT_HOST:
-        if (op.handle >= trees_.size()) bad_op("an unknown host handle");
-        top.push(trees_[op.handle].with_span(span));
-        break;
-      case VIREO_OUT_IDENT:
-        top.push(TokenTree::ident(text, span));
-        break;
-      case VIREO_OUT_PUNCT:
-        top.push(TokenTree::punct(static_cast<char>(op.ch),
-                                  op.spacing == VIREO_JOINT ? Spacing::Joint : Spacing::Alone,
-                                  span));
-        break;
-      case VIREO_OUT_LITERAL:
-        top.push(TokenTree::literal(text, span));
-        break;
-      case VIREO_OUT_STRING:
-        top.push(TokenTree::string_literal(text, span));
-        break;
-      case VIREO_OUT_OPEN:
-        if (op.delimiter > VIREO_NONE) bad_op("an unknown delimiter");
-        stack.push_back({TokenStream{}, static_cast<Delimiter>(op.delimiter), span});
-        break;
-      case VIREO_OUT_CLOSE: {
-        if (stack.size() == 1) bad_op("a close without an open");
-        Open done = std::move(stack.back());
-        stack.pop_back();
-        stack.back().stream.push(
-            TokenTree::group(done.delimiter, std::move(done.stream), done.span));
-        break;
-      }
-      default:
-        bad_op("an unknown op " + std::to_string(op.op));
-    }
-  }
-  if (stack.size() != 1) bad_op("an open without a close");
-  e.tokens = std::move(stack.back().stream);
-  return e;
+  auto tree = [](const void* ctx, uint32_t handle, Span span) {
+    return static_cast<const TreeHost*>(ctx)->trees_[handle].with_span(span);
+  };
+  return read_ops(result, HostTrees{spans_, trees_.size(), this, tree});
 }
 
 Expanded TreeHost::read_and_release(VireoResult& result) const {

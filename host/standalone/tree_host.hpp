@@ -31,8 +31,8 @@ class TreeHost {
   size_t fetches() const { return fetches_; }
 
   // The core's answer as trees: host handles map back to the trees given to
-  // `add`, re-spanned as the op says. Throws std::runtime_error on ops that
-  // name no tree or do not nest.
+  // `add`, re-spanned as the op says; ops the compiler would refuse fail it
+  // (span ids known are those of the trees given to `add`).
   Expanded read(const VireoResult& result) const;
 
   Expanded expand_attribute(VireoAttributeEntry entry, const TokenStream& args,
@@ -48,6 +48,7 @@ class TreeHost {
   std::vector<TokenTree> trees_;                   // by handle
   std::vector<uint32_t> level_of_;                 // by handle; groups only
   std::vector<std::vector<VireoInToken>> levels_;  // one per stream level
+  size_t spans_ = 1;                               // one past the highest span id given to `add`
   size_t fail_from_ = SIZE_MAX;
   size_t fetches_ = 0;
 };

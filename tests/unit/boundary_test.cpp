@@ -10,6 +10,7 @@
 #include "host/abi.h"
 #include "host/bridge.hpp"
 #include "host/standalone/standalone_host.hpp"
+#include "host/standalone/tree_host.hpp"
 
 namespace vireo {
 namespace {
@@ -257,43 +258,66 @@ VireoOutToken op(uint8_t code, std::string_view text = {}, uint32_t handle = 0) 
   return t;
 }
 
-TEST(Boundary, HostRefusesWhatTheCompilerWould) {
-  VireoOutToken far_span = op(VIREO_OUT_PUNCT);
-  far_span.span = 99999;
-  VireoOutToken bad_punct = op(VIREO_OUT_PUNCT);
-  bad_punct.ch = 'a';
+VireoOutToken with(VireoOutToken t, void (*change)(VireoOutToken&)) {
+  change(t);
+  return t;
+}
+
+// Both standalone hosts refuse, with the compiler adapter's words, what the
+// adapter refuses, and what the compiler itself would not make.
+TEST(Boundary, HostsRefuseWhatTheCompilerWould) {
   const RefusalCase cases[] = {
-      {"unknown handle",
-       {op(VIREO_OUT_HOST, {}, 123456)},
-       "the macro returned an unknown token handle"},
-      {"unclosed", {op(VIREO_OUT_OPEN)}, "the macro returned a group that was never closed"},
-      {"close first",
-       {op(VIREO_OUT_CLOSE)},
-       "the macro returned a group closed that was never opened"},
-      {"bad ident",
-       {op(VIREO_OUT_IDENT, "1abc")},
-       "the macro returned an invalid identifier `1abc`"},
-      {"two idents",
-       {op(VIREO_OUT_IDENT, "a b")},
-       "the macro returned an invalid identifier `a b`"},
-      {"bad literal",
-       {op(VIREO_OUT_LITERAL, "abc")},
-       "the macro returned an invalid literal `abc`"},
-      {"bad punct", {bad_punct}, "the macro returned an invalid punctuation character"},
-      {"unknown span", {far_span}, "the macro returned an unknown span id"},
-      {"unknown op", {op(42)}, "the macro returned an unknown op 42"},
+      {"unknown handle", {op(VIREO_OUT_HOST, {}, 123456)}, "unknown token handle 123456"},
+      {"unclosed", {op(VIREO_OUT_OPEN)}, "a group was left open"},
+      {"close first", {op(VIREO_OUT_CLOSE)}, "a group closed that was never opened"},
+      {"unknown delimiter",
+       {with(op(VIREO_OUT_OPEN), [](VireoOutToken& t) { t.delimiter = 4; })},
+       "unknown delimiter 4"},
+      {"bad ident", {op(VIREO_OUT_IDENT, "1abc")}, "`1abc` is not one identifier"},
+      {"two idents", {op(VIREO_OUT_IDENT, "a b")}, "`a b` is not one identifier"},
+      {"empty raw ident", {op(VIREO_OUT_IDENT, "r#")}, "an empty identifier"},
+      {"bad literal", {op(VIREO_OUT_LITERAL, "abc")}, "`abc` is not one literal"},
+      {"letter punct",
+       {with(op(VIREO_OUT_PUNCT), [](VireoOutToken& t) { t.ch = 'a'; })},
+       "`a` is not a punctuation character"},
+      {"high punct",
+       {with(op(VIREO_OUT_PUNCT), [](VireoOutToken& t) { t.ch = 0x80; })},
+       "`\\x80` is not a punctuation character"},
+      {"bad spacing",
+       {with(op(VIREO_OUT_PUNCT), [](VireoOutToken& t) { t.spacing = 2; })},
+       "unknown spacing 2"},
+      {"unknown span",
+       {with(op(VIREO_OUT_PUNCT), [](VireoOutToken& t) { t.span = 99999; })},
+       "unknown span id 99999"},
+      {"string not UTF-8", {op(VIREO_OUT_STRING, "\xff")}, "text that is not UTF-8"},
+      {"null text",
+       {with(op(VIREO_OUT_LITERAL), [](VireoOutToken& t) { t.text_len = 3; })},
+       "a null pointer with a length"},
+      {"unknown op", {op(42)}, "unknown op 42"},
   };
+  const std::string prefix = "vireo_macros: malformed expansion from the core: ";
   for (const RefusalCase& c : cases) {
-    Host host;
-    host.stream("a");
     VireoResult result{};
     result.tokens = c.ops.data();
     result.len = c.ops.size();
-    Expanded out = host.receive(result);
-    EXPECT_TRUE(out.failed) << c.name;
-    EXPECT_EQ(out.message, c.message) << c.name;
-    EXPECT_TRUE(out.tokens.empty()) << c.name;
+    Host host;
+    host.stream("a");
+    standalone::TreeHost trees;
+    trees.add(standalone::lex_plain("a"));
+    for (const Expanded& out : {host.receive(result), trees.read(result)}) {
+      EXPECT_TRUE(out.failed) << c.name;
+      EXPECT_EQ(out.message, prefix + c.message) << c.name;
+      EXPECT_TRUE(out.tokens.empty()) << c.name;
+    }
   }
+  VireoResult unknown{};
+  unknown.status = 7;
+  EXPECT_EQ(Host().receive(unknown).message,
+            "vireo_macros: the core answered with unknown status 7");
+  VireoResult no_tokens{};
+  no_tokens.len = 2;
+  EXPECT_EQ(standalone::TreeHost().read(no_tokens).message,
+            prefix + "a null pointer with a length");
 }
 
 TEST(Boundary, HostAcceptsNegativeNumbersAndRawIdents) {
