@@ -2,6 +2,7 @@
 // crash, a string's value makes a string literal of the same value, and an
 // integer's value makes an integer literal of the same value.
 #include "fuzz/reader_fuzz.hpp"
+#include "host/standalone/string_literal.hpp"
 #include "host/syntax/literal.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ void check_literal(const TokenTree& t) {
   (void)lit_kind(t.text);
   (void)lit_suffix(*lit);
   if (auto value = string_value(*lit)) {
-    auto made = one_literal(TokenTree::string_literal(*value, Span{}));
+    auto made = one_literal(TokenTree::literal(standalone::string_literal_text(*value), Span{}));
     if (!made || made->kind != LitKind::Str || string_value(*made) != value) {
       fuzz::broken("string value does not survive a round trip", std::string(t.text));
     }

@@ -6,8 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "host/lex/unicode.hpp"
-
 namespace vireo {
 
 // The codes of host/abi.h are the values of the core's enums.
@@ -44,9 +42,6 @@ TokenStream fetch_from_host(const void* ctx, uint32_t handle) {
 // Everything the records of one result point into.
 struct Owner {
   TokenStream tokens;  // keeps the texts the records view
-  // Decoded values of made string literals that had escapes, end to end.
-  // Reserved up front and never grown, so the records' views stay valid.
-  std::string values;
   std::vector<VireoOutToken> records;
   std::string message;
 };
@@ -61,52 +56,6 @@ VireoOutToken record(uint8_t op, Span span) {
 void set_text(VireoOutToken& r, std::string_view text) {
   r.text = text.data();
   r.text_len = static_cast<uint32_t>(text.size());
-}
-
-unsigned hex_value(char c) {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-  return static_cast<unsigned>((c | 0x20) - 'a' + 10);
-}
-
-// Undoes the escaping of TokenTree::string_literal, which is the only maker
-// of LiteralMake::String trees besides templates' plain strings, so only its
-// escapes can occur. A value without escapes is a view of the literal's own
-// text; any other is decoded onto the end of `values`, which has room.
-std::string_view made_string_value(std::string_view repr, std::string& values) {
-  std::string_view body = repr.substr(1, repr.size() - 2);
-  if (body.find('\\') == std::string_view::npos) return body;
-  size_t start = values.size();
-  for (size_t i = 0; i < body.size(); ++i) {
-    if (body[i] != '\\' || i + 1 == body.size()) {
-      values += body[i];
-      continue;
-    }
-    char e = body[++i];
-    switch (e) {
-      case '0':
-        values += '\0';
-        break;
-      case 't':
-        values += '\t';
-        break;
-      case 'r':
-        values += '\r';
-        break;
-      case 'n':
-        values += '\n';
-        break;
-      case 'u': {
-        uint32_t c = 0;
-        for (i += 2; i < body.size() && body[i] != '}'; ++i) c = c * 16 + hex_value(body[i]);
-        lexing::append_utf8(values, c);
-        break;
-      }
-      default:
-        values += e;
-        break;
-    }
-  }
-  return std::string_view(values).substr(start);
 }
 
 void write_tree(Owner& owner, const TokenTree& t) {
@@ -133,7 +82,7 @@ void write_tree(Owner& owner, const TokenTree& t) {
     case TokenKind::Literal: {
       if (t.make == LiteralMake::String) {
         VireoOutToken r = record(VIREO_OUT_STRING, t.span);
-        set_text(r, made_string_value(t.text, owner.values));
+        set_text(r, t.text);
         owner.records.push_back(r);
       } else {
         VireoOutToken r = record(VIREO_OUT_LITERAL, t.span);
@@ -178,18 +127,11 @@ void walk(const TokenStream& stream, Visit& visit) {
   }
 }
 
-// The room the records and decoded strings of a stream take, so that both
-// are allocated once.
+// The number of records a stream takes, so that they are allocated once.
 struct Measure {
   size_t records = 0;
-  size_t value_bytes = 0;
 
-  void leaf(const TokenTree& t) {
-    ++records;
-    if (t.host == no_host && t.kind == TokenKind::Literal && t.make == LiteralMake::String) {
-      value_bytes += t.text.size();
-    }
-  }
+  void leaf(const TokenTree&) { ++records; }
   void open(const TokenTree&) { ++records; }
   void close() { ++records; }
 };
@@ -210,7 +152,6 @@ void write_stream(Owner& owner, const TokenStream& stream) {
   Measure measure;
   walk(stream, measure);
   owner.records.reserve(measure.records);
-  owner.values.reserve(measure.value_bytes);
   Write write{owner};
   walk(stream, write);
 }
@@ -232,8 +173,8 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
     const VireoInToken& r = in.tokens[i];
     Span span{r.span};
     if (r.tag == VIREO_GROUP) {
-      out.push(TokenTree::host_group(static_cast<Delimiter>(r.delimiter & 3), span, r.handle,
-                                     groups));
+      out.push(
+          TokenTree::host_group(static_cast<Delimiter>(r.delimiter & 3), span, r.handle, groups));
       continue;
     }
     TokenTree t;

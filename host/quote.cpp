@@ -56,6 +56,7 @@ TokenTree template_literal(std::string_view text, Span span) {
   for (char c : text.substr(1, text.size() - 2)) {
     if (c < ' ' || c > '~' || c == '\\' || c == '\'') return t;
   }
+  t.text = text.substr(1, text.size() - 2);
   t.make = LiteralMake::String;
   return t;
 }

@@ -1,7 +1,5 @@
 #include "host/token.hpp"
 
-#include <cstdio>
-
 namespace vireo {
 namespace {
 
@@ -10,56 +8,6 @@ std::shared_ptr<const void> own_text(std::string_view text, std::string_view& vi
   auto owned = std::make_shared<const std::string>(text);
   view = *owned;
   return owned;
-}
-
-void append_escaped(std::string& out, char32_t c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-  out += buf;
-}
-
-// The escaping of the compiler's string-literal constructor: `\0 \t \r \n
-// \\ \"` and non-printing characters as `\u{..}`; `'` and printable
-// non-ASCII text stay as they are.
-std::string escape_string(std::string_view value) {
-  std::string out = "\"";
-  for (size_t i = 0; i < value.size(); ++i) {
-    auto c = static_cast<unsigned char>(value[i]);
-    switch (c) {
-      case '\0':
-        out += "\\0";
-        continue;
-      case '\t':
-        out += "\\t";
-        continue;
-      case '\r':
-        out += "\\r";
-        continue;
-      case '\n':
-        out += "\\n";
-        continue;
-      case '\\':
-        out += "\\\\";
-        continue;
-      case '"':
-        out += "\\\"";
-        continue;
-      default:
-        break;
-    }
-    if (c < 0x20 || c == 0x7f) {
-      append_escaped(out, c);
-    } else if (c == 0xc2 && i + 1 < value.size() &&
-               static_cast<unsigned char>(value[i + 1]) < 0xa0) {
-      // U+0080..U+009F, the C1 controls, are not printable either.
-      append_escaped(out, static_cast<unsigned char>(value[i + 1]));
-      ++i;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-  return out;
 }
 
 }  // namespace
@@ -102,7 +50,7 @@ TokenTree TokenTree::borrowed_literal(std::string_view source_text, Span span) {
 }
 
 TokenTree TokenTree::string_literal(std::string_view value, Span span) {
-  TokenTree t = literal(escape_string(value), span);
+  TokenTree t = literal(value, span);
   t.make = LiteralMake::String;
   return t;
 }

@@ -31,7 +31,8 @@ enum class TokenKind : uint8_t { Group, Ident, Punct, Literal };
 // How the host should make a literal that the core made itself.
 enum class LiteralMake : uint8_t {
   Text,    // from its source text
-  String,  // the host's own string-literal constructor, from the value
+  String,  // the host's own string-literal constructor, from the value that
+           // the tree's `text` holds (escaped only by the host)
 };
 
 inline constexpr uint32_t no_host = UINT32_MAX;
@@ -48,7 +49,7 @@ struct GroupSource {
 
 struct TokenTree {
   // Ident: the name as written (`r#` kept for a raw one). Literal: its source
-  // text. Empty for groups and puncts.
+  // text, or for LiteralMake::String its value. Empty for groups and puncts.
   std::string_view text;
   // Owns `text` for trees the core made; for a group, its GroupContents.
   std::shared_ptr<const void> storage;
@@ -64,7 +65,8 @@ struct TokenTree {
   static TokenTree punct(char ch, Spacing spacing, Span span);
   // One literal token from its source text (`4usize`, `"a\n"`, `'x'`).
   static TokenTree literal(std::string_view source_text, Span span);
-  // A string literal holding `value`, escaped as the compiler escapes it.
+  // A string literal holding `value`; the host escapes it when it makes the
+  // literal.
   static TokenTree string_literal(std::string_view value, Span span);
   static TokenTree usize_literal(uint64_t value, Span span);
   // As `ident` and `literal`, but the tree only views `text`, which must

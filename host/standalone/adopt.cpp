@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/standalone/host_state.hpp"
+#include "host/standalone/string_literal.hpp"
 
 namespace vireo::standalone {
 namespace {
@@ -18,7 +19,7 @@ uint32_t make_node(Host::State& state, const TokenTree& t) {
   n.spacing = t.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
   n.ch = static_cast<uint8_t>(t.ch);
   n.span = t.span.id;
-  if (!t.is_group() && !t.is_punct()) n.text = std::string(t.text);
+  if (!t.is_group() && !t.is_punct()) n.text = source_text(t);
   state.nodes.push_back(std::move(n));
   return static_cast<uint32_t>(state.nodes.size() - 1);
 }

@@ -8,6 +8,7 @@
 #include "host/lex/lexer.hpp"
 #include "host/lex/unicode.hpp"
 #include "host/punct.hpp"
+#include "host/standalone/string_literal.hpp"
 
 namespace vireo::standalone {
 namespace {
@@ -117,7 +118,7 @@ Refusal leaf(const VireoOutToken& op, const HostTrees& host, TokenStream& out) {
     case VIREO_OUT_STRING: {
       auto text = text_of(op, refusal);
       if (!text) return refusal;
-      out.push(TokenTree::string_literal(*text, span));
+      out.push(TokenTree::literal(string_literal_text(*text), span));
       return std::nullopt;
     }
     default:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/standalone/host_state.hpp"
+#include "host/standalone/string_literal.hpp"
 
 namespace vireo::standalone {
 namespace {
@@ -42,7 +43,7 @@ void dump_line(std::string& out, const TokenTree& t, size_t depth, const std::st
       break;
     case TokenKind::Literal:
       out += "LITERAL ";
-      out += t.text;
+      out += source_text(t);
       break;
     case TokenKind::Punct:
       out += "PUNCT '";
@@ -131,7 +132,7 @@ std::string to_text(const TokenStream& tokens) {
       out += t.ch;
       glue = t.spacing == Spacing::Joint;
     } else {
-      out += t.text;
+      out += source_text(t);
     }
   }
   return out;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/standalone/ops_reader.hpp"
+#include "host/standalone/string_literal.hpp"
 
 namespace vireo::standalone {
 namespace {
@@ -14,17 +15,21 @@ constexpr uint32_t no_level = UINT32_MAX;
 
 TreeHost::TreeHost() : host_{this, &TreeHost::fetch} {}
 
-VireoInToken TreeHost::record(const TokenTree& tree) {
+VireoInToken TreeHost::record(const TokenTree& given) {
+  // A string the core made reaches the core as the host would write it.
+  const TokenTree& tree =
+      given.is_literal() && given.make == LiteralMake::String
+          ? trees_.emplace_back(TokenTree::literal(source_text(given), given.span))
+          : trees_.emplace_back(given);
   VireoInToken r{};
   r.text = tree.text.data();
   r.text_len = static_cast<uint32_t>(tree.text.size());
   r.span = tree.span.id;
-  r.handle = static_cast<uint32_t>(trees_.size());
+  r.handle = static_cast<uint32_t>(trees_.size() - 1);
   r.tag = record_tag(tree.kind);
   r.delimiter = static_cast<uint8_t>(tree.delimiter);
   r.spacing = tree.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
   r.ch = static_cast<uint8_t>(tree.ch);
-  trees_.push_back(tree);
   level_of_.push_back(no_level);
   spans_ = std::max<size_t>(spans_, size_t{tree.span.id} + 1);
   return r;

@@ -225,21 +225,31 @@ INSTANTIATE_TEST_SUITE_P(
                     FailCase{vireo_test_fail, "worker_threads = 2", "const X: u8 = 1;",
                              "\"The #[vireo::test] macro requires rt or rt-multi-thread.\""}));
 
+constexpr std::string_view made_value = "say \"hi\"\\path\nnext\t\xc3\xa9 \xe5\x90\x8d\xc2\x85";
+
 void made_string(const VireoHost*, VireoInStream, VireoResult* out) {
   run_entry(out, [] {
     TokenStream s;
-    s.push(TokenTree::string_literal("say \"hi\"\\path\nnext\t\xc3\xa9 \xe5\x90\x8d", Span{}));
+    s.push(TokenTree::string_literal(made_value, Span{}));
     return Expansion(std::move(s));
   });
 }
 
+// The core hands a string it made over as its value, unescaped; the host
+// escapes it once, as the compiler's constructor does.
 TEST(Boundary, CoreMadeStringLiteralSurvives) {
+  VireoResult result{};
+  made_string(nullptr, VireoInStream{}, &result);
+  ASSERT_EQ(result.len, 1u);
+  EXPECT_EQ(result.tokens[0].op, VIREO_OUT_STRING);
+  EXPECT_EQ(std::string_view(result.tokens[0].text, result.tokens[0].text_len), made_value);
+  vireo_release(&result);
+
   Host host;
   Expanded out = host.expand_function(made_string, "");
   ASSERT_FALSE(out.failed) << out.message;
   ASSERT_EQ(out.tokens.size(), 1u);
-  EXPECT_EQ(out.tokens[0].text, "\"say \\\"hi\\\"\\\\path\\nnext\\t\xc3\xa9 \xe5\x90\x8d\"");
-  EXPECT_EQ(out.tokens[0].make, LiteralMake::String);
+  EXPECT_EQ(out.tokens[0].text, "\"say \\\"hi\\\"\\\\path\\nnext\\t\xc3\xa9 \xe5\x90\x8d\\u{85}\"");
 }
 
 struct RefusalCase {

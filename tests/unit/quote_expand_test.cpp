@@ -27,7 +27,8 @@ std::string shape(const TokenStream& stream) {
     } else if (t.is_punct()) {
       out += std::string(1, t.ch) + (t.spacing == Spacing::Joint ? "+" : "") + at + " ";
     } else {
-      out += std::string(t.text) + (t.make == LiteralMake::String ? "$" : "") + at + " ";
+      // A string the host makes holds its value: `$value`.
+      out += (t.make == LiteralMake::String ? "$" : "") + std::string(t.text) + at + " ";
     }
   }
   return out;
@@ -47,9 +48,8 @@ TEST(QuoteExpand, WritesGroupsAndArgumentsAtEveryLevel) {
 TEST(QuoteExpand, MarksOnlyPlainTemplateStringsAsHostMade) {
   Quote q;
   q.code(R"(f("plain text, 1 + 2 = 3") g("tab\tescaped") h("it's") i(42))");
-  EXPECT_EQ(shape(q.stream()),
-            R"(f@0 (0@0 "plain text, 1 + 2 = 3"$@0 ) g@0 (0@0 "tab\tescaped"@0 ) )"
-            R"(h@0 (0@0 "it's"@0 ) i@0 (0@0 42@0 ) )");
+  EXPECT_EQ(shape(q.stream()), R"(f@0 (0@0 $plain text, 1 + 2 = 3@0 ) g@0 (0@0 "tab\tescaped"@0 ) )"
+                               R"(h@0 (0@0 "it's"@0 ) i@0 (0@0 42@0 ) )");
 }
 
 void template_strings(const VireoHost*, VireoInStream, VireoResult* out) {
