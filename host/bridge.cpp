@@ -166,15 +166,17 @@ void fail_with_static(VireoResult* out, const char* message, size_t len) noexcep
 }  // namespace
 
 TokenStream from_host(const VireoHost* source, VireoInStream in) {
-  const GroupSource groups{source, fetch_from_host};
+  const GroupSource contents{source, fetch_from_host};
+  size_t group_count = 0;
+  for (size_t i = 0; i < in.len; ++i) group_count += in.tokens[i].tag == VIREO_GROUP;
+  HostGroups groups(group_count);
   TokenStream out;
   out.reserve(in.len);
   for (size_t i = 0; i < in.len; ++i) {
     const VireoInToken& r = in.tokens[i];
     Span span{r.span};
     if (r.tag == VIREO_GROUP) {
-      out.push(
-          TokenTree::host_group(static_cast<Delimiter>(r.delimiter & 3), span, r.handle, groups));
+      out.push(groups.make(static_cast<Delimiter>(r.delimiter & 3), span, r.handle, contents));
       continue;
     }
     TokenTree t;

@@ -1,5 +1,7 @@
 #include "host/token.hpp"
 
+#include "host/group_arena.hpp"
+
 namespace vireo {
 namespace {
 
@@ -71,9 +73,20 @@ TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {
   return t;
 }
 
-TokenTree TokenTree::host_group(Delimiter delimiter, Span span, uint32_t handle,
-                                GroupSource source) {
-  auto contents = std::make_shared<GroupContents>();
+// An arena costs two allocations of its own, so a level of one or two
+// groups allocates each alone.
+HostGroups::HostGroups(size_t count)
+    : arena_(count <= 2 ? nullptr : token_arena::Arena::make(count)) {}
+
+HostGroups::~HostGroups() {
+  if (arena_ != nullptr) arena_->release();
+}
+
+TokenTree HostGroups::make(Delimiter delimiter, Span span, uint32_t handle, GroupSource source) {
+  auto contents =
+      arena_ == nullptr
+          ? std::make_shared<GroupContents>()
+          : std::allocate_shared<GroupContents>(token_arena::Allocator<GroupContents>(arena_));
   contents->source = source;
   contents->handle = handle;
   TokenTree t;

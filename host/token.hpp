@@ -74,8 +74,6 @@ struct TokenTree {
   static TokenTree borrowed_ident(std::string_view name, Span span);
   static TokenTree borrowed_literal(std::string_view source_text, Span span);
   static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
-  // The host's group `handle`, its contents left with the host until read.
-  static TokenTree host_group(Delimiter delimiter, Span span, uint32_t handle, GroupSource source);
 
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_ident() const { return kind == TokenKind::Ident; }
@@ -131,6 +129,26 @@ struct GroupContents {
   // Tears nested contents down iteratively: a 100,000-deep tree must not
   // recurse 100,000 destructors deep.
   ~GroupContents();
+};
+
+namespace token_arena {
+class Arena;
+}
+
+// Makes the host's groups of one level, their contents left with the host
+// until read; all from one allocation.
+class HostGroups {
+ public:
+  explicit HostGroups(size_t count);
+  ~HostGroups();
+  HostGroups(const HostGroups&) = delete;
+  HostGroups& operator=(const HostGroups&) = delete;
+
+  // The host's group `handle`; at most `count` of them.
+  TokenTree make(Delimiter delimiter, Span span, uint32_t handle, GroupSource source);
+
+ private:
+  token_arena::Arena* arena_;
 };
 
 // Thrown when the host cannot deliver a group; the entry wrapper

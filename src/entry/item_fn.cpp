@@ -1,5 +1,6 @@
 #include "src/entry/item_fn.hpp"
 
+#include <optional>
 #include <utility>
 
 namespace vireo::entry {
@@ -13,13 +14,34 @@ bool opens_with_semicolon(const TokenTree& t) {
   return !inner.empty() && inner[0].is_punct(';');
 }
 
-// Cuts the body into statements at its top-level `;`, in one pass. Nested
-// groups travel whole and unopened; the `;` is re-made alone at its own
-// span. Each statement is copied from its run of trees in one step. Entered
-// invisible groups are kept on a stack, not recursed into.
+// The statements as runs of the body's own trees, or nothing when a `;`
+// must be re-made: one joint to the next, or one opening an invisible group.
+std::optional<std::vector<Stmt>> view_statements(Cursor body) {
+  std::vector<Stmt> stmts;
+  const TokenTree* start = body.ptr;
+  for (const TokenTree* t = body.ptr; t != body.end; ++t) {
+    if (t->is_punct(';')) {
+      if (t->spacing != Spacing::Alone) return std::nullopt;
+      stmts.emplace_back(start, t + 1);
+      start = t + 1;
+    } else if (opens_with_semicolon(*t)) {
+      return std::nullopt;
+    }
+  }
+  if (start != body.end) stmts.emplace_back(start, body.end);
+  return stmts;
+}
+
+// Cuts the body into statements at its top-level `;`, in one pass, copying
+// its trees into `trees`. Nested groups travel whole and unopened; the `;`
+// is re-made alone at its own span. Entered invisible groups are kept on a
+// stack, not recursed into.
 class StatementSplitter {
  public:
-  std::vector<TokenStream> split(Cursor body) && {
+  explicit StatementSplitter(TokenStream& trees) : trees_(trees) {}
+
+  std::vector<Stmt> split(Cursor body) && {
+    trees_.reserve(body.remaining());
     levels_.push_back(body);
     while (!levels_.empty()) {
       Cursor& level = levels_.back();
@@ -27,47 +49,38 @@ class StatementSplitter {
         levels_.pop_back();
         continue;
       }
-      take(level);
+      take(level.next());
     }
-    if (!current_.empty()) stmts_.push_back(std::move(current_));
-    return std::move(stmts_);
+    if (trees_.size() != start_) ends_.push_back(trees_.size());
+    std::vector<Stmt> stmts;
+    stmts.reserve(ends_.size());
+    size_t start = 0;
+    for (size_t end : ends_) {
+      stmts.emplace_back(trees_.begin() + start, trees_.begin() + end);
+      start = end;
+    }
+    return stmts;
   }
 
-  // Whether the statements are the body's own trees, unchanged and in
-  // order: then the body can go back as the host's group.
-  bool kept_every_tree() const { return kept_; }
-
  private:
-  // Takes the trees of `level` up to and including its next `;`.
-  void take(Cursor& level) {
-    const TokenTree* start = level.ptr;
-    while (!level.eof() && !level.ptr->is_punct(';') && !opens_with_semicolon(*level.ptr)) {
-      ++level.ptr;
-    }
-    current_.reserve(current_.size() + static_cast<size_t>(level.ptr - start) + 1);
-    current_.trees().insert(current_.trees().end(), start, level.ptr);
-    if (level.eof()) return;
-    const TokenTree& t = level.next();
-    if (t.is_punct(';')) {
-      if (t.spacing != Spacing::Alone) kept_ = false;
-      return end_statement(t);
-    }
-    kept_ = false;
+  void take(const TokenTree& t) {
+    if (t.is_punct(';')) return end_statement(t);
+    if (!opens_with_semicolon(t)) return trees_.push(t);
     const TokenStream& inner = t.stream();
     end_statement(inner[0]);
     levels_.push_back(Cursor{inner.begin() + 1, inner.end(), t.span, 0});
   }
 
   void end_statement(const TokenTree& semi) {
-    current_.push(TokenTree::punct(';', Spacing::Alone, semi.span));
-    stmts_.push_back(std::move(current_));
-    current_ = TokenStream();
+    trees_.push(TokenTree::punct(';', Spacing::Alone, semi.span));
+    ends_.push_back(trees_.size());
+    start_ = trees_.size();
   }
 
+  TokenStream& trees_;
   std::vector<Cursor> levels_;
-  std::vector<TokenStream> stmts_;
-  TokenStream current_;
-  bool kept_ = true;
+  std::vector<size_t> ends_;  // one past each statement's last tree
+  size_t start_ = 0;          // where the statement being read starts
 };
 
 // { #![inner] stmt; stmt }
@@ -79,9 +92,13 @@ Result<Unit> read_body(Cursor& c, ItemFn& f) {
   f.brace_token = BraceToken{whole, whole, whole};
   Cursor body = *c.group(Delimiter::Brace);
   f.inner_attrs = VIREO_TRY(parse_inner_attributes(body));
-  StatementSplitter splitter;
-  f.stmts = std::move(splitter).split(body);
-  if (splitter.kept_every_tree() && f.inner_attrs.empty()) f.body_as_read = group;
+  f.body_group = group;
+  if (auto stmts = view_statements(body)) {
+    f.stmts = std::move(*stmts);
+    f.body_unchanged = f.inner_attrs.empty();
+  } else {
+    f.stmts = StatementSplitter(f.remade.trees).split(body);
+  }
   return Unit{};
 }
 
@@ -90,7 +107,7 @@ Result<Unit> read_body(Cursor& c, ItemFn& f) {
 void to_tokens(TokenStream& out, const Body& body) {
   if (body.as_read != nullptr) return out.push(*body.as_read);
   TokenStream inner;
-  for (const TokenStream& stmt : *body.stmts) inner.append(stmt);
+  for (Stmt stmt : *body.stmts) inner.trees().insert(inner.trees().end(), stmt.begin(), stmt.end());
   out.push(TokenTree::group(Delimiter::Brace, std::move(inner), body.brace_token.whole));
 }
 

@@ -2,9 +2,11 @@
 // visibility and signature as syntax trees, the body only cut into
 // statements at its top-level `;`, each kept as the tokens it was written
 // with, so the rewritten function gives the user's code back span for span.
+// The statements view the body's own trees: reading a body costs no copy of
+// it, and an unchanged body goes back as the host's group.
 #pragma once
 
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "host/syntax/attribute.hpp"
@@ -24,13 +26,28 @@ struct BraceToken {
   Span whole;
 };
 
+// One statement: a run of trees, with its closing `;` if it has one.
+using Stmt = std::span<const TokenTree>;
+
 // A read-only view for writing the body back; lives no longer than the
 // ItemFn it was taken from.
 struct Body {
   BraceToken brace_token;
-  const std::vector<TokenStream>* stmts = nullptr;
+  const std::vector<Stmt>* stmts = nullptr;
   // The host's group, when `stmts` are exactly its trees.
   const TokenTree* as_read = nullptr;
+};
+
+// The trees that statements view when they are not the body's own. Moving
+// keeps them in place; a copy would leave the views behind, so none is made.
+struct StmtTrees {
+  TokenStream trees;
+
+  StmtTrees() = default;
+  StmtTrees(StmtTrees&&) = default;
+  StmtTrees& operator=(StmtTrees&&) = default;
+  StmtTrees(const StmtTrees&) = delete;
+  StmtTrees& operator=(const StmtTrees&) = delete;
 };
 
 // `{ stmts... }` at the whole-group span; inner attributes are not part of it.
@@ -43,18 +60,19 @@ struct ItemFn {
   BraceToken brace_token;
   std::vector<Attribute> inner_attrs;
   // One statement each, never empty; a closing `;` is an alone `;` at the
-  // span it was read with.
-  std::vector<TokenStream> stmts;
-  // The body's group as the host gave it, while `stmts` are its trees
-  // unchanged (no inner attribute, no `;` re-made): written back by handle,
-  // so an unchanged body costs one op whatever its length.
-  std::optional<TokenTree> body_as_read;
+  // span it was read with. Views into `body_group`'s trees, or into
+  // `remade` when a `;` had to be re-made (one joint to the next `;`, or one
+  // opening an invisible group).
+  std::vector<Stmt> stmts;
+  TokenTree body_group;  // the body as read; keeps its trees alive
+  StmtTrees remade;
+  // Whether `stmts` are all of `body_group`'s trees: then the body goes back
+  // as the host's group, one op whatever its length.
+  bool body_unchanged = false;
 
   // Every outer attribute, then every inner one, in source order.
   std::vector<const Attribute*> attrs() const;
-  Body body() const {
-    return Body{brace_token, &stmts, body_as_read ? &*body_as_read : nullptr};
-  }
+  Body body() const { return Body{brace_token, &stmts, body_unchanged ? &body_group : nullptr}; }
 
   // The whole function: own attributes, the inner ones turned outer,
   // `generated_attrs`, visibility, signature, then `{ body last_block }` at

@@ -7,10 +7,10 @@ namespace vireo::entry {
 
 // let v = f(x);       v
 // ^~~       ^~^       ^ start and end: only the top level is looked at.
-AnchorSpans anchor_spans(const std::vector<TokenStream>& stmts) {
+AnchorSpans anchor_spans(const std::vector<std::span<const TokenTree>>& stmts) {
   if (stmts.empty() || stmts.back().empty()) return {Span::call_site(), Span::call_site()};
-  const TokenStream& last = stmts.back();
-  return {last[0].span, last.back().span};
+  std::span<const TokenTree> last = stmts.back();
+  return {last.front().span, last.back().span};
 }
 
 TokenStream crate_path(const FinalConfig& config, Span start) {

@@ -8,6 +8,7 @@
 // diagnostics about the runtime point into the user's function.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct AnchorSpans {
 
 // From the first and last top-level trees of the last statement; the call
 // site when there is none.
-AnchorSpans anchor_spans(const std::vector<TokenStream>& stmts);
+AnchorSpans anchor_spans(const std::vector<std::span<const TokenTree>>& stmts);
 
 // The configured path, else `vireo` at `start`.
 TokenStream crate_path(const FinalConfig& config, Span start);

@@ -13,9 +13,13 @@ namespace {
 using standalone::lex_plain;
 using standalone::to_text;
 
-std::vector<std::string> texts(const std::vector<TokenStream>& stmts) {
+TokenStream trees_of(Stmt stmt) {
+  return TokenStream(std::vector<TokenTree>(stmt.begin(), stmt.end()));
+}
+
+std::vector<std::string> texts(const std::vector<Stmt>& stmts) {
   std::vector<std::string> out;
-  for (const TokenStream& s : stmts) out.push_back(to_text(s));
+  for (Stmt s : stmts) out.push_back(to_text(trees_of(s)));
   return out;
 }
 
@@ -84,7 +88,7 @@ TEST(ItemFn, InvisibleGroupOpeningWithSemicolonEndsTheStatement) {
     Result<ItemFn> f = read_item_fn(item);
     ASSERT_TRUE(f.ok()) << f.error().message;
     std::vector<size_t> sizes;
-    for (const TokenStream& s : f->stmts) sizes.push_back(s.size());
+    for (Stmt s : f->stmts) sizes.push_back(s.size());
     EXPECT_EQ(sizes, tc.sizes);
   }
 }
@@ -153,7 +157,7 @@ TEST(ItemFn, UnchangedRoundTrip) {
   Result<ItemFn> f = read_item_fn(item);
   ASSERT_TRUE(f.ok()) << f.error().message;
   TokenStream body;
-  for (const TokenStream& s : f->stmts) body.append(s);
+  for (Stmt s : f->stmts) body.append(trees_of(s));
   TokenStream out = std::move(*f).into_tokens({}, body, {});
   EXPECT_EQ(host.dump(out), R"(PUNCT '#' alone 1:1
 GROUP [] 1:2
