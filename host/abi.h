@@ -106,8 +106,9 @@ typedef void (*VireoFunctionEntry)(const VireoHost* host, VireoInStream input, V
 
 /* The eight entries, `vireo_main` to `vireo_select_priv_clean_pattern`, in
  * the order of the macro table, host/entries.def. */
-#define VIREO_ATTRIBUTE_ENTRY(name) \
-  void vireo_##name(const VireoHost* host, VireoInStream args, VireoInStream item, VireoResult* out);
+#define VIREO_ATTRIBUTE_ENTRY(name)                                                \
+  void vireo_##name(const VireoHost* host, VireoInStream args, VireoInStream item, \
+                    VireoResult* out);
 #define VIREO_FUNCTION_ENTRY(name) \
   void vireo_##name(const VireoHost* host, VireoInStream input, VireoResult* out);
 #include "host/entries.def"

@@ -172,6 +172,33 @@ TEST(Boundary, UnchangedGroupGoesBackByHandleUnopened) {
   EXPECT_EQ(back, flatten(in));
 }
 
+// The ops an entry answers with, for `item` under an attribute without
+// arguments.
+size_t ops_for(VireoAttributeEntry entry, const std::string& item) {
+  standalone::TreeHost host;
+  VireoInStream args = host.add(TokenStream{});
+  VireoInStream input = host.add(standalone::lex_plain(item));
+  VireoResult result{};
+  entry(host.host(), args, input, &result);
+  size_t ops = result.len;
+  vireo_release(&result);
+  return ops;
+}
+
+// A body that comes back unchanged is the host's group, one op, however many
+// statements it holds; one whose `;` had to be re-made goes back tree by
+// tree.
+TEST(Boundary, UnchangedBodyGoesBackAsOneOp) {
+  auto body = [](const char* statement, size_t n) {
+    std::string item = "async fn main() {";
+    for (size_t i = 0; i < n; ++i) item += statement;
+    return item + " }";
+  };
+  EXPECT_EQ(ops_for(vireo_main, body(" a(b);", 1)), ops_for(vireo_main, body(" a(b);", 500)));
+  EXPECT_EQ(ops_for(vireo_test, body(" a(b);", 1)), ops_for(vireo_test, body(" a(b);", 500)));
+  EXPECT_GT(ops_for(vireo_main, body(" a;;", 500)), ops_for(vireo_main, body(" a;;", 1)) + 1000);
+}
+
 TEST(Boundary, ReSpannedHostGroupCrossesAtItsNewSpan) {
   Host host;
   TokenStream in = host.stream("a (b)");
