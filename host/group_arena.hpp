@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <new>
 
 namespace vireo::token_arena {
 
@@ -17,8 +16,8 @@ class Arena {
   // Room for `count` blocks of the size of the first one asked for.
   static Arena* make(size_t count);
 
-  void* take(size_t bytes, size_t align);
-  void give_back(void* p, size_t bytes, size_t align) noexcept;
+  void* take(size_t bytes);
+  void give_back(void* p) noexcept;
   // The maker's own reference, dropped when it has made every group.
   void release() noexcept;
 
@@ -42,8 +41,10 @@ struct Allocator {
   template <class U>
   Allocator(const Allocator<U>& other) : arena(other.arena) {}
 
-  T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T), alignof(T))); }
-  void deallocate(T* p, size_t n) noexcept { arena->give_back(p, n * sizeof(T), alignof(T)); }
+  // Blocks are aligned as operator new aligns.
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  T* allocate(size_t n) { return static_cast<T*>(arena->take(n * sizeof(T))); }
+  void deallocate(T* p, size_t) noexcept { arena->give_back(p); }
 
   template <class U>
   friend bool operator==(const Allocator& a, const Allocator<U>& b) {
