@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/standalone/standalone_host.hpp"
+#include "host/standalone/string_literal.hpp"
 #include "host/token.hpp"
 
 namespace vireo::fuzz {
@@ -107,7 +108,7 @@ inline std::vector<std::string> shape(const TokenStream& stream) {
     } else if (t.is_punct()) {
       out.push_back(std::string(1, t.ch) + (t.spacing == Spacing::Joint ? " joint" : ""));
     } else {
-      out.push_back((t.is_ident() ? "ident " : "literal ") + std::string(t.text));
+      out.push_back((t.is_ident() ? "ident " : "literal ") + standalone::source_text(t));
     }
   }
   return out;
