@@ -3,8 +3,8 @@
 //   valgrind --tool=callgrind --toggle-collect=vireo_main
 //     build/expansion_cost blocks 250
 //
-// (with --toggle-collect=vireo_test for `test`) counts only what the core does inside the entry. `test` is a small test
-// function; `blocks N` a body of N statements `{ x x ... };` of 80 tokens
+// (with --toggle-collect=vireo_test for `test`) counts only what the core does inside the entry.
+// `test` is a small test function; `blocks N` a body of N statements `{ x x ... };` of 80 tokens
 // each; `block N` a body of one block of the same N * 80 tokens.
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
   vireo::standalone::Host host;
   vireo::TokenStream args = host.stream("", "a");
   vireo::TokenStream input = host.stream(item(shape, n));
-  vireo::standalone::Expanded out =
-      shape == "test" ? host.expand_attribute(vireo_test, args, input)
-                      : host.expand_attribute(vireo_main, args, input);
+  vireo::standalone::Expanded out = shape == "test"
+                                        ? host.expand_attribute(vireo_test, args, input)
+                                        : host.expand_attribute(vireo_main, args, input);
   if (out.failed) {
     std::fprintf(stderr, "failed: %s\n", out.message.c_str());
     return 1;
