@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "host/standalone/standalone_host.hpp"
+#include "reader_cases.hpp"
 
 namespace vireo {
 namespace {
 
 using standalone::to_text;
+using namespace testing_support;
 
 TEST(Attribute, OuterKeepsItsTreesAndMeta) {
   standalone::Host host;
@@ -81,36 +83,20 @@ TEST(Attribute, Peeks) {
   }
 }
 
-struct FailCase {
-  const char* input;
-  const char* message;  // "" when only the position is checked
-  const char* at;
+const FailCase kFailures[] = {
+    {"#", "unexpected end of input, expected square brackets", "call_site"},
+    {"#(a)", "expected square brackets", "1:2"},
+    {"#[a] # fn", "expected square brackets", "1:8"},
+    // The brackets hold exactly one meta item.
+    {"#[a b]", "unexpected token", "1:5"},
+    {"#[a, b]", "unexpected token", "1:4"},
+    {"#[]", "unexpected end of input, expected identifier", "1:2"},
+    {"#[a =]", "unexpected end of input, expected expression", "1:2"},
 };
 
-class AttributeFailTest : public testing::TestWithParam<FailCase> {};
-
-TEST_P(AttributeFailTest, ReportsWhereReadingStopped) {
-  const FailCase& tc = GetParam();
-  standalone::Host host;
-  TokenStream input = host.stream(tc.input);
-  Cursor c = Cursor::over(input);
-  Result<std::vector<Attribute>> attrs = parse_outer_attributes(c);
-  ASSERT_FALSE(attrs.ok());
-  if (*tc.message) {
-    EXPECT_EQ(attrs.error().message, tc.message);
-  }
-  EXPECT_EQ(host.where(attrs.error().start), tc.at);
+TEST(Attribute, FaultsReportWhereReadingStopped) {
+  expect_failures(kFailures, parse_outer_attributes);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, AttributeFailTest,
-    testing::Values(FailCase{"#", "unexpected end of input, expected square brackets", "call_site"},
-                    FailCase{"#(a)", "expected square brackets", "1:2"},
-                    FailCase{"#[a] # fn", "expected square brackets", "1:8"},
-                    // The brackets hold exactly one meta item.
-                    FailCase{"#[a b]", "unexpected token", "1:5"},
-                    FailCase{"#[a, b]", "unexpected token", "1:4"}, FailCase{"#[]", "", "1:2"},
-                    FailCase{"#[a =]", "", "1:2"}));
 
 }  // namespace
 }  // namespace vireo

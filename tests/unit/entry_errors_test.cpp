@@ -7,19 +7,31 @@
 #include "entry_expansion.hpp"
 #include "host/abi.h"
 #include "host/standalone/standalone_host.hpp"
-#include "src/entry/final_config.hpp"
-#include "src/entry/item_fn.hpp"
-#include "src/entry/parse_knobs.hpp"
 
 namespace vireo::entry {
 namespace {
 
 using standalone::to_text;
 
-enum class Before {
-  Fallback,  // the function rewritten with FALLBACK_CONFIG
-  Item,      // the item unchanged
-};
+// What the fallback configuration (a current-thread runtime with nothing
+// set) makes of a function whose body is `{}`, after its head.
+const std::string runtime_block =
+    "# [cfg (all ())] # [allow (clippy :: expect_used , clippy :: diverging_sub_expression , "
+    "clippy :: needless_return , clippy :: unwrap_in_result)] { return vireo :: runtime :: "
+    "Builder :: new_current_thread () . enable_all () . build () . expect (\"Failed building "
+    "the Runtime\") . block_on (body) ; } # [cfg (not (all ()))] { panic ! (\"fell through "
+    "checks\") }";
+
+std::string main_fallback(const std::string& head) {
+  return head + " { let body = async {} ; " + runtime_block + " }";
+}
+
+std::string test_fallback(const std::string& attrs, const std::string& head) {
+  return attrs + "# [:: core :: prelude :: v1 :: test] " + head +
+         " { let body = async {} ; vireo :: pin ! (body) ; let body : :: core :: pin :: Pin < & "
+         "mut dyn :: core :: future :: Future < Output = () >> = body ; " +
+         runtime_block + " }";
+}
 
 struct ErrorCase {
   VireoAttributeEntry entry;
@@ -28,18 +40,15 @@ struct ErrorCase {
   const char* message;
   const char* start;
   const char* end = nullptr;  // = start when null
-  Before before = Before::Fallback;
+  // What comes before the error; empty: the fallback of `async fn main() {}`.
+  std::string before = {};
 };
 
 bool is_test_entry(VireoAttributeEntry e) { return e == vireo_test || e == vireo_test_rt; }
 
 std::string expected_before(const ErrorCase& c) {
-  standalone::Host host;
-  TokenStream item = host.stream(c.item);
-  if (c.before == Before::Item) return to_text(item);
-  Result<ItemFn> read = read_item_fn(item);
-  if (!read.ok()) return "<unreadable: " + read.error().message + ">";
-  return to_text(parse_knobs(std::move(read).value(), is_test_entry(c.entry), FALLBACK_CONFIG));
+  if (!c.before.empty()) return c.before;
+  return is_test_entry(c.entry) ? test_fallback("", "fn main ()") : main_fallback("fn main ()");
 }
 
 class EntryErrorTest : public ::testing::TestWithParam<ErrorCase> {};
@@ -66,10 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, EntryErrorTest,
     ::testing::Values(
         ErrorCase{vireo_main, "", "fn main() {}",
-                  "the `async` keyword is missing from the function declaration", "1:1"},
+                  "the `async` keyword is missing from the function declaration", "1:1", nullptr,
+                  main_fallback("fn main ()")},
         // Not async hides every argument problem.
         ErrorCase{vireo_test, "flavor = \"bogus\"", "fn t() {}",
-                  "the `async` keyword is missing from the function declaration", "1:1"},
+                  "the `async` keyword is missing from the function declaration", "1:1", nullptr,
+                  test_fallback("", "fn t ()")},
         ErrorCase{vireo_main, "multi_thread", main_fn,
                   "Set the runtime flavor with #[vireo::main(flavor = \"multi_thread\")].", "a1:1"},
         ErrorCase{vireo_test, "Threaded_Scheduler", main_fn,
@@ -233,30 +244,33 @@ INSTANTIATE_TEST_SUITE_P(
     Drivers, EntryErrorTest,
     ::testing::Values(
         ErrorCase{vireo_main, "", "async fn main(x: u8) {}",
-                  "the main function cannot accept arguments", "1:10"},
+                  "the main function cannot accept arguments", "1:10", nullptr,
+                  main_fallback("fn main (x : u8)")},
         // The main check hides the arguments, which are never read.
         ErrorCase{vireo_main_rt, "flavor", "async fn main(x: u8) {}",
-                  "the main function cannot accept arguments", "1:10"},
+                  "the main function cannot accept arguments", "1:10", nullptr,
+                  main_fallback("fn main (x : u8)")},
         ErrorCase{vireo_test, "", "#[test] async fn t() {}",
                   "second test attribute is supplied, consider removing or changing the order of "
                   "your test attributes",
-                  "1:1", "1:2"},
-        ErrorCase{vireo_test, "flavor",
-                  "#[inline] #[::std::prelude::rust_2021::test] async fn t() {}",
-                  "second test attribute is supplied, consider removing or changing the order of "
-                  "your test attributes",
-                  "1:11", "1:12"},
+                  "1:1", "1:2", test_fallback("# [test] ", "fn t ()")},
+        ErrorCase{
+            vireo_test, "flavor", "#[inline] #[::std::prelude::rust_2021::test] async fn t() {}",
+            "second test attribute is supplied, consider removing or changing the order of "
+            "your test attributes",
+            "1:11", "1:12",
+            test_fallback("# [inline] # [:: std :: prelude :: rust_2021 :: test] ", "fn t ()")},
         ErrorCase{vireo_test, "", "async fn t() { #![test] }",
                   "second test attribute is supplied, consider removing or changing the order of "
                   "your test attributes",
-                  "1:16", "1:18"},
-        ErrorCase{vireo_main, "", "struct S;", "expected `fn`", "1:1", nullptr, Before::Item},
+                  "1:16", "1:18", test_fallback("# [test] ", "fn t ()")},
+        ErrorCase{vireo_main, "", "struct S;", "expected `fn`", "1:1", nullptr, "struct S ;"},
         ErrorCase{vireo_test, "flavor", "async fn f();", "expected curly braces", "1:13", nullptr,
-                  Before::Item},
+                  "async fn f () ;"},
         ErrorCase{vireo_main, "", "async fn f() {} x", "unexpected token", "1:17", nullptr,
-                  Before::Item},
+                  "async fn f () {} x"},
         ErrorCase{vireo_main, "", "async fn f()", "unexpected end of input, expected curly braces",
-                  "call_site", nullptr, Before::Item}));
+                  "call_site", nullptr, "async fn f ()"}));
 
 struct Passing {
   VireoAttributeEntry entry;

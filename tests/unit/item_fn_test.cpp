@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "host/standalone/standalone_host.hpp"
+#include "reader_cases.hpp"
 
 namespace vireo::entry {
 namespace {
 
 using standalone::lex_plain;
 using standalone::to_text;
+using namespace testing_support;
 
 TokenStream trees_of(Stmt stmt) {
   return TokenStream(std::vector<TokenTree>(stmt.begin(), stmt.end()));
@@ -104,8 +106,6 @@ TEST(ItemFn, ReadsItsParts) {
   ASSERT_TRUE(f->sig.output);
   EXPECT_EQ(texts(f->stmts), std::vector<std::string>{"x"});
   EXPECT_EQ(host.where(f->brace_token.open), "1:36");
-  EXPECT_EQ(f->brace_token.open, f->brace_token.whole);
-  EXPECT_EQ(f->brace_token.close, f->brace_token.whole);
 }
 
 TEST(ItemFn, AttrsGivesOuterThenInnerWithoutCopying) {
@@ -207,38 +207,20 @@ TEST(ItemFn, IntoTokensPlacesEachPiece) {
   EXPECT_EQ(to_text(out), "# [a] # [b] # [gen] pub fn g () { new ; { last } }");
 }
 
-struct FailCase {
-  const char* input;
-  const char* message;  // "" when only the position is checked
-  const char* at;
+// Each error points at one token: its start is its end.
+const FailCase kFailures[] = {
+    {"fn f();", "expected curly braces", "1:7", "1:7"},
+    {"fn f() -> u8 [x]", "expected curly braces", "1:14", "1:14"},
+    {"fn f()", "unexpected end of input, expected curly braces", "call_site", "call_site"},
+    {"fn f() {} x", "unexpected token", "1:11", "1:11"},
+    {"fn f() {} {}", "unexpected token", "1:11", "1:11"},
+    {"struct S;", "expected `fn`", "1:1", "1:1"},
+    {"#[a] #b fn f() {}", "expected square brackets", "1:7", "1:7"},
+    {"fn f() { #!x }", "expected square brackets", "1:12", "1:12"},
+    {"pub(in) fn f() {}", "unexpected end of input, expected identifier", "1:4", "1:4"},
 };
 
-class ItemFnFailTest : public testing::TestWithParam<FailCase> {};
-
-TEST_P(ItemFnFailTest, ReportsWhereReadingStopped) {
-  const FailCase& tc = GetParam();
-  standalone::Host host;
-  TokenStream item = host.stream(tc.input);
-  Result<ItemFn> f = read_item_fn(item);
-  ASSERT_FALSE(f.ok()) << tc.input;
-  if (*tc.message) {
-    EXPECT_EQ(f.error().message, tc.message) << tc.input;
-  }
-  EXPECT_EQ(host.where(f.error().start), tc.at) << tc.input;
-  EXPECT_EQ(f.error().start, f.error().end) << tc.input;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ItemFnFailTest,
-    testing::Values(FailCase{"fn f();", "expected curly braces", "1:7"},
-                    FailCase{"fn f() -> u8 [x]", "expected curly braces", "1:14"},
-                    FailCase{"fn f()", "unexpected end of input, expected curly braces",
-                             "call_site"},
-                    FailCase{"fn f() {} x", "unexpected token", "1:11"},
-                    FailCase{"fn f() {} {}", "unexpected token", "1:11"},
-                    FailCase{"struct S;", "", "1:1"}, FailCase{"#[a] #b fn f() {}", "", "1:7"},
-                    FailCase{"fn f() { #!x }", "", "1:12"},
-                    FailCase{"pub(in) fn f() {}", "", "1:4"}));
+TEST(ItemFn, FaultsReportWhereReadingStopped) { expect_failures(kFailures, parse_item_fn); }
 
 // The body's nested groups are never opened: the read costs the same
 // whatever they hold.

@@ -35,9 +35,12 @@ void expect_round_trips(const Sources& sources, Read read) {
 struct FailCase {
   const char* input;
   const char* message;
-  const char* where;  // the error's start, as Host::where gives it
+  const char* where;          // the error's start, as Host::where gives it
+  const char* end = nullptr;  // the error's end, when the case checks it
 };
 
+// Reads each input whole with `read`; each must fail with its message at
+// its place.
 template <class Cases, class Read>
 void expect_failures(const Cases& cases, Read read) {
   standalone::Host host;
@@ -50,6 +53,9 @@ void expect_failures(const Cases& cases, Read read) {
     }
     EXPECT_EQ(result.error().message, tc.message) << tc.input;
     EXPECT_EQ(host.where(result.error().start), tc.where) << tc.input;
+    if (tc.end != nullptr) {
+      EXPECT_EQ(host.where(result.error().end), tc.end) << tc.input;
+    }
   }
 }
 

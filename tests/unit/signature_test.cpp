@@ -5,11 +5,13 @@
 #include <string>
 
 #include "host/standalone/standalone_host.hpp"
+#include "reader_cases.hpp"
 
 namespace vireo {
 namespace {
 
 using standalone::to_text;
+using namespace testing_support;
 
 // Signatures as real code writes them: each must read whole and print back
 // token for token, spans and spacing included.
@@ -47,19 +49,7 @@ const char* const kRoundTrips[] = {
 };
 
 TEST(Signature, RealWorldSignaturesPrintBackExactly) {
-  standalone::Host host;
-  for (const char* source : kRoundTrips) {
-    TokenStream input = host.stream(source);
-    Result<Signature> sig = parse_all(input, parse_signature);
-    if (!sig.ok()) {
-      ADD_FAILURE() << source << ": " << sig.error().message << " at "
-                    << host.where(sig.error().start);
-      continue;
-    }
-    TokenStream printed;
-    to_tokens(printed, *sig);
-    EXPECT_EQ(host.dump(printed), host.dump(input)) << source;
-  }
+  expect_round_trips(kRoundTrips, parse_signature);
 }
 
 TEST(Signature, HoldsItsParts) {
@@ -109,72 +99,38 @@ TEST(Signature, ClearingAsyncDropsOnlyAsync) {
   EXPECT_EQ(host.dump(printed), host.dump(expected));
 }
 
-struct FailCase {
-  const char* input;
-  const char* message;  // "" when only the position is checked
-  const char* at;
+const FailCase kFailures[] = {
+    {"struct S;", "expected `fn`", "1:1"},
+    {"async f()", "expected `fn`", "1:7"},
+    {"fn", "unexpected end of input, expected identifier", "call_site"},
+    {"fn 1()", "expected identifier", "1:4"},
+    {"fn fn()", "expected identifier", "1:4"},
+    {"fn f", "unexpected end of input, expected parentheses", "call_site"},
+    {"fn f[]", "expected parentheses", "1:5"},
+    {"fn f(a: u8 b: u8)", "expected `,`", "1:12"},
+    {"fn f(a)", "unexpected end of input, expected `:`", "1:5"},
+    {"fn f(a: u8,,)", "expected pattern", "1:12"},
+    {"fn f(#[a] )", "unexpected end of input, expected pattern", "1:5"},
+    {"unsafe extern \"C\" fn f(..., a: u8)", "the variadic `...` must be the last parameter",
+     "1:24"},
+    {"fn f() ->", "unexpected end of input, expected type", "call_site"},
+    {"fn f() -> u8 u8", "unexpected token", "1:14"},
 };
 
-class SignatureFailTest : public testing::TestWithParam<FailCase> {};
-
-TEST_P(SignatureFailTest, ReportsWhereReadingStopped) {
-  const FailCase& tc = GetParam();
-  standalone::Host host;
-  TokenStream input = host.stream(tc.input);
-  Result<Signature> sig = parse_all(input, parse_signature);
-  ASSERT_FALSE(sig.ok()) << tc.input;
-  if (*tc.message) {
-    EXPECT_EQ(sig.error().message, tc.message) << tc.input;
-  }
-  EXPECT_EQ(host.where(sig.error().start), tc.at) << tc.input;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SignatureFailTest,
-    testing::Values(FailCase{"struct S;", "expected `fn`", "1:1"},
-                    FailCase{"async f()", "expected `fn`", "1:7"},
-                    FailCase{"fn", "unexpected end of input, expected identifier", "call_site"},
-                    FailCase{"fn 1()", "expected identifier", "1:4"},
-                    FailCase{"fn fn()", "expected identifier", "1:4"},
-                    FailCase{"fn f", "unexpected end of input, expected parentheses", "call_site"},
-                    FailCase{"fn f[]", "expected parentheses", "1:5"},
-                    FailCase{"fn f(a: u8 b: u8)", "expected `,`", "1:12"},
-                    FailCase{"fn f(a)", "unexpected end of input, expected `:`", "1:5"},
-                    FailCase{"fn f(a: u8,,)", "", "1:12"}, FailCase{"fn f(#[a] )", "", "1:5"},
-                    FailCase{"unsafe extern \"C\" fn f(..., a: u8)",
-                             "the variadic `...` must be the last parameter", "1:24"},
-                    FailCase{"fn f() ->", "", "call_site"},
-                    FailCase{"fn f() -> u8 u8", "unexpected token", "1:14"}));
+TEST(Signature, FaultsReportWhereReadingStopped) { expect_failures(kFailures, parse_signature); }
 
 // A nesting depth that the reader's guard must stop, far below what would
 // exhaust the stack and far above any real code.
-std::string deep(const char* open, const char* inner, const char* close) {
-  std::string s;
-  for (int i = 0; i < 100000; ++i) s += open;
-  s += inner;
-  for (int i = 0; i < 100000; ++i) s += close;
-  return s;
-}
-
 TEST(Signature, DeepNestingEndsInAnError) {
-  const std::string cases[] = {
-      "fn f(x: " + deep("(", "u8", ")") + ")",
-      "fn f(x: " + deep("Vec<", "u8", ">") + ")",
-      "fn f(x: " + deep("&", "u8", "") + ")",
-      "fn f(" + deep("(", "x", ")") + ": u8)",
-      "fn f() -> " + deep("[", "u8", "]"),
-      "fn f<T: " + deep("Fn(", "", ")") + ">()",
-      "fn f(#[a = " + deep("(", "1", ")") + "] x: u8)",
-      "fn f(#[a = " + deep("[", "1", "]") + "] x: u8)",
-  };
-  for (const std::string& source : cases) {
-    standalone::Host host;
-    TokenStream input = host.stream(source);
-    Result<Signature> sig = parse_all(input, parse_signature);
-    ASSERT_FALSE(sig.ok()) << source.substr(0, 20);
-    EXPECT_NE(sig.error().message.find("nested too deeply"), std::string::npos)
-        << sig.error().message;
-  }
+  constexpr int depth = 100000;
+  expect_too_deep("fn f(x: " + nested("(", "u8", ")", depth) + ")", parse_signature);
+  expect_too_deep("fn f(x: " + nested("Vec<", "u8", ">", depth) + ")", parse_signature);
+  expect_too_deep("fn f(x: " + nested("&", "u8", "", depth) + ")", parse_signature);
+  expect_too_deep("fn f(" + nested("(", "x", ")", depth) + ": u8)", parse_signature);
+  expect_too_deep("fn f() -> " + nested("[", "u8", "]", depth), parse_signature);
+  expect_too_deep("fn f<T: " + nested("Fn(", "", ")", depth) + ">()", parse_signature);
+  expect_too_deep("fn f(#[a = " + nested("(", "1", ")", depth) + "] x: u8)", parse_signature);
+  expect_too_deep("fn f(#[a = " + nested("[", "1", "]", depth) + "] x: u8)", parse_signature);
 }
 
 }  // namespace
