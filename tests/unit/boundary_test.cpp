@@ -18,34 +18,10 @@ namespace {
 using standalone::Expanded;
 using standalone::Host;
 
-// Every tree on one line, groups bracketed, with span ids: equal flattenings
-// mean equal streams. Iterative, for the deep cases.
-std::string flatten(const TokenStream& stream) {
-  struct Level {
-    const TokenTree* next;
-    const TokenTree* end;
-  };
-  std::string out;
-  std::vector<Level> stack{{stream.begin(), stream.end()}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.end) {
-      stack.pop_back();
-      out += "] ";
-      continue;
-    }
-    const TokenTree& t = *level.next++;
-    std::string at = "@" + std::to_string(t.span.id) + " ";
-    if (t.is_group()) {
-      out += "G" + std::to_string(static_cast<int>(t.delimiter)) + at + "[ ";
-      stack.push_back({t.stream().begin(), t.stream().end()});
-    } else if (t.is_punct()) {
-      out += std::string("P") + t.ch + (t.spacing == Spacing::Joint ? "+" : "") + at;
-    } else {
-      out += (t.is_ident() ? "I:" : "L:") + std::string(t.text) + at;
-    }
-  }
-  return out;
+// The host's dump with span ids in place of positions: equal dumps mean
+// equal streams, spans included.
+std::string dump_ids(const Host& host, const TokenStream& stream) {
+  return host.dump(stream, [](Span span) { return "#" + std::to_string(span.id); });
 }
 
 // Copies every tree as a tree of the core's own, so that everything goes
@@ -116,7 +92,7 @@ TEST_P(RoundTrip, ComesBackIdenticalByHandleAndAsOps) {
     TokenStream in = host.stream(GetParam());
     Expanded out = host.expand_function(entry, in);
     ASSERT_FALSE(out.failed) << out.message;
-    EXPECT_EQ(flatten(out.tokens), flatten(in)) << GetParam();
+    EXPECT_EQ(dump_ids(host, out.tokens), dump_ids(host, in)) << GetParam();
     EXPECT_EQ(host.dump(out.tokens), host.dump(in));
   }
 }
@@ -134,9 +110,13 @@ TEST(Boundary, HundredThousandDeepNestingComesBack) {
   Expanded as_ops = host.expand_function(remade, in);
   ASSERT_FALSE(as_ops.failed) << as_ops.message;
   EXPECT_EQ(host.groups_fetched(), depth);
-  std::string expected = flatten(in);
-  EXPECT_EQ(flatten(by_handle.tokens), expected);
-  EXPECT_EQ(flatten(as_ops.tokens), expected);
+  // A dump indents each level, too long at this depth: the text, and the
+  // innermost token's span.
+  EXPECT_EQ(standalone::to_text(by_handle.tokens), standalone::to_text(in));
+  EXPECT_EQ(standalone::to_text(as_ops.tokens), standalone::to_text(in));
+  const TokenStream* innermost = &as_ops.tokens;
+  while (innermost->back().is_group()) innermost = &innermost->back().stream();
+  EXPECT_EQ(host.where(innermost->back().span), "1:100003");
 }
 
 TEST(Boundary, InvisibleGroupsComeBack) {
@@ -151,7 +131,7 @@ TEST(Boundary, InvisibleGroupsComeBack) {
   for (VireoFunctionEntry entry : {identity, remade}) {
     Expanded out = host.expand_function(entry, in);
     ASSERT_FALSE(out.failed) << out.message;
-    EXPECT_EQ(flatten(out.tokens), flatten(in));
+    EXPECT_EQ(dump_ids(host, out.tokens), dump_ids(host, in));
     EXPECT_EQ(host.dump(out.tokens),
               "IDENT x 1:1\nGROUP none 1:1\n  IDENT a 1:3\n  PUNCT '+' alone 1:5\n"
               "  IDENT b 1:7\nGROUP none call_site\n");
@@ -167,9 +147,9 @@ TEST(Boundary, UnchangedGroupGoesBackByHandleUnopened) {
   EXPECT_EQ(out.tokens[3].host, in[3].host);
   EXPECT_EQ(host.groups_fetched(), 0u);
   // Reading the answer is the host's business, not an opening by the core.
-  std::string back = flatten(out.tokens);
+  std::string back = dump_ids(host, out.tokens);
   EXPECT_EQ(host.groups_fetched(), 0u);
-  EXPECT_EQ(back, flatten(in));
+  EXPECT_EQ(back, dump_ids(host, in));
 }
 
 // The ops an entry answers with, for `item` under an attribute without
