@@ -7,6 +7,7 @@
 
 #include "host/standalone/standalone_host.hpp"
 #include "host/token.hpp"
+#include "tools/expand/compile_errors.hpp"
 
 namespace vireo::entry::testing {
 
@@ -21,29 +22,16 @@ struct TakenApart {
   std::vector<ReportedError> errors;
 };
 
-// Finds every `::core::compile_error! { "..." }` at the top level.
+// Splits off every `::core::compile_error! { "..." }` at the top level.
 inline TakenApart take_apart(const standalone::Host& host, const TokenStream& out) {
   TakenApart parts;
-  const char* shape[] = {":", ":", "core", ":", ":", "compile_error", "!"};
-  for (size_t i = 0; i < out.size(); ++i) {
-    bool matches = i + 7 < out.size() && out[i + 7].is_group(Delimiter::Brace);
-    for (size_t k = 0; matches && k < 7; ++k) {
-      const TokenTree& t = out[i + k];
-      matches = t.is_punct() ? std::string(1, t.ch) == shape[k] : t.text == shape[k];
-    }
-    if (!matches) {
-      parts.function.push(out[i]);
-      continue;
-    }
-    std::string literal(out[i + 7].stream()[0].text);
-    std::string message;
-    for (size_t k = 1; k + 1 < literal.size(); ++k) {
-      if (literal[k] == '\\') ++k;  // the messages hold only \" and \\ escapes
-      message += literal[k];
-    }
-    parts.errors.push_back({message, host.where(out[i].span), host.where(out[i + 7].span)});
-    i += 7;
+  size_t next = 0;
+  for (const expand::CompileError& e : expand::compile_errors(out)) {
+    for (; next < e.first; ++next) parts.function.push(out[next]);
+    parts.errors.push_back({e.message, host.where(e.start), host.where(e.end)});
+    next = e.last;
   }
+  for (; next < out.size(); ++next) parts.function.push(out[next]);
   return parts;
 }
 

@@ -31,6 +31,8 @@ std::vector<CompileError> compile_errors(const TokenStream& output) {
   while (!c.eof()) {
     Cursor at = c;
     if (auto e = read_compile_error(at)) {
+      e->first = static_cast<size_t>(c.ptr - output.begin());
+      e->last = static_cast<size_t>(at.ptr - output.begin());
       found.push_back(std::move(*e));
       c = at;
     } else {

@@ -2,6 +2,7 @@
 // emit at the top level of their output.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct CompileError {
   std::string message;
   Span start;  // the path's
   Span end;    // the braces'
+  // The invocation's top-level trees in the output, [first, last): what is
+  // left around them is the output without its errors.
+  size_t first = 0;
+  size_t last = 0;
 };
 
 std::vector<CompileError> compile_errors(const TokenStream& output);
