@@ -10,8 +10,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
-# Cheap, broad stages first; core_symbols checks the archives that unit,
-# adapter_clang and e2e built.
+# Cheap, broad stages first. Each stage builds what it checks, so any one
+# runs alone on a fresh clone.
 STAGES=(unit adapter package adapter_clang e2e ide example compilers core_symbols sanitizers fuzz)
 
 host_triple() {
@@ -29,8 +29,8 @@ stage_unit() {
   ctest --test-dir build-test-gcc --output-on-failure -j "$JOBS"
 }
 
-# The core archives (CMake's and cargo's) make no I/O calls and hold no
-# writable globals.
+# The core archives (CMake's and cargo's, each built first) make no I/O calls
+# and hold no writable globals.
 stage_core_symbols() { bash tools/stages/core_symbols.sh; }
 
 # The adapter's own tests: the checks on what the core hands back.
