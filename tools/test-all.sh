@@ -54,60 +54,10 @@ stage_e2e() {
   python3 tests/e2e/catalogue.py
 }
 
-# The IDE's macro server loads the same plug-in with spans that carry no
-# source positions; the adapter must not depend on them.
-stage_ide() {
-  local tool
-  tool=$(ide_expand_tool) || { echo "ide-expand not found: stage skipped"; return 0; }
-  local dylib got want='::core::compile_error! { "The #[vireo::main] macro requires rt or rt-multi-thread." }'
-  dylib=$(plugin_dylib)
-  got=$("$tool" "$dylib" main_fail 'async fn main() {}')
-  if [ "$got" != "$want" ]; then
-    printf 'ide-expand main_fail gave:\n%s\nwanted:\n%s\n' "$got" "$want"
-    return 1
-  fi
-  echo "ide: main_fail expands in the IDE's macro server"
-
-  # Mid-typing input: an unfinished expression in the body (which the macro
-  # carries unread) and a missing comma between arguments. The function must
-  # come back rewritten, followed by exactly one error.
-  got=$("$tool" "$dylib" main 'async fn main() { let port = config.; serve(port).await; }' \
-    --attr 'flavor = "current_thread" worker_threads = 2')
-  local start='fn main() { let body = async { let port = config.; serve(port).await; }; '
-  local error='::core::compile_error! { "expected `,`" }'
-  if [[ "$got" != "$start"*"block_on(body); }"*" } $error" ]] ||
-    [ "$(grep -o 'compile_error!' <<<"$got" | wc -l)" -ne 1 ]; then
-    printf 'ide-expand main, mid-typing, gave:\n%s\nwanted it to start with:\n%s\nand end with its one error:\n%s\n' \
-      "$got" "$start" "$error"
-    return 1
-  fi
-  echo "ide: a half-typed function comes back rewritten with one error"
-}
-
-# Builds the plug-in as the e2e stage and the example do, and prints the
-# dylib's path.
-plugin_dylib() {
-  local host
-  host=$(host_triple)
-  CARGO_TARGET_DIR=tests/e2e/target/shared cargo build --offline --quiet --message-format=json \
-    --target "$host" --manifest-path examples/hello/Cargo.toml |
-    python3 -c 'import json, sys
-for line in sys.stdin:
-    r = json.loads(line)
-    if r.get("reason") == "compiler-artifact" and r["target"]["name"] == "vireo_macros":
-        print(next(f for f in r["filenames"] if f.endswith(".so")))'
-}
-
-ide_expand_tool() {
-  local candidate
-  for candidate in "$ROOT/../shared/tools/ide-expand" /work/shared/tools/ide-expand; do
-    if [ -x "$candidate" ] || [ -f "$candidate" ]; then
-      echo "$candidate"
-      return 0
-    fi
-  done
-  return 1
-}
+# The IDE's macro server loads the same plug-in with its own tokens and
+# spans that carry no source positions; the adapter must not depend on them.
+# Cases: tests/ide/cases.py.
+stage_ide() { python3 tests/ide/run.py; }
 
 # The README's example program runs.
 stage_example() {

@@ -1,0 +1,53 @@
+"""The IDE cases: each an attribute macro of the plug-in applied to an item,
+expanded by the IDE's macro server.
+
+`item` and `attr` are Rust text, `⟦ ... ⟧` an invisible group. The output,
+printed one line as `tokens.to_text` does (`fn main () { a . b ; }`), must
+equal `text`, or start with `start` and end with `end`. `errors` is the
+number of `::core::compile_error!` at its top level (with `text`, the text
+already says). A case with `known_failure` is expected to fail, for the
+reason given: the stage fails when it passes, so that the mark comes off.
+"""
+
+from __future__ import annotations
+
+from dataclasses import dataclass
+from typing import Optional
+
+
+@dataclass
+class Case:
+    name: str
+    macro: str
+    item: str
+    attr: str = ""
+    text: Optional[str] = None
+    start: str = ""
+    end: str = ""
+    errors: Optional[int] = None
+    known_failure: str = ""
+
+
+RUNTIME_TAIL = (
+    '. block_on (body) ; } # [cfg (not (all ()))] { panic ! ("fell through checks") } }'
+)
+
+CASES = [
+    Case("main_fail gives its one error and drops the item", "main_fail", "async fn main() {}",
+         text=':: core :: compile_error ! { "The #[vireo::main] macro requires rt or rt-multi-thread." }'),
+    # Mid-typing: an unfinished expression in the body, which the macro
+    # carries unread, and a missing comma between the arguments.
+    Case("a half-typed function comes back rewritten with one error", "main",
+         "async fn main() { let port = config.; serve(port).await; }",
+         attr='flavor = "current_thread" worker_threads = 2',
+         start="fn main () { let body = async { let port = config .; serve (port) . await ; } ; ",
+         end=RUNTIME_TAIL + ' :: core :: compile_error ! { "expected `,`" }', errors=1),
+    # `$v:vis` and `$(#[$m:meta])*` of a `macro_rules!` reach the attribute
+    # as invisible groups, which come back as written.
+    Case("a visibility in an invisible group", "main", "⟦pub⟧ async fn main() {}",
+         start="⟦pub⟧ fn main () { let body = async {} ; ", end=RUNTIME_TAIL, errors=0,
+         known_failure="the readers do not yet look through invisible groups"),
+    Case("an attribute in an invisible group", "test", "#[⟦inline⟧] async fn t() {}",
+         start="# [⟦inline⟧] # [:: core :: prelude :: v1 :: test] fn t () {", end=RUNTIME_TAIL,
+         errors=0, known_failure="the readers do not yet look through invisible groups"),
+]
