@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "host/standalone/standalone_host.hpp"
+#include "reader_cases.hpp"
 
 namespace vireo {
 namespace {
 
 using standalone::to_text;
+using namespace testing_support;
 
 struct MetaCase {
   const char* input;
@@ -91,35 +93,18 @@ INSTANTIATE_TEST_SUITE_P(Lists, MetaListTest,
                                          // The `,` inside the value's group belongs to the value.
                                          ListCase{"a = f(1, 2), b", {"a = f (1 , 2)", "b"}}));
 
-struct FailCase {
-  const char* input;
-  const char* message;  // "" when only the position is checked
-  const char* at;
+const FailCase kListFailures[] = {
+    {"flavor = \"current_thread\" worker_threads = 2", "expected `,`", "a1:27"},
+    {"a(b) c", "expected `,`", "a1:6"},
+    {"a b", "expected `,`", "a1:3"},
+    {"a,, b", "expected identifier", "a1:3"},
+    {", a", "expected identifier", "a1:1"},
+    {"a =", "unexpected end of input, expected expression", "call_site"},
+    {"a = ,", "expected expression", "a1:5"},
+    {"1 = 2", "expected identifier", "a1:1"},
 };
 
-class MetaListFailTest : public testing::TestWithParam<FailCase> {};
-
-TEST_P(MetaListFailTest, StopsAtTheFirstFault) {
-  const FailCase& tc = GetParam();
-  standalone::Host host;
-  TokenStream input = host.stream(tc.input, "a");
-  Result<std::vector<Meta>> list = parse_all(input, parse_meta_list);
-  ASSERT_FALSE(list.ok());
-  if (*tc.message) {
-    EXPECT_EQ(list.error().message, tc.message);
-  }
-  EXPECT_EQ(host.where(list.error().start), tc.at);
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, MetaListFailTest,
-                         testing::Values(FailCase{"flavor = \"current_thread\" worker_threads = 2",
-                                                  "expected `,`", "a1:27"},
-                                         FailCase{"a(b) c", "expected `,`", "a1:6"},
-                                         FailCase{"a b", "expected `,`", "a1:3"},
-                                         FailCase{"a,, b", "", "a1:3"}, FailCase{", a", "", "a1:1"},
-                                         FailCase{"a =", "", "call_site"},
-                                         FailCase{"a = ,", "", "a1:5"},
-                                         FailCase{"1 = 2", "", "a1:1"}));
+TEST(MetaList, StopsAtTheFirstFault) { expect_failures(kListFailures, parse_meta_list, "a"); }
 
 }  // namespace
 }  // namespace vireo

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "host/quote.hpp"
 #include "host/standalone/standalone_host.hpp"
@@ -40,12 +41,12 @@ struct FailCase {
 };
 
 // Reads each input whole with `read`; each must fail with its message at
-// its place.
+// its place. `origin` tags the places as Host::stream does ("a": arguments).
 template <class Cases, class Read>
-void expect_failures(const Cases& cases, Read read) {
+void expect_failures(const Cases& cases, Read read, std::string_view origin = "") {
   standalone::Host host;
   for (const FailCase& tc : cases) {
-    TokenStream input = host.stream(tc.input);
+    TokenStream input = host.stream(tc.input, origin);
     auto result = parse_all(input, read);
     if (result.ok()) {
       ADD_FAILURE() << tc.input << ": read without error";
