@@ -34,7 +34,8 @@ RUNTIME_TAIL = (
 
 CASES = [
     Case("main_fail gives its one error and drops the item", "main_fail", "async fn main() {}",
-         text=':: core :: compile_error ! { "The #[vireo::main] macro requires rt or rt-multi-thread." }'),
+         text=':: core :: compile_error ! '
+              '{ "The #[vireo::main] macro requires rt or rt-multi-thread." }'),
     # Mid-typing: an unfinished expression in the body, which the macro
     # carries unread, and a missing comma between the arguments.
     Case("a half-typed function comes back rewritten with one error", "main",

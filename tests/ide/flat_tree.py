@@ -83,8 +83,9 @@ def read(tree: dict) -> Group:
                 group.children.append(built[k])
             elif tag == 1:
                 span, symbol, kind, suffix = literals[k]
-                group.children.append(Literal(kind & 0xFF, text[symbol],
-                                              "" if suffix == NONE else text[suffix], kind >> 8, span))
+                suffix_text = "" if suffix == NONE else text[suffix]
+                literal = Literal(kind & 0xFF, text[symbol], suffix_text, kind >> 8, span)
+                group.children.append(literal)
             elif tag == 2:
                 span, char, joint = puncts[k]
                 group.children.append(Punct(chr(char), joint == 1, span))

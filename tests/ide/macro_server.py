@@ -63,7 +63,8 @@ class MacroServer:
         try:
             version = self._call("ApiVersionCheck", {})
             if version != API_VERSION:
-                raise ProtocolError(f"server speaks API version {version}, this driver {API_VERSION}")
+                raise ProtocolError(f"server speaks API version {version}, "
+                                    f"this driver {API_VERSION}")
             config = self._call("SetConfig", {"span_mode": "RustAnalyzer"})
             if config != {"span_mode": "RustAnalyzer"}:
                 raise ProtocolError(f"server refused the IDE's span mode: {config!r}")

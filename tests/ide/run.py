@@ -20,7 +20,7 @@ from pathlib import Path
 
 from cases import CASES, Case
 from macro_server import MacroServer, ProtocolError, ServerError, server_path
-from tokens import Ident, Punct, to_text
+from tokens import Ident, LexError, Punct, to_text
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -53,6 +53,8 @@ def check(server: MacroServer, dylib: str, case: Case) -> list:
         trees = server.expand(dylib, case.macro, case.item, case.attr)
     except ServerError as e:
         return [f"the server reported: {e}"]
+    except LexError as e:
+        return [f"the case's text does not lex: {e}"]
     got = to_text(trees)
     faults = []
     if case.text is not None and got != case.text:

@@ -155,8 +155,9 @@ def _leaf(text: str, i: int, out: list, span) -> int:
     m = _NUMBER.match(text, i)
     if m:
         digits = m.group(0)
-        is_float = "." in digits or (digits[:2] not in ("0x", "0o", "0b") and re.search("[eE]", digits))
-        return _literal(text, i, m.end(), out, span, Literal(LIT_FLOAT if is_float else LIT_INT, digits))
+        based = digits[:2] in ("0x", "0o", "0b")
+        kind = LIT_FLOAT if "." in digits or (not based and re.search("[eE]", digits)) else LIT_INT
+        return _literal(text, i, m.end(), out, span, Literal(kind, digits))
     c = text[i]
     if c in PUNCT_CHARS:
         # Joint to a following punct, not to a lifetime's quote; that quote is
