@@ -1,11 +1,17 @@
-// Lexing throughput on about 1 MB of generated source that looks like a real
-// crate: items, generics, doc comments, strings, numbers and nesting.
+// Lexing throughput: the lexer alone, the standalone host reading a file
+// into its trees, and the core's lexing at one span. The text is about 1 MB
+// of generated source that looks like a real crate, or the file named by
+// VIREO_BENCH_CORPUS (bench/viewer_scale.py makes one of real code).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host/lex/lex_stream.hpp"
 #include "host/lex/lexer.hpp"
+#include "host/standalone/standalone_host.hpp"
 
 namespace {
 
@@ -38,29 +44,68 @@ std::string module_text(size_t i) {
          "    }\n}\n\n";
 }
 
-std::string generated_source(size_t bytes) {
-  std::string out;
-  for (size_t i = 0; out.size() < bytes; ++i) out += module_text(i);
-  return out;
+const std::string& source() {
+  static const std::string text = [] {
+    if (const char* path = std::getenv("VIREO_BENCH_CORPUS")) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream all;
+      all << in.rdbuf();
+      return all.str();
+    }
+    std::string out;
+    for (size_t i = 0; out.size() < (1u << 20); ++i) out += module_text(i);
+    return out;
+  }();
+  return text;
+}
+
+void count_bytes(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source().size()));
 }
 
 void BM_Lex(benchmark::State& state) {
-  const std::string source = generated_source(1 << 20);
   for (auto _ : state) {
-    vireo::LexResult r = vireo::lex(source);
+    vireo::LexResult r = vireo::lex(source());
     benchmark::DoNotOptimize(r);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+  count_bytes(state);
 }
 BENCHMARK(BM_Lex)->Unit(benchmark::kMillisecond);
 
-void BM_LexAt(benchmark::State& state) {
-  const std::string source = generated_source(1 << 20);
+// The lexer as the viewer drives it: lexemes handed over in runs.
+struct CountingSink final : vireo::LexemeSink {
+  size_t count = 0;
+  void take(const vireo::Lexeme*, size_t n) override { count += n; }
+};
+
+void BM_LexFileInto(benchmark::State& state) {
   for (auto _ : state) {
-    auto r = vireo::lex_at(source, vireo::Span{});
+    CountingSink sink;
+    auto error = vireo::lex_file_into(source(), vireo::Edition::E2021, sink);
+    benchmark::DoNotOptimize(error);
+    benchmark::DoNotOptimize(sink.count);
+  }
+  count_bytes(state);
+}
+BENCHMARK(BM_LexFileInto)->Unit(benchmark::kMillisecond);
+
+// What the viewer reads before it walks: the file as the host's trees.
+void BM_HostStreamFile(benchmark::State& state) {
+  for (auto _ : state) {
+    vireo::standalone::Host host;
+    vireo::TokenStream top = host.stream_file(source(), vireo::Edition::E2021);
+    benchmark::DoNotOptimize(top);
+  }
+  count_bytes(state);
+}
+BENCHMARK(BM_HostStreamFile)->Unit(benchmark::kMillisecond);
+
+void BM_LexAt(benchmark::State& state) {
+  for (auto _ : state) {
+    auto r = vireo::lex_at(source(), vireo::Span{});
     benchmark::DoNotOptimize(r);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+  count_bytes(state);
 }
 BENCHMARK(BM_LexAt)->Unit(benchmark::kMillisecond);
 

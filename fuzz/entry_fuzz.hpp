@@ -58,7 +58,7 @@ inline Input split_input(const uint8_t* data, size_t size) {
 inline void add_positions(std::unordered_set<std::string>& out, std::string_view source,
                           std::string_view origin) {
   LexResult lexed = lex(source);
-  for (const Lexeme& l : std::get<std::vector<Lexeme>>(lexed)) {
+  for (const Lexeme& l : std::get<Lexed>(lexed).lexemes) {
     out.insert(std::string(origin) + std::to_string(l.line) + ":" + std::to_string(l.column));
   }
 }

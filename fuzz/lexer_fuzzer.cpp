@@ -1,5 +1,6 @@
 // The lexer on any bytes: an error or lexemes, never a crash; lexemes lie
 // inside the text in order; and printed text lexes back to the same lexemes.
+// Every edition, and the file form that streams its lexemes, stay in place.
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,29 @@ bool same_lexeme(const Lexeme& a, const Lexeme& b) {
          (a.kind != LexemeKind::Punct || a.spacing == b.spacing);
 }
 
-void check_positions(const std::vector<Lexeme>& lexemes, size_t size) {
+void check_positions(const Lexeme* lexemes, size_t count, size_t size) {
   uint32_t last = 0;
-  for (const Lexeme& l : lexemes) {
-    if (l.offset < last || (size > 0 && l.offset >= size)) fuzz::broken("lexeme out of place");
-    last = l.offset;
+  for (const Lexeme* l = lexemes; l != lexemes + count; ++l) {
+    if (l->offset < last || (size > 0 && l->offset >= size) ||
+        size_t{l->offset} + l->length > size) {
+      fuzz::broken("lexeme out of place");
+    }
+    last = l->offset;
+  }
+}
+
+struct CheckingSink final : LexemeSink {
+  size_t size;
+  explicit CheckingSink(size_t n) : size(n) {}
+  void take(const Lexeme* lexemes, size_t count) override { check_positions(lexemes, count, size); }
+};
+
+void check_editions(std::string_view text) {
+  for (Edition e : {Edition::E2015, Edition::E2018, Edition::E2021, Edition::E2024}) {
+    CheckingSink sink(text.size());
+    auto error = lex_file_into(text, e, sink);
+    if (error && (error->offset > text.size() || error->message.empty()))
+      fuzz::broken("lex error out of place");
   }
 }
 
@@ -39,17 +58,18 @@ void check_positions(const std::vector<Lexeme>& lexemes, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  check_editions(text);
   auto lexed = lex(text);
   if (auto* error = std::get_if<LexError>(&lexed)) {
     if (error->offset > size || error->message.empty()) fuzz::broken("lex error out of place");
     return 0;
   }
-  const auto& first = std::get<std::vector<Lexeme>>(lexed);
-  check_positions(first, size);
+  const auto& first = std::get<Lexed>(lexed).lexemes;
+  check_positions(first.data(), first.size(), size);
   std::string printed = standalone::to_text(standalone::lex_plain(text));
   auto again = lex(printed);
   if (again.index() != 0) fuzz::broken("printed text does not lex", printed);
-  const auto& second = std::get<std::vector<Lexeme>>(again);
+  const auto& second = std::get<Lexed>(again).lexemes;
   if (first.size() != second.size()) fuzz::broken("printed text lexes to other lexemes", printed);
   for (size_t i = 0; i < first.size(); ++i) {
     if (!same_lexeme(first[i], second[i]))

@@ -29,9 +29,10 @@ LexOr<std::optional<DocComment>> lex_line_comment(Scanner& s) {
   s.advance(eol - start.offset);
   if (!doc) return std::nullopt;
   std::string_view text = s.since(start).substr(3);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);  // nor in the span
   if (auto e = check_doc_text(text, start)) return *e;
-  return std::optional<DocComment>(DocComment{inner, std::string(text), start});
+  return std::optional<DocComment>(
+      DocComment{inner, std::string(text), start, static_cast<uint32_t>(text.size() + 3)});
 }
 
 // `/** */` and `/*! */` are doc comments, but `/**/` and `/***` are not.
@@ -62,7 +63,8 @@ LexOr<std::optional<DocComment>> lex_block_comment(Scanner& s) {
   std::string_view all = s.since(start);
   std::string_view text = all.substr(3, all.size() - 5);
   if (auto e = check_doc_text(text, start)) return *e;
-  return std::optional<DocComment>(DocComment{inner, literal_text(text), start});
+  return std::optional<DocComment>(
+      DocComment{inner, crlf_to_lf(text), start, static_cast<uint32_t>(all.size())});
 }
 
 }  // namespace

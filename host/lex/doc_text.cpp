@@ -54,6 +54,12 @@ std::string escape_doc(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   for (size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7f && b != '\\' && b != '"' && b != '\'') {  // as itself
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
     Decoded d = decode_utf8(text, i);
     append_escaped(out, d.ch);
     i += d.len;

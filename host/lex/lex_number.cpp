@@ -90,9 +90,9 @@ LexOr<Lexeme> lex_number(Scanner& s) {
   if (std::get<bool>(is_float) && base != 10) {
     return Scanner::error(start, LexMessage::float_base, base_name(base));
   }
-  eat_suffix(s);
+  if (auto e = eat_suffix(s)) return *e;
   Lexeme l = s.lexeme(LexemeKind::Literal, start);
-  l.text = std::string(s.since(start));
+  l.text = s.since(start);
   return l;
 }
 

@@ -86,10 +86,10 @@ LexOr<size_t> check_contents(Scanner s, uint32_t end, QuoteKind kind) {
   return count;
 }
 
-Lexeme finish(Scanner& s, Mark start) {
-  eat_suffix(s);
+LexOr<Lexeme> finish(Scanner& s, Mark start) {
+  if (auto e = eat_suffix(s)) return *e;
   Lexeme l = s.lexeme(LexemeKind::Literal, start);
-  l.text = literal_text(s.since(start));
+  l.text = literal_text(s, s.since(start));
   return l;
 }
 
@@ -140,5 +140,17 @@ LexOr<Lexeme> lex_raw_string(Scanner& s, Mark start, QuoteKind kind) {
 }
 
 LexOr<Lexeme> lex_string(Scanner& s) { return lex_quoted(s, s.mark(), QuoteKind::Str); }
+
+// #"x"    ##"x"##    ##    #"x
+// ^~~~    ^~~~~~~    ^^    plain `#`: the string's own error follows
+std::optional<LexError> check_reserved_hashes(const Scanner& s) {
+  if (!s.from(Edition::E2024) || (s.peek(1) != '#' && s.peek(1) != '"')) return std::nullopt;
+  Scanner probe = s;
+  while (probe.peek() == '#') probe.advance(1);
+  if (probe.peek() != '"') return s.error_here(LexMessage::reserved_hashes);
+  probe.advance(1);
+  if (!find_end(probe, '"')) return std::nullopt;
+  return s.error_here(LexMessage::reserved_string);
+}
 
 }  // namespace vireo::lexing

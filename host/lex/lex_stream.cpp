@@ -47,7 +47,7 @@ TokenStream build(const std::vector<Lexeme>& lexemes, Span span) {
 Result<TokenStream> lex_at(std::string_view text, Span span) {
   LexResult lexed = lex(text);
   if (auto* error = std::get_if<LexError>(&lexed)) return SyntaxError::at(span, error->message);
-  return build(std::get<std::vector<Lexeme>>(lexed), span);
+  return build(std::get<Lexed>(lexed).lexemes, span);
 }
 
 }  // namespace vireo

@@ -8,7 +8,7 @@
 namespace vireo::lexing {
 namespace {
 
-// Names that an `r#` cannot make into an identifier.
+// Names that an `r#` cannot make into an identifier or a lifetime.
 bool can_be_raw(std::string_view name) {
   return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
 }
@@ -24,7 +24,7 @@ LexOr<Lexeme> lex_raw_ident(Scanner& s, Mark start) {
     return Scanner::error(start, LexMessage::forbidden_raw_ident, s.since(name));
   }
   Lexeme l = s.lexeme(LexemeKind::Ident, start);
-  l.text = std::string(s.since(start));
+  l.text = ident_text(s, s.since(start));
   return l;
 }
 
@@ -32,7 +32,8 @@ bool starts_raw_string(const Scanner& s, size_t k) {
   return s.peek(k) == 'r' && (s.peek(k + 1) == '"' || s.peek(k + 1) == '#');
 }
 
-// The literal a `b` or `c` prefix starts, if it starts one.
+// The literal a `b` or `c` prefix starts, if it starts one. C strings came
+// with 2021; before, `c"x"` is an ident and a string.
 std::optional<LexOr<Lexeme>> lex_prefixed(Scanner& s, Mark start) {
   char p = s.peek();
   if (p == 'r' && s.peek(1) == '#' && is_ident_start(s.peek_char(2)))
@@ -40,7 +41,7 @@ std::optional<LexOr<Lexeme>> lex_prefixed(Scanner& s, Mark start) {
   if (p == 'r' && (s.peek(1) == '"' || s.peek(1) == '#')) {
     return lex_raw_string(s, start, QuoteKind::Str);
   }
-  if (p != 'b' && p != 'c') return std::nullopt;
+  if (p != 'b' && (p != 'c' || !s.from(Edition::E2021))) return std::nullopt;
   QuoteKind kind = p == 'b' ? QuoteKind::ByteStr : QuoteKind::CStr;
   if (starts_raw_string(s, 1)) {
     s.advance(1);
@@ -53,29 +54,33 @@ std::optional<LexOr<Lexeme>> lex_prefixed(Scanner& s, Mark start) {
   return std::nullopt;
 }
 
-// A plain identifier. One followed at once by a quote or `#` is a prefix the
-// language reserves, not an identifier.
+// A plain identifier. From 2021, one followed at once by a quote or `#` is
+// a prefix the language reserves, not an identifier.
 LexOr<Lexeme> lex_plain_ident(Scanner& s, Mark start) {
   s.advance_char();
   eat_ident(s);
   char next = s.peek();
-  if (next == '#' || next == '"' || next == '\'') {
+  if ((next == '#' || next == '"' || next == '\'') && s.from(Edition::E2021)) {
     return Scanner::error(start, LexMessage::unknown_prefix, s.since(start));
   }
   Lexeme l = s.lexeme(LexemeKind::Ident, start);
-  l.text = std::string(s.since(start));
+  l.text = ident_text(s, s.since(start));
   return l;
 }
 
-// The name after a lifetime's `'`: an identifier, raw or not, never a prefix.
-Lexeme lex_lifetime_name(Scanner& s) {
-  Mark start = s.mark();
-  if (s.peek() == 'r' && s.peek(1) == '#' && is_ident_start(s.peek_char(2))) s.advance(2);
+// The `'` and the name of a lifetime, both spanning the whole lifetime.
+void push_lifetime(Scanner& s, Mark start, bool raw, std::vector<Lexeme>& out) {
+  s.advance(raw ? 3 : 1);
   s.advance_char();
   eat_ident(s);
-  Lexeme l = s.lexeme(LexemeKind::Ident, start);
-  l.text = std::string(s.since(start));
-  return l;
+  Lexeme quote = s.lexeme(LexemeKind::Punct, start);
+  quote.ch = '\'';
+  quote.spacing = Spacing::Joint;
+  out.push_back(quote);
+  Lexeme name = s.lexeme(LexemeKind::Ident, start);
+  std::string_view written = s.since(start).substr(1);
+  name.text = ident_text(s, written);
+  out.push_back(name);
 }
 
 std::optional<LexError> lex_char_literal(Scanner& s, Mark start, std::vector<Lexeme>& out) {
@@ -93,31 +98,35 @@ LexOr<Lexeme> lex_word(Scanner& s) {
   return lex_plain_ident(s, start);
 }
 
-// 'a    'r#a    'a'    'ab'
-// ^^    ^~~~    ^~~    ^~~~ error: a char literal of two characters
+// 'a    'r#a    'a'    'ab'    'a#
+// ^^    ^~~~    ^~~    ^~~~    ^~ error from 2021: a reserved prefix
 // A `'` starts a lifetime when an identifier follows that no `'` closes.
+// Raw lifetimes came with 2021; before, `'r#a` is `'r`, `#` and `a`.
 std::optional<LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out) {
   Mark start = s.mark();
   Scanner probe = s;
   probe.advance(1);
   char32_t first = probe.peek_char();
-  bool raw = first == 'r' && probe.peek(1) == '#' && is_ident_start(probe.peek_char(2));
+  bool raw = first == 'r' && probe.peek(1) == '#' && is_ident_start(probe.peek_char(2)) &&
+             s.from(Edition::E2021);
   bool digit = first >= '0' && first <= '9';
   bool maybe_lifetime = probe.peek(probe.char_len()) != '\'' && (is_ident_start(first) || digit);
   if (!maybe_lifetime) return lex_char_literal(s, start, out);
   probe.advance(raw ? 2 : 0);
+  Mark name = probe.mark();
   probe.advance_char();
   eat_ident(probe);
   if (!raw && probe.peek() == '\'') {
     return Scanner::error(start, LexMessage::char_too_long);
   }
   if (digit) return Scanner::error(start, LexMessage::lifetime_starts_with_number);
-  Lexeme quote = s.lexeme(LexemeKind::Punct, start);
-  quote.ch = '\'';
-  quote.spacing = Spacing::Joint;
-  out.push_back(std::move(quote));
-  s.advance(1);
-  out.push_back(lex_lifetime_name(s));
+  if (raw && !can_be_raw(probe.since(name))) {
+    return Scanner::error(start, LexMessage::forbidden_raw_lifetime, probe.since(name));
+  }
+  if (!raw && probe.peek() == '#' && s.from(Edition::E2021)) {
+    return Scanner::error(start, LexMessage::unknown_prefix, probe.since(start));
+  }
+  push_lifetime(s, start, raw, out);
   return std::nullopt;
 }
 

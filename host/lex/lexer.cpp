@@ -15,10 +15,19 @@ using lexing::LexOr;
 using lexing::Mark;
 using lexing::Scanner;
 
+// Where an unclosed delimiter opened.
+struct OpenDelimiter {
+  Delimiter delimiter;
+  Mark at;
+};
+
 class Lexer {
  public:
-  explicit Lexer(std::string_view source) : s_(source) {}
-  LexResult run();
+  // Hands lexemes to `sink` as it goes when given one; else keeps them all.
+  Lexer(std::string_view source, Edition edition, LexemeSink* sink = nullptr)
+      : s_(source, edition, &out_.made), sink_(sink) {}
+  // Drops a shebang line first when `file`.
+  LexResult run(bool file);
 
  private:
   std::optional<LexError> step();
@@ -27,110 +36,137 @@ class Lexer {
   std::optional<LexError> push(LexOr<Lexeme> lexeme);
   void punct(Mark at, char ch);
   void doc_comment(const lexing::DocComment& doc);
-  void skip_whitespace();
+  void skip_shebang();
+  void flush(bool all);
   LexError unknown_token() const;
 
+  Lexed out_;  // before s_, which keeps its made texts
   Scanner s_;
-  std::vector<Lexeme> out_;
-  std::vector<size_t> open_;  // indices of the unclosed Open lexemes
+  LexemeSink* sink_;
+  std::vector<OpenDelimiter> open_;
 };
 
-void Lexer::skip_whitespace() {
-  while (!s_.at_end()) {
-    char c = s_.peek();
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-      s_.advance(1);
-    } else if (lexing::is_whitespace(s_.peek_char())) {
-      s_.advance_char();
-    } else {
-      return;
-    }
-  }
+// All but the last lexeme, which a punct after it may still make joint.
+void Lexer::flush(bool all) {
+  std::vector<Lexeme>& out = out_.lexemes;
+  size_t n = all ? out.size() : out.size() - 1;
+  sink_->take(out.data(), n);
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 // A punct is joint when the token right after it, with nothing between, is
 // a punct too; a comment in between makes it alone.
 void Lexer::punct(Mark at, char ch) {
-  if (!out_.empty()) {
-    Lexeme& prev = out_.back();
-    if (prev.kind == LexemeKind::Punct && prev.offset + 1 == at.offset &&
+  std::vector<Lexeme>& out = out_.lexemes;
+  if (!out.empty()) {
+    Lexeme& prev = out.back();
+    if (prev.kind == LexemeKind::Punct && prev.offset + prev.length == at.offset &&
         prev.spacing == Spacing::Alone && prev.ch != '\'') {
       prev.spacing = Spacing::Joint;
     }
   }
+  s_.advance(1);
   Lexeme l = s_.lexeme(LexemeKind::Punct, at);
   l.ch = ch;
-  out_.push_back(std::move(l));
+  out.push_back(l);
 }
 
 // ///text     becomes   # [doc = "text"]
 // //!text     becomes   # ! [doc = "text"]
-// every token at the comment's start, every punct alone: the puncts are
+// every token spanning the whole comment, every punct alone: the puncts are
 // pushed here, not through punct(), so none joins its neighbours.
 void Lexer::doc_comment(const lexing::DocComment& doc) {
-  auto make = [&](LexemeKind kind) { return s_.lexeme(kind, doc.at); };
+  std::vector<Lexeme>& out = out_.lexemes;
+  auto make = [&](LexemeKind kind) {
+    Lexeme l = s_.lexeme(kind, doc.at);
+    l.length = doc.length;
+    return l;
+  };
   Lexeme hash = make(LexemeKind::Punct);
   hash.ch = '#';
-  out_.push_back(hash);
+  out.push_back(hash);
   if (doc.inner) {
     Lexeme bang = make(LexemeKind::Punct);
     bang.ch = '!';
-    out_.push_back(bang);
+    out.push_back(bang);
   }
   Lexeme open = make(LexemeKind::Open);
   open.delimiter = Delimiter::Bracket;
-  out_.push_back(open);
+  out.push_back(open);
   Lexeme name = make(LexemeKind::Ident);
   name.text = "doc";
-  out_.push_back(std::move(name));
+  out.push_back(name);
   Lexeme eq = make(LexemeKind::Punct);
   eq.ch = '=';
-  out_.push_back(eq);
+  out.push_back(eq);
   Lexeme text = make(LexemeKind::Literal);
-  text.text = "\"" + lexing::escape_doc(doc.text) + "\"";
-  out_.push_back(std::move(text));
+  text.text = s_.keep("\"" + lexing::escape_doc(doc.text) + "\"");
+  out.push_back(text);
   Lexeme close = make(LexemeKind::Close);
   close.delimiter = Delimiter::Bracket;
-  out_.push_back(close);
+  out.push_back(close);
 }
 
 std::optional<LexError> Lexer::open(Mark at, Delimiter d) {
+  s_.advance(1);
   Lexeme l = s_.lexeme(LexemeKind::Open, at);
   l.delimiter = d;
-  open_.push_back(out_.size());
-  out_.push_back(std::move(l));
-  s_.advance(1);
+  open_.push_back(OpenDelimiter{d, at});
+  out_.lexemes.push_back(l);
   return std::nullopt;
 }
 
 std::optional<LexError> Lexer::close(Mark at, Delimiter d, char ch) {
   std::string text(1, ch);
   if (open_.empty()) return Scanner::error(at, LexMessage::unexpected_close, text);
-  if (out_[open_.back()].delimiter != d)
-    return Scanner::error(at, LexMessage::mismatched_close, text);
+  if (open_.back().delimiter != d) return Scanner::error(at, LexMessage::mismatched_close, text);
   open_.pop_back();
+  s_.advance(1);
   Lexeme l = s_.lexeme(LexemeKind::Close, at);
   l.delimiter = d;
-  out_.push_back(std::move(l));
-  s_.advance(1);
+  out_.lexemes.push_back(l);
   return std::nullopt;
 }
 
 std::optional<LexError> Lexer::push(LexOr<Lexeme> lexeme) {
   if (auto* e = std::get_if<LexError>(&lexeme)) return std::move(*e);
-  out_.push_back(std::move(std::get<Lexeme>(lexeme)));
+  out_.lexemes.push_back(std::get<Lexeme>(lexeme));
   return std::nullopt;
 }
 
+// Shown as the compiler shows it: itself when printable, else escaped
+// (`\u{0}` for NUL, where doc text would have `\0`).
 LexError Lexer::unknown_token() const {
   char32_t c = s_.peek_char();
   std::string shown;
   if (lexing::is_printable(c)) {
     lexing::append_utf8(shown, c);
+  } else if (c == 0) {
+    shown = "\\u{0}";
   } else {
     shown = lexing::escape_doc(s_.source().substr(s_.mark().offset, s_.char_len()));
   }
   return s_.error_here(LexMessage::unknown_token, shown);
+}
+
+// #!/usr/bin/env run       dropped
+// #! // note \n [attr]     an inner attribute: kept
+// The line is a shebang unless the first token after `#!`, past whitespace
+// and plain comments, is a `[`.
+void Lexer::skip_shebang() {
+  if (!s_.starts_with("#!")) return;
+  Scanner probe = s_;
+  probe.advance(2);
+  for (;;) {
+    probe.skip_whitespace();
+    if (probe.peek() != '/' || (probe.peek(1) != '/' && probe.peek(1) != '*')) break;
+    auto comment = lexing::lex_comment(probe);
+    auto* plain = std::get_if<std::optional<lexing::DocComment>>(&comment);
+    if (plain == nullptr || plain->has_value()) break;
+  }
+  if (probe.peek() == '[') return;
+  size_t eol = s_.source().find('\n', s_.mark().offset);
+  s_.advance((eol == std::string_view::npos ? s_.source().size() : eol) - s_.mark().offset);
 }
 
 std::optional<LexError> Lexer::step() {
@@ -150,7 +186,7 @@ std::optional<LexError> Lexer::step() {
     case '}':
       return close(at, Delimiter::Brace, c);
     case '\'':
-      return lexing::lex_quote(s_, out_);
+      return lexing::lex_quote(s_, out_.lexemes);
     case '"':
       return push(lexing::lex_string(s_));
     default:
@@ -165,22 +201,27 @@ std::optional<LexError> Lexer::step() {
   if (c >= '0' && c <= '9') return push(lexing::lex_number(s_));
   if (lexing::is_ident_start(s_.peek_char())) return push(lexing::lex_word(s_));
   if (!is_punct_char(c)) return unknown_token();
+  if (c == '#') {
+    if (auto reserved = lexing::check_reserved_hashes(s_)) return reserved;
+  }
   punct(at, c);
-  s_.advance(1);
   return std::nullopt;
 }
 
-LexResult Lexer::run() {
-  out_.reserve(s_.source().size() / 4);
+LexResult Lexer::run(bool file) {
+  constexpr size_t run_length = 4096;
+  out_.lexemes.reserve(sink_ != nullptr ? run_length + 16 : s_.source().size() / 4);
   s_.skip_bom();
-  for (skip_whitespace(); !s_.at_end(); skip_whitespace()) {
+  if (file) skip_shebang();
+  for (s_.skip_whitespace(); !s_.at_end(); s_.skip_whitespace()) {
     if (auto e = step()) return std::move(*e);
+    if (sink_ != nullptr && out_.lexemes.size() >= run_length) flush(false);
   }
   if (!open_.empty()) {
-    const Lexeme& unclosed = out_[open_.back()];
-    return LexError{Scanner::error(Mark{}, LexMessage::unclosed_delimiter).message, unclosed.offset,
-                    unclosed.line, unclosed.column};
+    Mark unclosed = open_.back().at;
+    return Scanner::error(unclosed, LexMessage::unclosed_delimiter);
   }
+  if (sink_ != nullptr) flush(true);
   return std::move(out_);
 }
 
@@ -193,10 +234,24 @@ LexError invalid_utf8(std::string_view source, size_t bad) {
 
 }  // namespace
 
-LexResult lex(std::string_view source) {
+LexResult lex(std::string_view source, Edition edition) {
   size_t bad = lexing::first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
-  return Lexer(source).run();
+  return Lexer(source, edition).run(false);
+}
+
+LexResult lex_file(std::string_view source, Edition edition) {
+  size_t bad = lexing::first_invalid_utf8(source);
+  if (bad != source.size()) return invalid_utf8(source, bad);
+  return Lexer(source, edition).run(true);
+}
+
+std::optional<LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink) {
+  size_t bad = lexing::first_invalid_utf8(source);
+  if (bad != source.size()) return invalid_utf8(source, bad);
+  LexResult r = Lexer(source, edition, &sink).run(true);
+  if (auto* e = std::get_if<LexError>(&r)) return std::move(*e);
+  return std::nullopt;
 }
 
 }  // namespace vireo

@@ -2,10 +2,12 @@
 // compiler hands tokens to a macro: one punct per character (joint when the
 // next character is punctuation too), a lifetime as a joint `'` and an ident,
 // doc comments as `#[doc = "..."]` / `#![doc = "..."]`, groups as open/close
-// pairs. Comments and whitespace vanish.
+// pairs. Comments and whitespace vanish; identifiers come out in NFC.
 #pragma once
 
 #include <cstdint>
+#include <forward_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,15 +19,29 @@ namespace vireo {
 
 enum class LexemeKind : uint8_t { Open, Close, Ident, Punct, Literal };
 
+// The editions whose tokens differ. 2015 and 2018 lex alike.
+enum class Edition : uint8_t { E2015, E2018, E2021, E2024 };
+
 struct Lexeme {
   LexemeKind kind;
   Delimiter delimiter = Delimiter::None;  // Open, Close
   Spacing spacing = Spacing::Alone;       // Punct
   char ch = 0;                            // Punct
-  std::string text;                       // Ident (with `r#`), Literal as written
-  uint32_t offset = 0;                    // byte offset of the lexeme in the source
-  uint32_t line = 1;                      // 1-based
-  uint32_t column = 1;                    // 1-based, in characters
+  // Ident (with `r#`, in NFC), Literal as the compiler reads it. Views the
+  // source, or Lexed::made where the token differs from its bytes.
+  std::string_view text;
+  uint32_t offset = 0;  // byte offset of the source the token stands for
+  uint32_t length = 0;  // bytes; a lifetime's `'` and name, and every token
+                        // of a doc comment, cover the whole lifetime or comment
+  uint32_t line = 1;    // 1-based, of `offset`
+  uint32_t column = 1;  // 1-based, in characters
+};
+
+// Lexemes that view the source they were lexed from (which must outlive
+// them) and the texts made for them. Moving keeps the views valid.
+struct Lexed {
+  std::vector<Lexeme> lexemes;
+  std::forward_list<std::string> made;
 };
 
 struct LexError {
@@ -35,8 +51,28 @@ struct LexError {
   uint32_t column = 1;
 };
 
-using LexResult = std::variant<std::vector<Lexeme>, LexError>;
+using LexResult = std::variant<Lexed, LexError>;
 
-LexResult lex(std::string_view source);
+// Text the core lexes: a fragment, under the default edition.
+LexResult lex(std::string_view source, Edition edition = Edition::E2021);
+
+// A whole source file: a first line that starts with `#!` and does not open
+// an inner attribute is a shebang, dropped as the compiler drops it.
+LexResult lex_file(std::string_view source, Edition edition);
+
+// Takes lexemes in runs as they are made, so that a large file never has
+// all its lexemes in memory at once. Their made texts live until the lexing
+// call returns.
+class LexemeSink {
+ public:
+  virtual void take(const Lexeme* lexemes, size_t count) = 0;
+
+ protected:
+  ~LexemeSink() = default;
+};
+
+// lex_file, handing the lexemes to `sink`; on an error, the lexemes before
+// it have been handed over.
+std::optional<LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink);
 
 }  // namespace vireo

@@ -1,6 +1,9 @@
 #include "host/lex/scanner.hpp"
 
+#include <algorithm>
 #include <cstring>
+
+#include "host/lex/nfc.hpp"
 
 namespace vireo::lexing {
 namespace {
@@ -27,13 +30,33 @@ void Scanner::advance_slow(size_t bytes) {
   pos_.offset = static_cast<uint32_t>(end);
 }
 
+void Scanner::skip_whitespace() {
+  while (!at_end()) {
+    char c = peek();
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      advance(1);
+    } else if (static_cast<unsigned char>(c) >= 0x80 && is_whitespace(peek_char())) {
+      advance_char();
+    } else {
+      return;
+    }
+  }
+}
+
 Lexeme Scanner::lexeme(LexemeKind kind, Mark at) const {
   Lexeme l;
   l.kind = kind;
   l.offset = at.offset;
+  l.length = pos_.offset - at.offset;
   l.line = at.line;
   l.column = at.column;
   return l;
+}
+
+std::string_view Scanner::keep(std::string text) {
+  if (made_ == nullptr) return {};
+  made_->push_front(std::move(text));
+  return made_->front();
 }
 
 LexError Scanner::error(Mark at, LexMessage id, std::string_view hole) {
@@ -48,8 +71,7 @@ LexError Scanner::error(Mark at, LexMessage id, std::string_view hole) {
   return LexError{std::move(message), at.offset, at.line, at.column};
 }
 
-std::string literal_text(std::string_view raw) {
-  if (std::memchr(raw.data(), '\r', raw.size()) == nullptr) return std::string(raw);
+std::string crlf_to_lf(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
@@ -57,6 +79,20 @@ std::string literal_text(std::string_view raw) {
     out += raw[i];
   }
   return out;
+}
+
+std::string_view literal_text(Scanner& s, std::string_view raw) {
+  if (std::memchr(raw.data(), '\r', raw.size()) == nullptr) return raw;
+  return s.keep(crlf_to_lf(raw));
+}
+
+// ASCII is its own NFC, and nearly every name is ASCII.
+std::string_view ident_text(Scanner& s, std::string_view raw) {
+  bool ascii = std::all_of(raw.begin(), raw.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return raw;
+  std::string nfc = to_nfc(raw);
+  return nfc == raw ? raw : s.keep(std::move(nfc));
 }
 
 bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
@@ -78,11 +114,13 @@ void eat_ident(Scanner& s) {
   }
 }
 
-void eat_suffix(Scanner& s) {
-  if (!s.at_end() && is_ident_start(s.peek_char())) {
-    s.advance_char();
-    eat_ident(s);
-  }
+std::optional<LexError> eat_suffix(Scanner& s) {
+  if (s.at_end() || !is_ident_start(s.peek_char())) return std::nullopt;
+  Mark at = s.mark();
+  s.advance_char();
+  eat_ident(s);
+  if (s.since(at) == "_") return Scanner::error(at, LexMessage::underscore_suffix);
+  return std::nullopt;
 }
 
 }  // namespace vireo::lexing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <forward_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,13 @@ struct Mark {
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view source) : src_(source) {}
+  // `made` keeps the texts of tokens that differ from their bytes; nothing
+  // is kept without it (a scanner that only measures).
+  explicit Scanner(std::string_view source, Edition edition = Edition::E2021,
+                   std::forward_list<std::string>* made = nullptr)
+      : src_(source), made_(made), edition_(edition) {}
+
+  bool from(Edition e) const { return edition_ >= e; }
 
   bool at_end() const { return pos_.offset >= src_.size(); }
   // The byte `k` ahead, or '\0' past the end.
@@ -66,12 +73,16 @@ class Scanner {
     if (pos_.offset == 0 && starts_with("\xEF\xBB\xBF")) pos_.offset = 3;
   }
   void advance_char() { advance(char_len()); }
+  void skip_whitespace();
 
   Mark mark() const { return pos_; }
   std::string_view since(Mark m) const { return src_.substr(m.offset, pos_.offset - m.offset); }
   std::string_view source() const { return src_; }
 
+  // A lexeme from `at` to the scanner.
   Lexeme lexeme(LexemeKind kind, Mark at) const;
+  // `text` kept for the lexemes to view.
+  std::string_view keep(std::string text);
   static LexError error(Mark at, LexMessage id, std::string_view hole = {});
   LexError error_here(LexMessage id, std::string_view hole = {}) const {
     return error(pos_, id, hole);
@@ -82,6 +93,8 @@ class Scanner {
 
   std::string_view src_;
   Mark pos_;
+  std::forward_list<std::string>* made_;
+  Edition edition_;
 };
 
 // The readers of the token kinds. Each starts at the first character of its
@@ -92,23 +105,30 @@ LexOr<Lexeme> lex_word(Scanner& s);
 // A `'`: a char literal, or a lifetime as a joint `'` and its name.
 std::optional<LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out);
 LexOr<Lexeme> lex_string(Scanner& s);
+// From 2024, `#"..."` and `##` are reserved: the error a `#` at the scanner
+// starts, if any.
+std::optional<LexError> check_reserved_hashes(const Scanner& s);
 
 // Literal readers shared by lex_word and lex_quote; `start` is where the
 // prefix began.
 enum class QuoteKind : uint8_t { Char, Byte, Str, ByteStr, CStr };
 LexOr<Lexeme> lex_quoted(Scanner& s, Mark start, QuoteKind kind);
 LexOr<Lexeme> lex_raw_string(Scanner& s, Mark start, QuoteKind kind);
-// An identifier-like suffix after a literal, if any.
-void eat_suffix(Scanner& s);
+// An identifier-like suffix after a literal, if any; `_` alone is refused.
+std::optional<LexError> eat_suffix(Scanner& s);
 
-// Text of a literal as the compiler sees it: CRLF line ends read as LF.
-std::string literal_text(std::string_view raw);
+// Text as the compiler sees it: CRLF line ends read as LF.
+std::string crlf_to_lf(std::string_view raw);
+std::string_view literal_text(Scanner& s, std::string_view raw);
+// An identifier's text as the compiler sees it: in NFC.
+std::string_view ident_text(Scanner& s, std::string_view raw);
 
 // A comment at the scanner (`//` or `/*`): skipped, or a doc comment's text.
 struct DocComment {
   bool inner = false;
   std::string text;
   Mark at;
+  uint32_t length = 0;  // the whole comment's bytes
 };
 LexOr<std::optional<DocComment>> lex_comment(Scanner& s);
 // The doc text as the compiler writes it into `#[doc = "..."]`.

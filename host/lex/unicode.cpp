@@ -1,6 +1,7 @@
 #include "host/lex/unicode.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace vireo::lexing {
@@ -110,6 +111,13 @@ Decoded decode_utf8(std::string_view t, size_t pos) {
 size_t first_invalid_utf8(std::string_view t) {
   size_t i = 0;
   while (i < t.size()) {
+    // Source is mostly ASCII: eight bytes at a time while no high bit is set.
+    uint64_t word;
+    if (i + 8 <= t.size() &&
+        (std::memcpy(&word, t.data() + i, 8), (word & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(t[i]) < 0x80) {
       ++i;
       continue;

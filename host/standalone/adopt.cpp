@@ -19,8 +19,12 @@ uint32_t make_node(Host::State& state, const TokenTree& t) {
   n.spacing = t.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
   n.ch = static_cast<uint8_t>(t.ch);
   n.span = t.span.id;
-  if (!t.is_group() && !t.is_punct()) n.text = source_text(t);
-  state.nodes.push_back(std::move(n));
+  if (!t.is_group() && !t.is_punct()) {
+    std::string text = source_text(t);
+    n.first = state.texts.copy(text);
+    n.count = static_cast<uint32_t>(text.size());
+  }
+  state.nodes.push_back(n);
   return static_cast<uint32_t>(state.nodes.size() - 1);
 }
 
@@ -34,37 +38,42 @@ uint32_t reuse(Host::State& state, const TokenTree& t) {
     throw std::invalid_argument("a span that is not this host's");
   Node copy = state.nodes[t.host];
   copy.span = t.span.id;
-  copy.records.clear();
-  copy.records_built = false;
-  state.nodes.push_back(std::move(copy));
+  state.nodes.push_back(copy);
   return static_cast<uint32_t>(state.nodes.size() - 1);
 }
 
 }  // namespace
 
-// Iterative, so that a tree 100,000 groups deep adopts in constant stack.
+// Iterative, so that a tree 100,000 groups deep adopts in constant stack. A
+// group's children become one run of State::children when it is done.
 uint32_t adopt_tree(Host::State& state, const TokenTree& root) {
   if (root.host != no_host) return reuse(state, root);
   struct Frame {
     const TokenTree* next;
     const TokenTree* end;
     uint32_t group;
+    std::vector<uint32_t> children;
   };
   uint32_t top = make_node(state, root);
   std::vector<Frame> stack;
-  if (root.is_group()) stack.push_back({root.stream().begin(), root.stream().end(), top});
+  if (root.is_group()) stack.push_back({root.stream().begin(), root.stream().end(), top, {}});
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.next == f.end) {
+      Node& group = state.nodes[f.group];
+      group.first = static_cast<uint32_t>(state.children.size());
+      group.count = static_cast<uint32_t>(f.children.size());
+      state.children.insert(state.children.end(), f.children.begin(), f.children.end());
       stack.pop_back();
       continue;
     }
     const TokenTree& t = *f.next++;
-    uint32_t parent = f.group;
     bool fresh = t.host == no_host;
     uint32_t handle = fresh ? make_node(state, t) : reuse(state, t);
-    state.nodes[parent].children.push_back(handle);
-    if (fresh && t.is_group()) stack.push_back({t.stream().begin(), t.stream().end(), handle});
+    f.children.push_back(handle);
+    if (fresh && t.is_group()) {
+      stack.push_back({t.stream().begin(), t.stream().end(), handle, {}});
+    }
   }
   return top;
 }

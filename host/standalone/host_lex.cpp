@@ -1,4 +1,5 @@
-// Source text into the host's own trees, one span id per token.
+// Source text into the host's own trees, one span per token. The lexer hands
+// its lexemes over in runs, so a large file holds only its nodes.
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,19 +9,69 @@
 namespace vireo::standalone {
 namespace {
 
-uint8_t abi_delimiter(Delimiter d) { return static_cast<uint8_t>(d); }
+// Children wait on one stack until their group closes; then they move to
+// State::children as one run.
+class NodeBuilder final : public LexemeSink {
+ public:
+  NodeBuilder(Host::State& state, std::string_view text) : state_(state), text_(text) {}
 
-Node leaf(const Lexeme& l, uint32_t span) {
+  void take(const Lexeme* lexemes, size_t count) override {
+    for (size_t i = 0; i < count; ++i) add(lexemes[i]);
+  }
+  std::vector<uint32_t> top() { return std::move(pending_); }
+
+ private:
+  void add(const Lexeme& l);
+  uint32_t text_address(std::string_view text);
+
+  Host::State& state_;
+  std::string_view text_;
+  uint32_t text_base_ = 0;         // the address of text_, once asked for
+  std::vector<uint32_t> pending_;  // children of the open groups, innermost last
+  struct Open {
+    uint32_t handle;
+    size_t first_child;  // in pending_
+  };
+  std::vector<Open> open_;
+};
+
+// A token's own bytes are viewed in place; made texts (NFC, CRLF, doc) are
+// copied, as the lexer keeps them only while it runs.
+uint32_t NodeBuilder::text_address(std::string_view text) {
+  if (text.data() >= text_.data() && text.data() + text.size() <= text_.data() + text_.size()) {
+    if (text_base_ == 0) text_base_ = state_.texts.view(text_);
+    return text_base_ + static_cast<uint32_t>(text.data() - text_.data());
+  }
+  return state_.texts.copy(text);
+}
+
+void NodeBuilder::add(const Lexeme& l) {
+  if (l.kind == LexemeKind::Close) {
+    Open done = open_.back();
+    open_.pop_back();
+    Node& group = state_.nodes[done.handle];
+    group.first = static_cast<uint32_t>(state_.children.size());
+    group.count = static_cast<uint32_t>(pending_.size() - done.first_child);
+    auto children = pending_.begin() + static_cast<std::ptrdiff_t>(done.first_child);
+    state_.children.insert(state_.children.end(), children, pending_.end());
+    pending_.erase(children, pending_.end());
+    SpanInfo& span = state_.spans[group.span];
+    span.length = l.offset + l.length - span.offset;
+    return;
+  }
   Node n;
-  n.span = span;
+  n.span = static_cast<uint32_t>(state_.spans.size());
+  state_.spans.push_back(SpanInfo{l.offset, l.length});
   switch (l.kind) {
-    case LexemeKind::Ident:
-      n.tag = VIREO_IDENT;
-      n.text = l.text;
+    case LexemeKind::Open:
+      n.tag = VIREO_GROUP;
+      n.delimiter = static_cast<uint8_t>(l.delimiter);
       break;
+    case LexemeKind::Ident:
     case LexemeKind::Literal:
-      n.tag = VIREO_LITERAL;
-      n.text = l.text;
+      n.tag = l.kind == LexemeKind::Ident ? VIREO_IDENT : VIREO_LITERAL;
+      n.first = text_address(l.text);
+      n.count = static_cast<uint32_t>(l.text.size());
       break;
     default:
       n.tag = VIREO_PUNCT;
@@ -28,61 +79,47 @@ Node leaf(const Lexeme& l, uint32_t span) {
       n.spacing = l.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
       break;
   }
-  return n;
+  auto handle = static_cast<uint32_t>(state_.nodes.size());
+  state_.nodes.push_back(n);
+  pending_.push_back(handle);
+  if (l.kind == LexemeKind::Open) open_.push_back(Open{handle, pending_.size()});
 }
 
-// Bytes of source that lexeme `i` covers. A literal's text is as written,
-// but never runs past the next token: a doc comment's made-up literal, or
-// one whose CRs the lexer dropped.
-uint32_t source_length(const std::vector<Lexeme>& lexemes, size_t i, size_t source_size) {
-  const Lexeme& l = lexemes[i];
-  if (l.kind == LexemeKind::Ident) return static_cast<uint32_t>(l.text.size());
-  if (l.kind != LexemeKind::Literal) return 1;
-  size_t limit = source_size;
-  for (size_t j = i + 1; j < lexemes.size(); ++j) {
-    if (lexemes[j].offset > l.offset) {
-      limit = lexemes[j].offset;
-      break;
-    }
-  }
-  return static_cast<uint32_t>(std::min<size_t>(l.text.size(), limit - l.offset));
+template <class T>
+void make_room(std::vector<T>& v, size_t more) {
+  size_t need = v.size() + more;
+  if (need > v.capacity()) v.reserve(std::max(need, 2 * v.capacity()));
 }
 
 }  // namespace
 
-std::vector<uint32_t> lex_into(Host::State& state, std::string_view source,
-                               std::string_view origin) {
-  LexResult lexed = lex(source);
-  if (auto* e = std::get_if<LexError>(&lexed)) {
-    throw std::runtime_error(std::to_string(e->line) + ":" + std::to_string(e->column) + ": " +
-                             e->message);
-  }
-  const std::vector<Lexeme>& lexemes = std::get<std::vector<Lexeme>>(lexed);
-  std::vector<uint32_t> top;
-  std::vector<uint32_t> open;  // the groups being filled, innermost last
-  for (size_t i = 0; i < lexemes.size(); ++i) {
-    const Lexeme& l = lexemes[i];
-    if (l.kind == LexemeKind::Close) {
-      SpanInfo& group = state.spans[state.nodes[open.back()].span];
-      group.length = l.offset + 1 - group.offset;
-      open.pop_back();
-      continue;
-    }
-    uint32_t span = state.add_span(l, source_length(lexemes, i, source.size()), origin);
-    auto handle = static_cast<uint32_t>(state.nodes.size());
-    if (l.kind == LexemeKind::Open) {
-      Node group;
-      group.tag = VIREO_GROUP;
-      group.delimiter = abi_delimiter(l.delimiter);
-      group.span = span;
-      state.nodes.push_back(std::move(group));
+std::vector<uint32_t> lex_into(Host::State& state, std::string_view text, std::string_view origin,
+                               bool file, Edition edition) {
+  state.sources.push_back(
+      SpanSource{static_cast<uint32_t>(state.spans.size()), std::string(origin), text, {}});
+  // Room for the likeliest count: untouched capacity costs no memory, while
+  // growing past it would copy.
+  make_room(state.nodes, text.size() / 3);
+  make_room(state.spans, text.size() / 3);
+  make_room(state.children, text.size() / 3);
+  NodeBuilder builder(state, text);
+  std::optional<LexError> error;
+  if (file) {
+    error = lex_file_into(text, edition, builder);
+  } else {
+    LexResult lexed = lex(text, edition);
+    if (auto* e = std::get_if<LexError>(&lexed)) {
+      error = std::move(*e);
     } else {
-      state.nodes.push_back(leaf(l, span));
+      const std::vector<Lexeme>& all = std::get<Lexed>(lexed).lexemes;
+      builder.take(all.data(), all.size());
     }
-    (open.empty() ? top : state.nodes[open.back()].children).push_back(handle);
-    if (l.kind == LexemeKind::Open) open.push_back(handle);
   }
-  return top;
+  if (error) {
+    throw std::runtime_error(std::to_string(error->line) + ":" + std::to_string(error->column) +
+                             ": " + error->message);
+  }
+  return builder.top();
 }
 
 }  // namespace vireo::standalone

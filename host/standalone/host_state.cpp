@@ -1,5 +1,7 @@
 #include "host/standalone/host_state.hpp"
 
+#include <algorithm>
+
 namespace vireo::standalone {
 namespace {
 
@@ -10,8 +12,14 @@ namespace {
 int32_t fetch(Host::State& state, uint32_t handle, VireoInStream* out, bool count) noexcept {
   if (out == nullptr || !state.is_group(handle)) return 1;
   try {
-    const std::vector<VireoInToken>& records = state.children_of(handle);
-    *out = VireoInStream{records.data(), records.size()};
+    // The view's reader copies the records at once, so one buffer serves.
+    const std::vector<VireoInToken>* records = &state.view_records;
+    if (count) {
+      records = &state.children_of(handle);
+    } else {
+      state.child_records(handle, state.view_records);
+    }
+    *out = VireoInStream{records->data(), records->size()};
   } catch (...) {
     return 2;
   }
@@ -36,9 +44,10 @@ Host::State::State() {
 
 VireoInToken Host::State::record_of(uint32_t handle) const {
   const Node& n = nodes[handle];
+  std::string_view text = text_of(n);
   VireoInToken r{};
-  r.text = n.text.data();
-  r.text_len = static_cast<uint32_t>(n.text.size());
+  r.text = text.data();
+  r.text_len = static_cast<uint32_t>(text.size());
   r.span = n.span;
   r.handle = handle;
   r.tag = n.tag;
@@ -48,29 +57,60 @@ VireoInToken Host::State::record_of(uint32_t handle) const {
   return r;
 }
 
+void Host::State::child_records(uint32_t handle, std::vector<VireoInToken>& out) const {
+  const Node& group = nodes[handle];
+  out.clear();
+  out.reserve(group.count);
+  for (uint32_t i = 0; i < group.count; ++i) out.push_back(record_of(children[group.first + i]));
+}
+
+// Kept, as the compiler keeps what it hands over until the entry returns.
 const std::vector<VireoInToken>& Host::State::children_of(uint32_t handle) {
-  Node& group = nodes[handle];
-  if (!group.records_built) {
-    group.records.reserve(group.children.size());
-    for (uint32_t child : group.children) group.records.push_back(record_of(child));
-    group.records_built = true;
+  auto found = fetched_records.find(handle);
+  if (found != fetched_records.end()) return found->second;
+  std::vector<VireoInToken>& records = fetched_records[handle];
+  child_records(handle, records);
+  return records;
+}
+
+const SpanSource& Host::State::source_of(uint32_t id) const {
+  auto after = std::upper_bound(sources.begin(), sources.end(), id,
+                                [](uint32_t v, const SpanSource& s) { return v < s.first_span; });
+  return *std::prev(after);
+}
+
+uint32_t TextStore::add_chunk(const char* data, size_t size) {
+  uint32_t address = next_;
+  chunks_.push_back(Chunk{address, data});
+  next_ += static_cast<uint32_t>(size) + 1;  // +1: an empty text still has its own address
+  return address;
+}
+
+uint32_t TextStore::view(std::string_view text) { return add_chunk(text.data(), text.size()); }
+
+// Small texts share chunks of 64 KiB; a larger one gets its own.
+uint32_t TextStore::copy(std::string_view text) {
+  constexpr size_t chunk_size = 64 * 1024;
+  if (room_ == nullptr || text.size() > room_left_) {
+    size_t size = std::max(chunk_size, text.size());
+    owned_.push_back(std::make_unique<char[]>(size));
+    room_ = owned_.back().get();
+    room_left_ = size;
+    room_address_ = add_chunk(room_, size);
   }
-  return group.records;
+  std::copy(text.begin(), text.end(), room_);
+  uint32_t address = room_address_;
+  room_ += text.size();
+  room_left_ -= text.size();
+  room_address_ += static_cast<uint32_t>(text.size());
+  return address;
 }
 
-uint32_t Host::State::add_span(uint32_t line, uint32_t column, std::string_view origin) {
-  uint32_t index = 0;
-  while (index < origins.size() && origins[index] != origin) ++index;
-  if (index == origins.size()) origins.emplace_back(origin);
-  spans.push_back(SpanInfo{line, column, index});
-  return static_cast<uint32_t>(spans.size() - 1);
-}
-
-uint32_t Host::State::add_span(const Lexeme& at, uint32_t length, std::string_view origin) {
-  uint32_t id = add_span(at.line, at.column, origin);
-  spans[id].offset = at.offset;
-  spans[id].length = length;
-  return id;
+std::string_view TextStore::at(uint32_t address, uint32_t length) const {
+  auto after = std::upper_bound(chunks_.begin(), chunks_.end(), address,
+                                [](uint32_t v, const Chunk& c) { return v < c.address; });
+  const Chunk& c = *std::prev(after);
+  return {c.data + (address - c.address), length};
 }
 
 }  // namespace vireo::standalone

@@ -59,9 +59,9 @@ std::optional<std::string_view> text_of(const VireoOutToken& op, Refusal& refusa
 // literal parser accepts.
 bool is_one_literal(std::string_view text) {
   auto lexed = lex(text);
-  auto* lexemes = std::get_if<std::vector<Lexeme>>(&lexed);
+  auto* lexemes = std::get_if<Lexed>(&lexed);
   if (lexemes == nullptr) return false;
-  const std::vector<Lexeme>& l = *lexemes;
+  const std::vector<Lexeme>& l = lexemes->lexemes;
   if (l.size() == 1) return l[0].kind == LexemeKind::Literal;
   return l.size() == 2 && l[0].kind == LexemeKind::Punct && l[0].ch == '-' &&
          l[1].kind == LexemeKind::Literal && l[1].text[0] >= '0' && l[1].text[0] <= '9';
@@ -70,9 +70,10 @@ bool is_one_literal(std::string_view text) {
 // The compiler refuses to make an identifier of anything else.
 bool is_one_ident(std::string_view text) {
   auto lexed = lex(text);
-  auto* lexemes = std::get_if<std::vector<Lexeme>>(&lexed);
-  return lexemes != nullptr && lexemes->size() == 1 && (*lexemes)[0].kind == LexemeKind::Ident &&
-         (*lexemes)[0].text == text;
+  auto* lexemes = std::get_if<Lexed>(&lexed);
+  if (lexemes == nullptr) return false;
+  const std::vector<Lexeme>& l = lexemes->lexemes;
+  return l.size() == 1 && l[0].kind == LexemeKind::Ident && l[0].text == text;
 }
 
 struct Frame {

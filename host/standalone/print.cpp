@@ -1,8 +1,10 @@
 // The host's printed forms of streams: `where` for spans, `dump` for tests,
 // `to_text` for people. All iterative: a 100,000-deep stream prints.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "host/lex/unicode.hpp"
 #include "host/standalone/host_state.hpp"
 #include "host/standalone/string_literal.hpp"
 
@@ -74,16 +76,33 @@ void close_text(std::string& out, Delimiter d, bool empty) {
 
 std::string Host::where(Span span) const {
   if (span.id == 0) return "call_site";
-  if (span.id >= state_->spans.size()) return "?" + std::to_string(span.id);
-  const SpanInfo& s = state_->spans[span.id];
-  return state_->origins[s.origin] + std::to_string(s.line) + ":" + std::to_string(s.column);
+  auto at = position(span);
+  if (!at) return "?" + std::to_string(span.id);
+  return state_->source_of(span.id).origin + std::to_string(at->line) + ":" +
+         std::to_string(at->column);
 }
 
+// Lines are counted once per source, when first asked; columns count
+// characters from the line's start, a byte order mark not among them.
 std::optional<SpanPosition> Host::position(Span span) const {
   if (span.id == 0 || span.id >= state_->spans.size()) return std::nullopt;
   const SpanInfo& s = state_->spans[span.id];
-  if (s.line == 0) return std::nullopt;
-  return SpanPosition{s.offset, s.length, s.line, s.column};
+  const SpanSource& source = state_->source_of(span.id);
+  std::vector<uint32_t>& starts = source.line_starts;
+  if (starts.empty()) {
+    starts.push_back(0);
+    for (size_t i = 0; i < source.text.size(); ++i) {
+      if (source.text[i] == '\n') starts.push_back(static_cast<uint32_t>(i + 1));
+    }
+  }
+  auto line = std::upper_bound(starts.begin(), starts.end(), s.offset);
+  uint32_t line_start = *std::prev(line);
+  if (line_start == 0 && source.text.substr(0, 3) == "\xEF\xBB\xBF") line_start = 3;  // no column
+  uint32_t column = 1;
+  for (uint32_t i = line_start; i < s.offset; ++i) {
+    if (!lexing::is_continuation(static_cast<unsigned char>(source.text[i]))) ++column;
+  }
+  return SpanPosition{s.offset, s.length, static_cast<uint32_t>(line - starts.begin()), column};
 }
 
 std::string Host::dump(const TokenStream& tokens) const {

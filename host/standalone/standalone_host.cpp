@@ -34,11 +34,26 @@ Host::Host() : state_(std::make_unique<State>()) {}
 Host::~Host() = default;
 
 TokenStream Host::stream(std::string_view source, std::string_view origin) {
+  std::string_view kept = state_->copies.emplace_back(source);
+  return top_level(lex_into(*state_, kept, origin, false, Edition::E2021));
+}
+
+TokenStream Host::stream_file(std::string_view source, Edition edition) {
+  return top_level(lex_into(*state_, source, "", true, edition));
+}
+
+TokenStream Host::top_level(const std::vector<uint32_t>& handles) {
   std::vector<VireoInToken> records;
-  for (uint32_t handle : lex_into(*state_, source, origin)) {
-    records.push_back(state_->record_of(handle));
-  }
+  records.reserve(handles.size());
+  for (uint32_t handle : handles) records.push_back(state_->record_of(handle));
   return from_host(&state_->core, VireoInStream{records.data(), records.size()});
+}
+
+TokenStream Host::contents(const TokenTree& group) {
+  if (!state_->is_group(group.host)) return group.stream();
+  std::vector<VireoInToken>& records = state_->view_records;
+  state_->child_records(group.host, records);
+  return from_host(&state_->view, VireoInStream{records.data(), records.size()});
 }
 
 TokenStream Host::adopt(const TokenStream& trees) {

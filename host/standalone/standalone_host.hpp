@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/abi.h"
+#include "host/lex/lexer.hpp"
 #include "host/token.hpp"
 
 namespace vireo::standalone {
@@ -49,6 +50,15 @@ class Host {
   // the spans for `where` ("" for the item, "a" for attribute arguments).
   // Throws std::runtime_error when the text does not lex.
   TokenStream stream(std::string_view source, std::string_view origin = "");
+  // The same for a whole source file of `edition`, which must outlive the
+  // host (its tokens view it in place): its shebang line, if it has one, is
+  // no token.
+  TokenStream stream_file(std::string_view source, Edition edition);
+
+  // A group's trees read afresh from the host and not kept by `group`, for
+  // walking a large stream without holding all of it: a tree that is not the
+  // host's gives its own stream.
+  TokenStream contents(const TokenTree& group);
 
   // Takes a ready-made core stream into the host, for shapes that source
   // text cannot write (invisible groups, generated trees). Trees that carry
@@ -93,6 +103,7 @@ class Host {
   // Top-level records of a stream; the core copies what it needs while the
   // entry runs, so they live only as long as the call.
   std::vector<VireoInToken> records_of(const TokenStream& trees);
+  TokenStream top_level(const std::vector<uint32_t>& handles);
 
   std::unique_ptr<State> state_;
 };

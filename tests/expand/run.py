@@ -80,6 +80,7 @@ def generated_checks(tool: str, area: Path) -> dict[str, list[str]]:
     files = {
         "huge.rs": b"// filler\n" * 5_000_000,  # 50 MB
         "nul.rs": b"fn main() {}\nfn x\x00() {}\n",
+        "nul_in_text.rs": b"// a\x00b\nfn main() { let _ = \"\x00\"; } /* \x00 */\n",
         "latin1.rs": b"fn main() {}\n// caf\xe9\n",
         "deep_plain.rs": b"fn f() { " + b"(" * deep + b")" * deep + b" }\n",
         "deep_entry.rs": b"#[vireo::main]\nasync fn main() { " + b"{" * deep + b"}" * deep + b" }\n",
@@ -88,7 +89,9 @@ def generated_checks(tool: str, area: Path) -> dict[str, list[str]]:
     want = {
         "huge.rs": (2, "error: file is larger than the limit of 32 MiB (33554432 bytes)\n"
                        "       --> huge.rs:3355444:3\n\n"),  # where the limit falls
-        "nul.rs": (2, "error: file is binary: it holds a NUL byte\n --> nul.rs:2:5\n\n"),
+        "nul.rs": (2, "error: unknown start of token: \\u{0}\n --> nul.rs:2:5\n  |\n"
+                      "2 | fn x\x00() {}\n  |     ^\n\n"),
+        "nul_in_text.rs": (0, ""),
         "latin1.rs": (2, "error: file is binary: it is not valid UTF-8\n --> latin1.rs:2:7\n\n"),
         "deep_plain.rs": (0, ""),
         "deep_entry.rs": (0, ""),
@@ -106,7 +109,7 @@ def generated_checks(tool: str, area: Path) -> dict[str, list[str]]:
             found.append(f"stderr:\n{got.stderr[:500].decode(errors='replace')}\n--- wanted:\n{err}")
         if name == "deep_unclosed.rs" and b"this file contains an unclosed delimiter" not in got.stderr:
             found.append(f"stderr: {got.stderr[:300]!r}")
-        if name == "deep_plain.rs" and got.stdout != data:
+        if name in ("deep_plain.rs", "nul_in_text.rs") and got.stdout != data:
             found.append("a file without sites did not come back as written")
         if name == "deep_entry.rs" and got.stdout.count(b"{") < deep:
             found.append("the deep body is missing from the expansion")

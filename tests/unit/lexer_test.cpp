@@ -16,9 +16,9 @@ namespace {
 std::string render(const Lexeme& l) {
   switch (l.kind) {
     case LexemeKind::Ident:
-      return l.text;
+      return std::string(l.text);
     case LexemeKind::Literal:
-      return "L:" + l.text;
+      return "L:" + std::string(l.text);
     case LexemeKind::Punct:
       return std::string("P:") + l.ch + (l.spacing == Spacing::Joint ? "+" : "");
     case LexemeKind::Open:
@@ -29,24 +29,27 @@ std::string render(const Lexeme& l) {
   return "?";
 }
 
-std::string shape(std::string_view source) {
-  LexResult r = lex(source);
+std::string shape(const LexResult& r) {
   if (auto* e = std::get_if<LexError>(&r)) return "error: " + e->message;
   std::string out;
-  for (const Lexeme& l : std::get<std::vector<Lexeme>>(r))
-    out += (out.empty() ? "" : " ") + render(l);
+  for (const Lexeme& l : std::get<Lexed>(r).lexemes) out += (out.empty() ? "" : " ") + render(l);
   return out;
+}
+
+std::string shape(std::string_view source, Edition edition = Edition::E2021) {
+  return shape(lex(source, edition));
 }
 
 struct ShapeCase {
   const char* source;
   const char* lexemes;
+  Edition edition = Edition::E2021;
 };
 
 class LexShape : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(LexShape, MatchesTheCompilersTokens) {
-  EXPECT_EQ(shape(GetParam().source), GetParam().lexemes) << GetParam().source;
+  EXPECT_EQ(shape(GetParam().source, GetParam().edition), GetParam().lexemes) << GetParam().source;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,8 +77,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"h\xc3\xa9llo \xe5\x90\x8d\xe5\x89\x8d",
                               "h\xc3\xa9llo \xe5\x90\x8d\xe5\x89\x8d"},
                     ShapeCase{"'a 'static '_ 'r#async", "P:'+ a P:'+ static P:'+ _ P:'+ r#async"},
-                    ShapeCase{"'b\"x\"", "P:'+ b L:\"x\""}, ShapeCase{"'r# x", "P:'+ r P:# x"},
+                    ShapeCase{"'b\"x\"", "P:'+ b L:\"x\""}, ShapeCase{"'r #x", "P:'+ r P:# x"},
                     ShapeCase{"br rb b c cr", "br rb b c cr"}));
+
+// Identifiers, raw ones and lifetime names come out in NFC; other text
+// keeps its bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Normalization, LexShape,
+    testing::Values(ShapeCase{"e\xcc\x81 \xe2\x84\xab", "\xc3\xa9 \xc3\x85"},
+                    ShapeCase{"r#e\xcc\x81 'e\xcc\x81 'r#e\xcc\x81",
+                              "r#\xc3\xa9 P:'+ \xc3\xa9 P:'+ r#\xc3\xa9"},
+                    ShapeCase{"\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8 \xea\xb0\x80\xe1\x86\xa8",
+                              "\xea\xb0\x81 \xea\xb0\x81"},
+                    ShapeCase{"q\xcc\x87\xcc\xa3 a\xcc\x81\xcc\x81 A\xcc\x8a\xcc\x81",
+                              "q\xcc\xa3\xcc\x87 \xc3\xa1\xcc\x81 \xc7\xba"},
+                    ShapeCase{"\"e\xcc\x81\"", "L:\"e\xcc\x81\""}));
+
+// 2015 and 2018 reserve no prefixes and know no C strings or raw
+// lifetimes; 2024 reserves `#"..."` and `##`.
+INSTANTIATE_TEST_SUITE_P(
+    Editions, LexShape,
+    testing::Values(
+        ShapeCase{"k#x rb\"x\" c\"x\" cr\"x\" f\"\" a'b'",
+                  "k P:# x rb L:\"x\" c L:\"x\" cr L:\"x\" f L:\"\" a L:'b'", Edition::E2018},
+        ShapeCase{"'r#a 'a# r#a br\"x\"", "P:'+ r P:# a P:'+ a P:# r#a L:br\"x\"", Edition::E2015},
+        ShapeCase{"k#x", "error: prefix `k` is unknown", Edition::E2021},
+        ShapeCase{"#\"x\"# ## #", "P:# L:\"x\" P:# P:#+ P:# P:#", Edition::E2021},
+        ShapeCase{"#\"x\"#", "error: invalid string literal", Edition::E2024},
+        ShapeCase{"##\"x\"", "error: invalid string literal", Edition::E2024},
+        ShapeCase{"a ## b", "error: reserved multi-hash token is forbidden", Edition::E2024},
+        ShapeCase{"# # #! #r\"x\" #[a]", "P:# P:# P:#+ P:! P:# L:r\"x\" P:# [ a ]",
+                  Edition::E2024}));
 
 INSTANTIATE_TEST_SUITE_P(
     Punctuation, LexShape,
@@ -105,13 +137,14 @@ struct ErrorCase {
   const char* source;
   const char* message;
   uint32_t line, column;
+  Edition edition = Edition::E2021;
 };
 
 class LexFailure : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(LexFailure, ReportsTheMessageAtThePosition) {
   const ErrorCase& c = GetParam();
-  LexResult r = lex(c.source);
+  LexResult r = lex(c.source, c.edition);
   ASSERT_TRUE(std::holds_alternative<LexError>(r)) << c.source;
   const LexError& e = std::get<LexError>(r);
   EXPECT_EQ(e.message, c.message) << c.source;
@@ -137,6 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"foo\"x\"", "prefix `foo` is unknown", 1, 1},
         ErrorCase{"r#_ r#self", "`_` cannot be a raw identifier", 1, 1},
         ErrorCase{"'1a", "lifetimes cannot start with a number", 1, 1},
+        ErrorCase{"&'a# x", "prefix `'a` is unknown", 1, 2},
+        ErrorCase{"x 'r#1", "prefix `'r` is unknown", 1, 3},
+        ErrorCase{"'r#self", "`self` cannot be a raw lifetime", 1, 1},
+        ErrorCase{"'r#_", "`_` cannot be a raw lifetime", 1, 1},
+        ErrorCase{" 'r#crate", "`crate` cannot be a raw lifetime", 1, 2},
+        ErrorCase{"#\"a", "unterminated double quote string", 1, 2, Edition::E2024},
         ErrorCase{"\"a\rb\"", "bare CR not allowed in string, use \\r instead", 1, 3},
         ErrorCase{"/// a\rb", "bare CR not allowed in doc-comment", 1, 1}));
 
@@ -156,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"b'\\u{41}'", "unicode escape in byte string", 1, 3},
         ErrorCase{"c\"a\\0\"", "null characters in C string literals are not supported", 1, 4},
         ErrorCase{"''", "empty character literal", 1, 1},
+        ErrorCase{"\"a\"_", "underscore literal suffix is not allowed", 1, 4},
+        ErrorCase{"b'a'_ 1", "underscore literal suffix is not allowed", 1, 5},
         ErrorCase{"'ab'", "character literal may only contain one codepoint", 1, 1},
         ErrorCase{"b'ab'", "byte literal may only contain one byte", 1, 1},
         ErrorCase{"'''", "character constant must be escaped: `'`", 1, 2},
@@ -173,12 +214,80 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Lexer, CountsLinesAndColumnsInCharacters) {
   LexResult r = lex("fn\r\n  \xc3\xa9\tx /* \xe5\x90\x8d */ y\n'a");
-  ASSERT_TRUE(std::holds_alternative<std::vector<Lexeme>>(r));
+  ASSERT_TRUE(std::holds_alternative<Lexed>(r));
   std::string where;
-  for (const Lexeme& l : std::get<std::vector<Lexeme>>(r)) {
+  for (const Lexeme& l : std::get<Lexed>(r).lexemes) {
     where += render(l) + "@" + std::to_string(l.line) + ":" + std::to_string(l.column) + " ";
   }
-  EXPECT_EQ(where, "fn@1:1 \xc3\xa9@2:3 x@2:5 y@2:15 P:'+@3:1 a@3:2 ");
+  EXPECT_EQ(where, "fn@1:1 \xc3\xa9@2:3 x@2:5 y@2:15 P:'+@3:1 a@3:1 ");
+}
+
+// The bytes each lexeme stands for, as the compiler spans its tokens.
+std::string extents(std::string_view source) {
+  LexResult r = lex(source);
+  if (auto* e = std::get_if<LexError>(&r)) return "error: " + e->message;
+  std::string out;
+  for (const Lexeme& l : std::get<Lexed>(r).lexemes) {
+    out += (out.empty() ? "" : " ") + render(l) + "@" + std::to_string(l.offset) + "+" +
+           std::to_string(l.length);
+  }
+  return out;
+}
+
+TEST(Lexer, SpansTokensAsTheCompilerDoes) {
+  // A lifetime's `'` and name both cover the whole lifetime.
+  EXPECT_EQ(extents("&'a u8 'r#b"), "P:&@0+1 P:'+@1+2 a@1+2 u8@4+2 P:'+@7+4 r#b@7+4");
+  // Every token made from a doc comment covers the whole comment, not the CR
+  // of its CRLF.
+  EXPECT_EQ(extents("/// hi\r\nx"), "P:#@0+6 [@0+6 doc@0+6 P:=@0+6 L:\" hi\"@0+6 ]@0+6 x@8+1");
+  EXPECT_EQ(extents("/*! a */"), "P:#@0+8 P:!@0+8 [@0+8 doc@0+8 P:=@0+8 L:\" a \"@0+8 ]@0+8");
+  // A literal read with LF for CRLF still covers its CRs; an ident in NFC
+  // covers the bytes as written.
+  EXPECT_EQ(extents("\"a\r\n\r\nb\" e\xcc\x81"), "L:\"a\n\nb\"@0+8 \xc3\xa9@9+3");
+}
+
+TEST(Lexer, TakesNulInStringsAndCommentsOnly) {
+  using namespace std::literals;
+  EXPECT_EQ(shape("\"a\0b\" // \0\n/* \0 */ b'\0' x"sv), "L:\"a\0b\" L:b'\0' x"s);
+  LexResult outside = lex("a\n \0"sv);
+  ASSERT_TRUE(std::holds_alternative<LexError>(outside));
+  EXPECT_EQ(std::get<LexError>(outside).message, "unknown start of token: \\u{0}");
+  EXPECT_EQ(std::get<LexError>(outside).column, 2u);
+}
+
+struct FileCase {
+  const char* source;
+  const char* lexemes;
+};
+
+class LexFile : public testing::TestWithParam<FileCase> {};
+
+// A shebang is dropped unless the first token after `#!`, past whitespace
+// and plain comments, is a `[`; fragments keep a leading `#!`.
+TEST_P(LexFile, DropsAShebangLine) {
+  EXPECT_EQ(shape(lex_file(GetParam().source, Edition::E2021)), GetParam().lexemes)
+      << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shebang, LexFile,
+                         testing::Values(FileCase{"#!/usr/bin/env \"x\nfn", "fn"},
+                                         FileCase{"\xef\xbb\xbf#!run\r\nfn", "fn"},
+                                         FileCase{"#!", ""}, FileCase{"#!/* open\nfn", "fn"},
+                                         FileCase{"#!/// doc\n[a]", "[ a ]"},
+                                         FileCase{"#![a]", "P:#+ P:! [ a ]"},
+                                         FileCase{"#! // c\n /* d */ [a]", "P:#+ P:! [ a ]"},
+                                         FileCase{" #!x", "P:#+ P:! x"}, FileCase{"", ""},
+                                         FileCase{" \n\t", ""}));
+
+TEST(Lexer, KeepsAShebangInAFragment) { EXPECT_EQ(shape("#!x"), "P:#+ P:! x"); }
+
+TEST(Lexer, PlacesTokensAfterAShebang) {
+  LexResult r = lex_file("#!run\n  x", Edition::E2021);
+  ASSERT_TRUE(std::holds_alternative<Lexed>(r));
+  const Lexeme& x = std::get<Lexed>(r).lexemes.at(0);
+  EXPECT_EQ(
+      std::to_string(x.line) + ":" + std::to_string(x.column) + "@" + std::to_string(x.offset),
+      "2:3@8");
 }
 
 TEST(LexAt, PutsEveryTreeAtTheSpanAndNestsGroups) {

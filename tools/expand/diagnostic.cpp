@@ -39,7 +39,7 @@ std::string render(const SourceFile& file, const Diagnostic& d) {
   if (!d.range.known) return "error: " + d.message + "\n --> " + file.name + "\n\n";
   std::string_view text = file.text;
   size_t begin = std::min<size_t>(d.range.begin, text.size());
-  LineColumn at = line_column(text, begin);
+  LineColumn at = line_column(file, begin);
   std::string_view line = line_at(text, begin);
   size_t line_begin = static_cast<size_t>(line.data() - text.data());
   size_t from = begin - line_begin;

@@ -14,6 +14,7 @@ const char* const usage_text =
     "  --runtime multi-thread|rt|none  the entries vireo::main and vireo::test\n"
     "                                  stand for (default multi-thread)\n"
     "  --alias PATH=ENTRY              another path for an entry (repeatable)\n"
+    "  --edition 2015|2018|2021|2024   the edition to read FILE in (default 2021)\n"
     "  --cfg NAME | --cfg NAME=\"VALUE\" keep only what compiles with these set\n"
     "                                  (repeatable; default: keep every arm)\n"
     "  --tokens                        list the expansions' tokens instead\n"
@@ -27,6 +28,14 @@ std::optional<Runtime> runtime_named(std::string_view name) {
   if (name == "multi-thread") return Runtime::MultiThread;
   if (name == "rt") return Runtime::Rt;
   if (name == "none") return Runtime::None;
+  return std::nullopt;
+}
+
+std::optional<Edition> edition_named(std::string_view name) {
+  if (name == "2015") return Edition::E2015;
+  if (name == "2018") return Edition::E2018;
+  if (name == "2021") return Edition::E2021;
+  if (name == "2024") return Edition::E2024;
   return std::nullopt;
 }
 
@@ -59,6 +68,10 @@ std::optional<UsageError> take_value(const std::string& option, const std::strin
     auto r = runtime_named(value);
     if (!r) return UsageError{"--runtime takes multi-thread, rt or none, not `" + value + "`"};
     out.runtime = *r;
+  } else if (option == "--edition") {
+    auto e = edition_named(value);
+    if (!e) return UsageError{"--edition takes 2015, 2018, 2021 or 2024, not `" + value + "`"};
+    out.edition = *e;
   } else if (option == "--alias") {
     auto a = alias_of(value);
     if (!a) return UsageError{"--alias takes PATH=ENTRY, not `" + value + "`"};
@@ -75,7 +88,8 @@ std::optional<UsageError> take_value(const std::string& option, const std::strin
 }
 
 bool takes_value(std::string_view option) {
-  return option == "--runtime" || option == "--alias" || option == "--cfg" || option == "--only";
+  return option == "--runtime" || option == "--edition" || option == "--alias" ||
+         option == "--cfg" || option == "--only";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/lex/lexer.hpp"
+
 namespace vireo::expand {
 
 // Which entries `vireo::main` and `vireo::test` stand for, as the runtime
@@ -27,6 +29,7 @@ struct CfgSetting {
 struct Options {
   std::string file;  // a path, or "-" for standard input
   Runtime runtime = Runtime::MultiThread;
+  Edition edition = Edition::E2021;
   std::vector<Alias> aliases;
   std::vector<CfgSetting> cfgs;
   bool filter_cfg = false;  // any --cfg given

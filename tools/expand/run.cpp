@@ -18,8 +18,8 @@ Outcome usage_error(std::string message) {
 }
 
 // The lexer's refusal, with its position; the host only says it failed.
-Outcome lex_failure(const SourceFile& file) {
-  LexResult lexed = lex(file.text);
+Outcome lex_failure(const Options& options, const SourceFile& file) {
+  LexResult lexed = lex_file(file.text, options.edition);
   const LexError* e = std::get_if<LexError>(&lexed);
   if (e == nullptr) return usage_error("the host refused tokens that lex");
   SourceError error{file.name, e->message, true, LineColumn{e->line, e->column}, e->offset};
@@ -27,7 +27,7 @@ Outcome lex_failure(const SourceFile& file) {
 }
 
 std::string header(const SourceFile& file, const Expansion& e) {
-  LineColumn at = line_column(file.text, e.range.begin);
+  LineColumn at = line_column(file, e.range.begin);
   std::string out = "// expansion of " + e.label + " at " + file.name + ":" +
                     std::to_string(at.line) + ":" + std::to_string(at.column);
   if (!e.function.empty()) out += " (fn " + e.function + ")";
@@ -55,7 +55,8 @@ std::vector<Expansion> expand_sites(const TokenStream& tokens, const Options& op
                                     standalone::Host& host, const Bindings& bindings) {
   Expander expander(host, bindings);
   std::vector<Expansion> found;
-  visit(tokens, [&](const TokenStream& level, size_t i) -> size_t {
+  auto load = [&host](const TokenTree& group) { return host.contents(group); };
+  auto step = [&](const TokenStream& level, size_t i) -> size_t {
     std::optional<Site> site = site_at(level, i, bindings);
     if (!site) return attributes_end(level, i) - i;
     Expansion e{site->label,
@@ -67,7 +68,8 @@ std::vector<Expansion> expand_sites(const TokenStream& tokens, const Options& op
     if (e.tokens && options.filter_cfg) e.tokens = filter_cfg(*e.tokens, options.cfgs);
     found.push_back(std::move(e));
     return site->end - i;
-  });
+  };
+  visit(tokens, step, load);
   return found;
 }
 
@@ -77,9 +79,9 @@ Outcome run(const Options& options, const SourceFile& file) {
   standalone::Host host;
   TokenStream tokens;
   try {
-    tokens = host.stream(file.text);
+    tokens = host.stream_file(file.text, options.edition);
   } catch (const std::runtime_error&) {
-    return lex_failure(file);
+    return lex_failure(options, file);
   }
   std::vector<Expansion> all = expand_sites(tokens, options, host, std::get<Bindings>(bindings));
   std::vector<Expansion> shown;

@@ -30,10 +30,6 @@ std::optional<std::string> read_bounded(std::FILE* f, std::string& text) {
   return std::nullopt;
 }
 
-bool is_whitespace_only(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
-}
-
 }  // namespace
 
 std::variant<SourceFile, SourceError> read_source(const std::string& path) {
@@ -52,16 +48,10 @@ std::variant<SourceFile, SourceError> read_source(const std::string& path) {
 std::variant<SourceFile, SourceError> check_text(SourceFile file) {
   std::string_view text = file.text;
   size_t bad = lexing::first_invalid_utf8(text);
-  size_t nul = text.find('\0');
-  if (nul < bad) {
-    return SourceError{file.name, "file is binary: it holds a NUL byte", true,
-                       line_column(text, nul), nul};
-  }
   if (bad != text.size()) {
     return SourceError{file.name, "file is binary: it is not valid UTF-8", true,
                        line_column(text, bad), bad};
   }
-  if (is_whitespace_only(text)) return SourceError{file.name, "nothing to expand", true, {}};
   return file;
 }
 
@@ -75,6 +65,25 @@ LineColumn line_column(std::string_view text, size_t offset) {
     }
   }
   for (size_t i = start; i < offset && i < text.size(); ++i) {
+    if (!lexing::is_continuation(static_cast<unsigned char>(text[i]))) ++at.column;
+  }
+  return at;
+}
+
+LineColumn line_column(const SourceFile& file, size_t offset) {
+  std::string_view text = file.text;
+  std::vector<uint32_t>& starts = file.line_starts;
+  if (starts.empty()) {
+    starts.push_back(0);
+    for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+      starts.push_back(static_cast<uint32_t>(i + 1));
+    }
+  }
+  offset = std::min(offset, text.size());
+  auto line = std::upper_bound(starts.begin(), starts.end(), offset);
+  LineColumn at;
+  at.line = static_cast<uint32_t>(line - starts.begin());
+  for (size_t i = *std::prev(line); i < offset; ++i) {
     if (!lexing::is_continuation(static_cast<unsigned char>(text[i]))) ++at.column;
   }
   return at;

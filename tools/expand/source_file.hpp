@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace vireo::expand {
 
@@ -16,6 +17,9 @@ inline constexpr size_t max_source_bytes = 32u << 20;
 struct SourceFile {
   std::string name;  // as given, or "<stdin>"
   std::string text;
+  // Where each line starts, counted on the first line_column(file, ...): a
+  // large file with many sites must not be rescanned for each.
+  mutable std::vector<uint32_t> line_starts = {};
 };
 
 // Where a byte of the text stands: 1-based line and column in characters.
@@ -35,11 +39,12 @@ struct SourceError {
 
 std::variant<SourceFile, SourceError> read_source(const std::string& path);
 
-// Binary (NUL or ill-formed UTF-8), or nothing but whitespace: an error
-// with the position of the first bad byte.
+// Binary (ill-formed UTF-8): an error with the position of the first bad
+// byte. A NUL is text, as the compiler reads it in strings and comments.
 std::variant<SourceFile, SourceError> check_text(SourceFile file);
 
 LineColumn line_column(std::string_view text, size_t offset);
+LineColumn line_column(const SourceFile& file, size_t offset);
 
 // The line holding byte `offset`, without its line break.
 std::string_view line_at(std::string_view text, size_t offset);

@@ -27,6 +27,7 @@ std::string indent_lines(const std::string& code, std::string_view prefix) {
 std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions) {
   std::string_view text = file.text;
   std::string out;
+  out.reserve(text.size() + text.size() / 8);  // growing a large file's copy would double it
   size_t written = 0;
   for (const Expansion& e : expansions) {
     if (!e.tokens || !e.range.known || e.range.begin < written) continue;

@@ -45,25 +45,27 @@ TokenStream rewrite(const TokenStream& stream, const RewriteStep& step) {
   }
 }
 
-void visit(const TokenStream& stream, const VisitStep& step) {
+void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load) {
   struct Frame {
-    const TokenStream* level;
+    TokenStream loaded;  // a group's trees; moves with the frame
     size_t next;
   };
-  std::vector<Frame> stack{{&stream, 0}};
+  std::vector<Frame> stack;
+  stack.push_back(Frame{{}, 0});
   while (!stack.empty()) {
     Frame& f = stack.back();
-    if (f.next == f.level->size()) {
+    const TokenStream& level = stack.size() == 1 ? stream : f.loaded;
+    if (f.next == level.size()) {
       stack.pop_back();
       continue;
     }
-    size_t taken = step(*f.level, f.next);
+    size_t taken = step(level, f.next);
     if (taken > 0) {
       f.next += taken;
       continue;
     }
-    const TokenTree& t = (*f.level)[f.next++];
-    if (t.is_group()) stack.push_back(Frame{&t.stream(), 0});
+    const TokenTree& t = level[f.next++];
+    if (t.is_group()) stack.push_back(Frame{load(t), 0});  // `t` is not used after
   }
 }
 

@@ -26,8 +26,11 @@ using RewriteStep = std::function<Taken(const TokenStream& level, size_t i, Toke
 TokenStream rewrite(const TokenStream& stream, const RewriteStep& step);
 
 // The same without building anything: `step` returns how many trees it
-// handled at `i` (0: enter a group, else move on).
+// handled at `i` (0: enter a group, else move on). A group's trees come from
+// `load` and are held only while the walk is inside it, so walking a whole
+// file never holds all of it at once.
 using VisitStep = std::function<size_t(const TokenStream& level, size_t i)>;
-void visit(const TokenStream& stream, const VisitStep& step);
+using GroupLoader = std::function<TokenStream(const TokenTree& group)>;
+void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load);
 
 }  // namespace vireo::expand

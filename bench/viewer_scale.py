@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""vireo-expand on one large file of real Rust: time, throughput and peak
+memory against the file's size, for one or more builds side by side.
+
+  bench/viewer_scale.py [--mb 30] [--runs 3] TOOL [TOOL ...]
+
+The file is the Rust sources of this repository, of the system's cargo
+registry and of the toolchain's library sources (those that exist), each
+kept whole and repeated up to the size. Each tool runs in turn, `--runs`
+times; the best time and the largest peak are shown, with ratios to the
+first tool. Machines are shared: read the ratios, not the seconds.
+"""
+from __future__ import annotations
+
+import argparse
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def rust_sources() -> list[Path]:
+    places = [ROOT, Path("/usr/share/cargo/registry")]
+    sysroot = subprocess.run(["rustc", "--print", "sysroot"], capture_output=True, text=True)
+    if sysroot.returncode == 0:
+        places.append(Path(sysroot.stdout.strip()) / "lib/rustlib/src")
+    found = []
+    for place in places:
+        if place.is_dir():
+            found += sorted(p for p in place.rglob("*.rs")
+                            if "target" not in p.parts and not p.parts[-2].startswith("build"))
+    return found
+
+
+def corpus(size: int, tool: str) -> bytes:
+    """Files that `tool` reads (some of the repository's are broken on
+    purpose), whole, repeated up to `size` bytes."""
+    pieces = []
+    for path in rust_sources():
+        try:
+            text = path.read_bytes()
+            text.decode("utf-8")
+        except (OSError, UnicodeDecodeError):
+            continue
+        if text.startswith(b"#!") and not text.startswith(b"#!["):
+            continue  # a shebang only counts on the first line
+        read = subprocess.run([tool, str(path)], capture_output=True)
+        if read.returncode == 2:
+            continue
+        pieces.append(text + b"\n")
+    if not pieces:
+        sys.exit("no Rust sources found")
+    out, i = bytearray(), 0
+    while len(out) < size:
+        out += pieces[i % len(pieces)]
+        i += 1
+    return bytes(out)
+
+
+def peak_of_child(command: list[str]) -> tuple[float, int, int]:
+    """Seconds, peak resident bytes and status of one run, in a fresh
+    process so that the peak is this run's own."""
+    probe = ("import resource, subprocess, sys, time\n"
+             "t = time.perf_counter()\n"
+             "r = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)\n"
+             "t = time.perf_counter() - t\n"
+             "print(t, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024, r.returncode)\n")
+    got = subprocess.run([sys.executable, "-c", probe, *command], capture_output=True, text=True)
+    seconds, peak, status = got.stdout.split()
+    return float(seconds), int(peak), int(status)
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--mb", type=float, default=30)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("tools", nargs="+")
+    args = parser.parse_args()
+    data = corpus(int(args.mb * 1e6), args.tools[0])
+    with tempfile.TemporaryDirectory() as area:
+        path = Path(area) / "large.rs"
+        path.write_bytes(data)
+        best = {tool: (float("inf"), 0, 0) for tool in args.tools}
+        for _ in range(args.runs):
+            for tool in args.tools:
+                seconds, peak, status = peak_of_child([tool, str(path)])
+                old = best[tool]
+                best[tool] = (min(old[0], seconds), max(old[1], peak), status)
+    size = len(data)
+    print(f"input: {size / 1e6:.1f} MB")
+    first = best[args.tools[0]]
+    for tool in args.tools:
+        seconds, peak, status = best[tool]
+        print(f"{tool}: {seconds:.2f} s, {size / seconds / 1e6:.1f} MB/s, peak {peak / 1e6:.0f} MB "
+              f"= {peak / size:.1f}x input, exit {status}; "
+              f"time x{seconds / first[0]:.2f}, peak x{peak / first[1]:.2f} of the first")
+
+
+if __name__ == "__main__":
+    main()

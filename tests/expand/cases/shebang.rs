@@ -1,0 +1,3 @@
+#!/usr/bin/env run "x
+#[vireo::main]
+async fn main() {}
