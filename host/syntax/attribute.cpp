@@ -10,13 +10,35 @@ bool peek_pound_bang(const Cursor& c) {
   return peek_pound(c) && bang && bang->is_punct('!');
 }
 
+bool peek_unsafe(const Cursor& c) {
+  const TokenTree* group = c.peek(1);
+  return c.peek_keyword("unsafe") && group != nullptr && group->is_group(Delimiter::Parenthesis);
+}
+
+// unsafe ( no_mangle )   ⟦ unsafe ( no_mangle ) ⟧   no_mangle
+// ^~~~~~ ^~~~~~~~~~~~~   a macro's `$m:meta`
+Result<Unit> read_attribute_meta(Cursor& c, Attribute& attr) {
+  if (c.peek_group(Delimiter::None) && peek_unsafe(c.look_inside())) {
+    return through_invisible(c, [&attr](Cursor& in) { return read_attribute_meta(in, attr); });
+  }
+  if (!peek_unsafe(c)) {
+    attr.meta = VIREO_TRY(parse_meta(c));
+    return Unit{};
+  }
+  attr.unsafe_token = c.next();
+  Cursor inner = *c.group(Delimiter::Parenthesis);
+  attr.meta = VIREO_TRY(parse_meta(inner));
+  if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  return Unit{};
+}
+
 // The bracket group after `#` or `#!`, holding exactly one meta item.
 Result<Attribute> finish_attribute(Cursor& c, Attribute attr) {
   if (!c.peek_group(Delimiter::Bracket)) return c.expected("square brackets");
   attr.brackets = c.next();
   Cursor inner = Cursor::over(attr.brackets.stream(), attr.brackets.span);
   inner.depth = c.depth;
-  attr.meta = VIREO_TRY(parse_meta(inner));
+  VIREO_TRY(read_attribute_meta(inner, attr));
   if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
   return attr;
 }

@@ -17,7 +17,10 @@ struct Attribute {
   TokenTree pound;                // `#`
   std::optional<TokenTree> bang;  // `!` of an inner attribute
   TokenTree brackets;             // the bracket group, as read
-  Meta meta;                      // what the brackets hold
+  // `unsafe` of `#[unsafe(no_mangle)]`; `meta` is then what its parentheses
+  // hold.
+  std::optional<TokenTree> unsafe_token;
+  Meta meta;  // what the brackets hold
 };
 
 // Whether the next tokens open an outer (`#[`) or inner (`#![`) attribute.

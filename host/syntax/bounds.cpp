@@ -44,6 +44,7 @@ Result<Unit> read_trait_bound(Cursor& c) {
 Result<Unit> read_bound(Cursor& c) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
+  if (c.peek_group(Delimiter::None)) return through_invisible(c, read_bound);  // `$b:path`
   if (peek_lifetime(c)) {
     VIREO_TRY(parse_lifetime(c));
     return Unit{};
@@ -55,7 +56,8 @@ Result<Unit> read_bound(Cursor& c) {
 
 }  // namespace
 
-bool peek_bound(const Cursor& c) {
+bool peek_bound(const Cursor& outer) {
+  Cursor c = outer.look_inside();
   if (c.eof()) return false;
   const TokenTree& t = *c.ptr;
   return peek_lifetime(c) || t.is_punct('?') || t.is_group(Delimiter::Parenthesis) ||

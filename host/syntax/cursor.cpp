@@ -43,6 +43,14 @@ std::optional<Cursor> Cursor::group(Delimiter d) {
   return Cursor{inner.begin(), inner.end(), g.span, depth};
 }
 
+Cursor Cursor::look_inside() const {
+  Cursor c = *this;
+  for (uint32_t level = 0; level < max_nesting && c.peek_group(Delimiter::None); ++level) {
+    c = *c.group(Delimiter::None);
+  }
+  return c;
+}
+
 SyntaxError Cursor::expected(std::string_view what) const {
   if (eof())
     return SyntaxError::at(scope, "unexpected end of input, expected " + std::string(what));

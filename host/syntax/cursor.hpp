@@ -56,6 +56,14 @@ struct Cursor {
   // span), or nothing.
   std::optional<Cursor> group(Delimiter d);
 
+  // ⟦ pub ⟧ fn   x: ⟦ Vec<u8> ⟧
+  // A fragment that a macro passes on (`$v:vis`, `$t:ty`, `$e:expr`, ...)
+  // arrives as an invisible group. This is where the next construct really
+  // starts: the cursor over the innermost group's contents when the next
+  // tree is such a group, else the cursor itself. For peeks; reading goes
+  // through `through_invisible`.
+  Cursor look_inside() const;
+
   // "expected {what}" at the next tree, or "unexpected end of input,
   // expected {what}" at the scope.
   SyntaxError expected(std::string_view what) const;
@@ -78,6 +86,23 @@ class [[nodiscard]] Nesting {
   Cursor& c_;
   uint32_t saved_;
 };
+
+// Runs `read` on the contents of the invisible group at `c` as if they
+// stood in its place, and takes the group: `read` must use them up, and a
+// tree left over fails with "unexpected token" at that tree, inside the
+// group. Nested groups are looked through the same way. Without a group,
+// `read` runs on `c` itself. The caller keeps what it prints as the trees
+// `c` passed over, so the group goes back out as it came in.
+template <class Read>
+auto through_invisible(Cursor& c, Read&& read) -> decltype(read(c)) {
+  if (!c.peek_group(Delimiter::None)) return read(c);
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  Cursor inner = *c.group(Delimiter::None);
+  auto result = through_invisible(inner, read);
+  if (result.ok() && !inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  return result;
+}
 
 // Runs `read` over the whole of `stream`; tokens left over fail with
 // "unexpected token" at the first of them.

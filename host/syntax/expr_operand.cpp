@@ -89,9 +89,10 @@ Result<Unit> read_group_operand(Cursor& c) {
     case Delimiter::Bracket:
       return read_array(c);
     case Delimiter::Brace:  // a block: statements are the compiler's to read
-    case Delimiter::None:   // `$e:expr` passed on by a macro: one operand
       c.next();
       return Unit{};
+    case Delimiter::None:  // `$e:expr` passed on by a macro: one operand
+      return through_invisible(c, read_any_expr);
   }
   return Unit{};
 }

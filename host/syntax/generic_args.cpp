@@ -18,10 +18,24 @@ bool take_const(Cursor& c) {
   return parse_lit(c).has_value();
 }
 
+Result<Unit> read_const_expr(Cursor& c) { return read_expr(c, Structs::Allowed); }
+
+}  // namespace
+
+// ⟦ N + 1 ⟧: a macro's `$e:expr` may stand where a const argument goes, so
+// an invisible group that holds no type is read as an expression.
 Result<Unit> read_const_arg(Cursor& c) {
   if (take_const(c)) return Unit{};
-  return read_type(c, Plus::Allowed);
+  if (!c.peek_group(Delimiter::None)) return read_type(c, Plus::Allowed);
+  Cursor as_expr = c;
+  Result<Unit> type = read_type(c, Plus::Allowed);
+  if (type.ok()) return type;
+  if (!through_invisible(as_expr, read_const_expr).ok()) return type;
+  c = as_expr;
+  return Unit{};
 }
+
+namespace {
 
 // Item = u8    Item<'a> = &'a u8    Item: Bound    N = 3
 // Gives false (cursor untouched) when the argument is no binding but a type
@@ -53,7 +67,7 @@ Result<Unit> read_angle_arg(Cursor& c) {
   if (take_const(c)) return Unit{};
   bool binding = VIREO_TRY(read_binding(c));
   if (binding) return Unit{};
-  return read_type(c, Plus::Allowed);
+  return read_const_arg(c);
 }
 
 }  // namespace

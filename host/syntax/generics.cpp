@@ -3,7 +3,6 @@
 #include "host/syntax/extent.hpp"
 #include "host/syntax/keyword.hpp"
 #include "host/syntax/lifetime.hpp"
-#include "host/syntax/literal.hpp"
 #include "host/syntax/readers.hpp"
 
 namespace vireo {
@@ -42,12 +41,7 @@ Result<Unit> read_const_param(Cursor& c) {
   VIREO_TRY(read_type(c, Plus::Allowed));
   if (!peek_lone(c, '=')) return Unit{};
   c.next();
-  if (c.peek_group(Delimiter::Brace)) {
-    c.next();
-    return Unit{};
-  }
-  if (parse_lit(c)) return Unit{};
-  return read_type(c, Plus::Allowed);
+  return read_const_arg(c);
 }
 
 // T: Bound + 'a = Default

@@ -69,11 +69,15 @@ std::optional<Lit> parse_lit(Cursor& c) {
   return lit;
 }
 
+// ⟦ "multi_thread" ⟧ of a macro's `$f:literal` or `$f:expr` is that literal.
 std::optional<Lit> single_lit(const TokenStream& tokens) {
   Cursor c = Cursor::over(tokens);
-  std::optional<Lit> lit = parse_lit(c);
-  if (!lit || !c.eof()) return std::nullopt;
-  return lit;
+  Result<Lit> lit = through_invisible(c, [](Cursor& in) -> Result<Lit> {
+    if (std::optional<Lit> found = parse_lit(in)) return std::move(*found);
+    return in.expected("literal");
+  });
+  if (!lit.ok() || !c.eof()) return std::nullopt;
+  return std::move(lit).value();
 }
 
 void to_tokens(TokenStream& out, const Lit& lit) { out.append(lit.tokens); }

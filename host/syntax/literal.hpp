@@ -38,11 +38,12 @@ LitKind lit_kind(std::string_view token_text);
 std::optional<Lit> parse_lit(Cursor& c);
 
 // The literal when `tokens` is exactly one literal (`-` allowed before a
-// number): `4`, `-1`, `"x"`, `true`; not `4 + 1`, `(4)` or `x`.
+// number), or an invisible group holding exactly one: `4`, `-1`, `"x"`,
+// `true`, `⟦4⟧`; not `4 + 1`, `(4)`, `⟦4 + 1⟧` or `x`.
 std::optional<Lit> single_lit(const TokenStream& tokens);
 
 // The value of a string literal (raw too), escapes resolved; nothing for
-// any other kind.
+// any other kind, and for a string whose escapes do not decode to text.
 std::optional<std::string> string_value(const Lit& lit);
 
 // The suffix of a literal (`u8` of `4u8`, `x` of `"a"x`); empty when none.

@@ -2,7 +2,7 @@
 // suffix, an integer's value.
 #include <string>
 
-#include "host/lex/unicode.hpp"
+#include "host/lex/unescape.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/literal_number.hpp"
 
@@ -14,68 +14,6 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Reads hex digits (and `_`) of `\x7f` or `\u{1F600}` starting at `i`.
-uint32_t read_hex(std::string_view s, size_t& i, size_t max_digits) {
-  uint32_t value = 0;
-  for (size_t n = 0; i < s.size() && n < max_digits; ++i) {
-    if (s[i] == '_') continue;
-    int d = hex_digit(s[i]);
-    if (d < 0) break;
-    value = value * 16 + static_cast<uint32_t>(d);
-    ++n;
-  }
-  return value;
-}
-
-// One escape after its `\`, at `i`; `i` ends past it.
-void unescape_one(std::string_view s, size_t& i, std::string& out) {
-  char c = s[i++];
-  switch (c) {
-    case 'n':
-      out += '\n';
-      return;
-    case 'r':
-      out += '\r';
-      return;
-    case 't':
-      out += '\t';
-      return;
-    case '0':
-      out += '\0';
-      return;
-    case 'x':
-      lexing::append_utf8(out, read_hex(s, i, 2));
-      return;
-    case 'u':
-      ++i;  // `{`
-      lexing::append_utf8(out, read_hex(s, i, 6));
-      if (i < s.size() && s[i] == '}') ++i;
-      return;
-    case '\n':
-    case '\r':
-      // A line continuation drops the newline and the next line's indent.
-      while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-      return;
-    default:
-      out += c;
-      return;  // `\\`, `\'`, `\"`
-  }
-}
-
-std::string unescape(std::string_view body) {
-  std::string out;
-  out.reserve(body.size());
-  for (size_t i = 0; i < body.size();) {
-    if (body[i] == '\\' && i + 1 < body.size()) {
-      ++i;
-      unescape_one(body, i, out);
-    } else {
-      out += body[i++];
-    }
-  }
-  return out;
 }
 
 // The text between the quotes of `"..."` or `r##"..."##`, and whether raw.
@@ -94,7 +32,7 @@ std::optional<std::string> string_value(const Lit& lit) {
   bool raw = false;
   std::string_view body = string_body(lit.text, raw);
   if (raw) return std::string(body);
-  return unescape(body);
+  return lexing::unescape_string(body);
 }
 
 std::string_view lit_suffix(const Lit& lit) {

@@ -31,13 +31,10 @@ bool peek_list_group(const Cursor& c) {
          c.peek_group(Delimiter::Brace);
 }
 
-}  // namespace
-
 // allow(unused)     doc = "text"     multi_thread
 // ^~~~~^~~~~~~~     ^~~ ^ ^~~~~~     ^~~~~~~~~~~~
 // path  group       path  expr       path
-Result<Meta> parse_meta(Cursor& c) {
-  const TokenTree* start = c.ptr;
+Result<Meta> read_meta(Cursor& c) {
   Meta meta;
   meta.path = VIREO_TRY(parse_meta_path(c));
   if (peek_list_group(c)) {
@@ -47,6 +44,25 @@ Result<Meta> parse_meta(Cursor& c) {
     meta.kind = MetaKind::NameValue;
     meta.value = VIREO_TRY(parse_expr(c));
   }
+  return meta;
+}
+
+// ⟦ doc = "text" ⟧   ⟦ allow ⟧ (unused)
+// An invisible group is the whole item (`$m:meta`) unless a list or `=`
+// follows it: then it is only the path (`$p:path`).
+bool peek_whole_meta_group(const Cursor& c) {
+  if (!c.peek_group(Delimiter::None)) return false;
+  Cursor after = c;
+  after.next();
+  return !peek_list_group(after) && !after.peek_punct("=");
+}
+
+}  // namespace
+
+Result<Meta> parse_meta(Cursor& c) {
+  const TokenTree* start = c.ptr;
+  Meta meta =
+      VIREO_TRY(peek_whole_meta_group(c) ? through_invisible(c, read_meta) : read_meta(c));
   meta.tokens = tokens_since(start, c);
   return meta;
 }

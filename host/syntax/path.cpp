@@ -52,13 +52,8 @@ Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
   return segment;
 }
 
-}  // namespace
-
 // ::a::b<T>::c   <T as Trait>::X   crate::x   Self
-Result<Path> parse_path(Cursor& c, PathStyle style) {
-  Nesting nesting(c);
-  if (nesting.too_deep()) return nesting.error();
-  const TokenTree* start = c.ptr;
+Result<Path> read_path(Cursor& c, PathStyle style) {
   Path path;
   if (c.peek_punct("<") && style != PathStyle::Mod) {
     path.qself = VIREO_TRY(read_qself(c));
@@ -69,6 +64,17 @@ Result<Path> parse_path(Cursor& c, PathStyle style) {
     if (!peek_continuation(c)) break;
     c.punct("::");
   }
+  return path;
+}
+
+}  // namespace
+
+// ⟦ a::b ⟧ of a macro's `$p:path` is read inside and printed as the group.
+Result<Path> parse_path(Cursor& c, PathStyle style) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  const TokenTree* start = c.ptr;
+  Path path = VIREO_TRY(through_invisible(c, [style](Cursor& in) { return read_path(in, style); }));
   path.tokens = tokens_since(start, c);
   return path;
 }

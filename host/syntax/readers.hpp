@@ -26,6 +26,9 @@ Result<Unit> read_angle_args(Cursor& c);
 // (A, B) -> C
 Result<Unit> read_paren_args(Cursor& c);
 
+// 3   -1   { N + 1 }   u8: the value of `N = ..` or of a const parameter.
+Result<Unit> read_const_arg(Cursor& c);
+
 // Struct literals are not expressions at the top of an `if`, `while` or
 // `match` scrutinee: `if x == S {}` opens the `if` body at the brace.
 enum class Structs { Allowed, Forbidden };

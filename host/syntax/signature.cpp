@@ -15,21 +15,29 @@ std::optional<TokenTree> optional_keyword(Cursor& c, std::string_view word) {
   return std::nullopt;
 }
 
+// "C"   ⟦ "C" ⟧ of a macro's `$abi:literal`
 bool peek_abi_string(const Cursor& c) {
-  return !c.eof() && c.peek()->is_literal() && lit_kind(c.peek()->text) == LitKind::Str;
+  const TokenTree* t = c.look_inside().peek();
+  return t != nullptr && t->is_literal() && lit_kind(t->text) == LitKind::Str;
+}
+
+Result<Unit> read_abi_string(Cursor& c) {
+  c.next();
+  return Unit{};
 }
 
 // const async unsafe extern "C"
 // ^~~~~ ^~~~~ ^~~~~~ ^~~~~~~~~~
 // Each optional, in this order.
-void read_qualifiers(Cursor& c, Signature& sig) {
+Result<Unit> read_qualifiers(Cursor& c, Signature& sig) {
   sig.const_token = optional_keyword(c, "const");
   sig.async_token = optional_keyword(c, "async");
   sig.unsafe_token = optional_keyword(c, "unsafe");
-  if (const TokenTree* ext = c.keyword("extern")) {
-    sig.abi.push(*ext);
-    if (peek_abi_string(c)) sig.abi.push(c.next());
-  }
+  const TokenTree* ext = c.ptr;
+  if (!c.keyword("extern")) return Unit{};
+  if (peek_abi_string(c)) VIREO_TRY(through_invisible(c, read_abi_string));
+  sig.abi = tokens_since(ext, c);
+  return Unit{};
 }
 
 // self   mut self   &self   &'a mut self   (then `: Type` may follow)
@@ -123,7 +131,7 @@ Result<TokenTree> read_name(Cursor& c) {
 
 Result<Signature> parse_signature(Cursor& c) {
   Signature sig;
-  read_qualifiers(c, sig);
+  VIREO_TRY(read_qualifiers(c, sig));
   const TokenTree* fn = c.keyword("fn");
   if (!fn) return c.expected("`fn`");
   sig.fn_token = *fn;

@@ -80,6 +80,9 @@ Result<Unit> read_punct_type(Cursor& c) {
   return c.expected("type");
 }
 
+// ⟦ dyn A + B ⟧ of a macro's `$t:ty`: the group keeps its `+` to itself.
+Result<Unit> read_whole_type(Cursor& c) { return read_type(c, Plus::Allowed); }
+
 }  // namespace
 
 Result<Unit> read_type(Cursor& c, Plus plus) {
@@ -95,10 +98,7 @@ Result<Unit> read_type(Cursor& c, Plus plus) {
     case TokenKind::Group:
       if (t.delimiter == Delimiter::Parenthesis) return read_tuple_type(c);
       if (t.delimiter == Delimiter::Bracket) return read_slice_or_array(c);
-      if (t.delimiter == Delimiter::None) {
-        c.next();  // a type a macro passed on as `$t:ty`
-        return Unit{};
-      }
+      if (t.delimiter == Delimiter::None) return through_invisible(c, read_whole_type);
       return c.expected("type");
     case TokenKind::Literal:
       return c.expected("type");

@@ -1,5 +1,6 @@
 #include "host/syntax/visibility.hpp"
 
+#include "host/syntax/extent.hpp"
 #include "host/syntax/path.hpp"
 
 namespace vireo {
@@ -29,20 +30,32 @@ Result<std::optional<VisKind>> read_restriction(const TokenTree& group, uint32_t
   return std::optional<VisKind>(VisKind::InPath);
 }
 
+Result<VisKind> read_visibility(Cursor& c) {
+  if (!c.keyword("pub")) return VisKind::Inherited;
+  if (!c.peek_group(Delimiter::Parenthesis)) return VisKind::Public;
+  std::optional<VisKind> restricted = VIREO_TRY(read_restriction(*c.peek(), c.depth));
+  if (!restricted) return VisKind::Public;
+  c.next();
+  return *restricted;
+}
+
+// ⟦ pub(crate) ⟧   ⟦ ⟧
+// A macro's `$v:vis` is a visibility, an empty one inherited; any other
+// invisible group is not ours to take.
+bool peek_visibility_group(const Cursor& c) {
+  if (!c.peek_group(Delimiter::None)) return false;
+  Cursor inside = c.look_inside();
+  return inside.eof() || inside.peek_keyword("pub");
+}
+
 }  // namespace
 
 Result<Visibility> parse_visibility(Cursor& c) {
+  const TokenTree* start = c.ptr;
   Visibility vis;
-  const TokenTree* pub = c.keyword("pub");
-  if (!pub) return vis;
-  vis.kind = VisKind::Public;
-  vis.tokens.push(*pub);
-  if (!c.peek_group(Delimiter::Parenthesis)) return vis;
-  std::optional<VisKind> restricted = VIREO_TRY(read_restriction(*c.peek(), c.depth));
-  if (restricted) {
-    vis.kind = *restricted;
-    vis.tokens.push(c.next());
-  }
+  vis.kind = VIREO_TRY(peek_visibility_group(c) ? through_invisible(c, read_visibility)
+                                                : read_visibility(c));
+  vis.tokens = tokens_since(start, c);
   return vis;
 }
 

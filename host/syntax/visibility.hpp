@@ -13,7 +13,7 @@ enum class VisKind { Inherited, Public, Crate, Self, Super, InPath };
 
 struct Visibility {
   VisKind kind = VisKind::Inherited;
-  TokenStream tokens;  // as read; empty when inherited
+  TokenStream tokens;  // as read; empty when nothing was written
 };
 
 Result<Visibility> parse_visibility(Cursor& c);

@@ -85,7 +85,7 @@ class StatementSplitter {
 
 // { #![inner] stmt; stmt }
 // ^ ^~~~~~~~~ ^~~~~~~~~~~
-Result<Unit> read_body(Cursor& c, ItemFn& f) {
+Result<Unit> read_braces(Cursor& c, ItemFn& f) {
   if (!c.peek_group(Delimiter::Brace)) return c.expected("curly braces");
   const TokenTree& group = *c.peek();
   Span whole = group.span;
@@ -100,6 +100,11 @@ Result<Unit> read_body(Cursor& c, ItemFn& f) {
     f.stmts = StatementSplitter(f.remade.trees).split(body);
   }
   return Unit{};
+}
+
+// ⟦ { stmt } ⟧: a macro's `$body:block`, whose braces are the body's.
+Result<Unit> read_body(Cursor& c, ItemFn& f) {
+  return through_invisible(c, [&f](Cursor& in) { return read_braces(in, f); });
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ bool matches(const Path& path, const Candidate& words) {
 
 }  // namespace
 
+// `#[unsafe(test)]` marks nothing: there is no unsafe test marker.
 bool is_test_attribute(const Attribute& attr) {
-  if (attr.meta.kind != MetaKind::Path) return false;
+  if (attr.unsafe_token || attr.meta.kind != MetaKind::Path) return false;
   const Path& path = attr.meta.path;
   const TokenTree* ident = path.single_ident();
   if (ident != nullptr) return ident->text == "test";

@@ -1,0 +1,17 @@
+// The value of a string literal's text, for the readers of host/syntax.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vireo::lexing {
+
+// The text between the quotes of a (non-raw) string literal with its escapes
+// resolved, by the same rules the lexer checks them with. Nothing when an
+// escape does not decode to text: a surrogate, a code point past U+10FFFF,
+// an unknown or cut-off escape. The compiler reports those itself but still
+// hands the token on, and an editor's host may not check at all.
+std::optional<std::string> unescape_string(std::string_view body);
+
+}  // namespace vireo::lexing
