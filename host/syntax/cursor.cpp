@@ -43,7 +43,7 @@ std::optional<Cursor> Cursor::group(Delimiter d) {
   return Cursor{inner.begin(), inner.end(), g.span, depth};
 }
 
-Cursor Cursor::look_inside() const {
+Cursor Cursor::look_inside_groups() const {
   Cursor c = *this;
   for (uint32_t level = 0; level < max_nesting && c.peek_group(Delimiter::None); ++level) {
     c = *c.group(Delimiter::None);

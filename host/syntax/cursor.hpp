@@ -62,13 +62,16 @@ struct Cursor {
   // starts: the cursor over the innermost group's contents when the next
   // tree is such a group, else the cursor itself. For peeks; reading goes
   // through `through_invisible`.
-  Cursor look_inside() const;
+  Cursor look_inside() const { return peek_group(Delimiter::None) ? look_inside_groups() : *this; }
 
   // "expected {what}" at the next tree, or "unexpected end of input,
   // expected {what}" at the scope.
   SyntaxError expected(std::string_view what) const;
   // `message` at the next tree, or "unexpected end of input" at the scope.
   SyntaxError error(std::string message) const;
+
+ private:
+  Cursor look_inside_groups() const;
 };
 static_assert(std::is_trivially_copyable_v<Cursor>);
 

@@ -20,12 +20,9 @@ bool take_const(Cursor& c) {
 
 Result<Unit> read_const_expr(Cursor& c) { return read_expr(c, Structs::Allowed); }
 
-}  // namespace
-
 // ⟦ N + 1 ⟧: a macro's `$e:expr` may stand where a const argument goes, so
 // an invisible group that holds no type is read as an expression.
-Result<Unit> read_const_arg(Cursor& c) {
-  if (take_const(c)) return Unit{};
+Result<Unit> read_type_or_group(Cursor& c) {
   if (!c.peek_group(Delimiter::None)) return read_type(c, Plus::Allowed);
   Cursor as_expr = c;
   Result<Unit> type = read_type(c, Plus::Allowed);
@@ -33,6 +30,14 @@ Result<Unit> read_const_arg(Cursor& c) {
   if (!through_invisible(as_expr, read_const_expr).ok()) return type;
   c = as_expr;
   return Unit{};
+}
+
+}  // namespace
+
+// 3   -1   { N + 1 }   u8
+Result<Unit> read_const_arg(Cursor& c) {
+  if (take_const(c)) return Unit{};
+  return read_type_or_group(c);
 }
 
 namespace {
@@ -67,7 +72,7 @@ Result<Unit> read_angle_arg(Cursor& c) {
   if (take_const(c)) return Unit{};
   bool binding = VIREO_TRY(read_binding(c));
   if (binding) return Unit{};
-  return read_const_arg(c);
+  return read_type_or_group(c);
 }
 
 }  // namespace

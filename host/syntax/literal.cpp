@@ -72,12 +72,14 @@ std::optional<Lit> parse_lit(Cursor& c) {
 // ⟦ "multi_thread" ⟧ of a macro's `$f:literal` or `$f:expr` is that literal.
 std::optional<Lit> single_lit(const TokenStream& tokens) {
   Cursor c = Cursor::over(tokens);
-  Result<Lit> lit = through_invisible(c, [](Cursor& in) -> Result<Lit> {
-    if (std::optional<Lit> found = parse_lit(in)) return std::move(*found);
-    return in.expected("literal");
+  std::optional<Lit> lit;
+  Result<Unit> read = through_invisible(c, [&lit](Cursor& in) -> Result<Unit> {
+    lit = parse_lit(in);
+    if (!lit) return in.expected("literal");
+    return Unit{};
   });
-  if (!lit.ok() || !c.eof()) return std::nullopt;
-  return std::move(lit).value();
+  if (!read.ok() || !c.eof()) return std::nullopt;
+  return lit;
 }
 
 void to_tokens(TokenStream& out, const Lit& lit) { out.append(lit.tokens); }

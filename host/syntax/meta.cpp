@@ -34,8 +34,7 @@ bool peek_list_group(const Cursor& c) {
 // allow(unused)     doc = "text"     multi_thread
 // ^~~~~^~~~~~~~     ^~~ ^ ^~~~~~     ^~~~~~~~~~~~
 // path  group       path  expr       path
-Result<Meta> read_meta(Cursor& c) {
-  Meta meta;
+Result<Unit> read_meta(Cursor& c, Meta& meta) {
   meta.path = VIREO_TRY(parse_meta_path(c));
   if (peek_list_group(c)) {
     meta.kind = MetaKind::List;
@@ -44,7 +43,7 @@ Result<Meta> read_meta(Cursor& c) {
     meta.kind = MetaKind::NameValue;
     meta.value = VIREO_TRY(parse_expr(c));
   }
-  return meta;
+  return Unit{};
 }
 
 // ⟦ doc = "text" ⟧   ⟦ allow ⟧ (unused)
@@ -61,8 +60,9 @@ bool peek_whole_meta_group(const Cursor& c) {
 
 Result<Meta> parse_meta(Cursor& c) {
   const TokenTree* start = c.ptr;
-  Meta meta =
-      VIREO_TRY(peek_whole_meta_group(c) ? through_invisible(c, read_meta) : read_meta(c));
+  Meta meta;
+  auto read = [&meta](Cursor& in) { return read_meta(in, meta); };
+  VIREO_TRY(peek_whole_meta_group(c) ? through_invisible(c, read) : read(c));
   meta.tokens = tokens_since(start, c);
   return meta;
 }

@@ -53,8 +53,8 @@ Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
 }
 
 // ::a::b<T>::c   <T as Trait>::X   crate::x   Self
-Result<Path> read_path(Cursor& c, PathStyle style) {
-  Path path;
+// Fills `path` in place: it is returned by value once, from parse_path.
+Result<Unit> read_path(Cursor& c, PathStyle style, Path& path) {
   if (c.peek_punct("<") && style != PathStyle::Mod) {
     path.qself = VIREO_TRY(read_qself(c));
   }
@@ -64,7 +64,7 @@ Result<Path> read_path(Cursor& c, PathStyle style) {
     if (!peek_continuation(c)) break;
     c.punct("::");
   }
-  return path;
+  return Unit{};
 }
 
 }  // namespace
@@ -74,7 +74,8 @@ Result<Path> parse_path(Cursor& c, PathStyle style) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
   const TokenTree* start = c.ptr;
-  Path path = VIREO_TRY(through_invisible(c, [style](Cursor& in) { return read_path(in, style); }));
+  Path path;
+  VIREO_TRY(through_invisible(c, [&](Cursor& in) { return read_path(in, style, path); }));
   path.tokens = tokens_since(start, c);
   return path;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/standalone/standalone_host.hpp"
+#include "invisible_groups.hpp"
 
 namespace vireo {
 namespace {
@@ -104,6 +105,44 @@ TEST(Literal, StringValueResolvesEveryEscape) {
   }
   for (const char* other : {"b\"x\"", "'x'", "1", "c\"x\""}) {
     EXPECT_FALSE(string_value(*Read(other).lit)) << other;
+  }
+}
+
+// The compiler reports these escapes itself yet hands the token on, and an
+// editor's host passes them unchecked: no value, rather than text that is
+// not UTF-8 or not what was written.
+TEST(Literal, StringValueRefusesEscapesThatAreNoText) {
+  for (const char* bad : {R"("\u{D800}")", R"("a\u{DFFF}")", R"("\u{110000}")",
+                          R"("\u{FFFFFFF}")", R"("\u{}")", R"("\u41")", R"("\u{41")", R"("\q")",
+                          R"("\x80")", R"("\x4")", R"("\xZZ")", R"("tail\")"}) {
+    TokenStream tokens({TokenTree::literal(bad, Span::call_site())});
+    std::optional<Lit> lit = single_lit(tokens);
+    ASSERT_TRUE(lit) << bad;
+    EXPECT_EQ(lit->kind, LitKind::Str) << bad;
+    EXPECT_FALSE(string_value(*lit)) << bad;
+  }
+}
+
+// ⟦4⟧ of a macro's `$n:literal` is that literal, at its own span.
+TEST(Literal, SingleLiteralLooksThroughInvisibleGroups) {
+  standalone::Host host;
+  struct Case {
+    const char* source;
+    const char* where;  // of the literal; "" when there is none
+  } cases[] = {
+      {"⟦4⟧", "1:2"},    {"⟦⟦\"x\"⟧⟧", "1:3"}, {"⟦-1⟧", "1:2"}, {"⟦true⟧", "1:2"},
+      {"⟦4 + 1⟧", ""},   {"⟦4⟧ ⟦5⟧", ""},      {"⟦⟧", ""},     {"⟦x⟧", ""},
+      {"⟦(4)⟧", ""},
+  };
+  for (const Case& tc : cases) {
+    TokenStream tokens = testing_support::with_invisible_groups(host, tc.source);
+    std::optional<Lit> lit = single_lit(tokens);
+    if (*tc.where == '\0') {
+      EXPECT_FALSE(lit) << tc.source;
+      continue;
+    }
+    ASSERT_TRUE(lit) << tc.source;
+    EXPECT_EQ(host.where(lit->span), tc.where) << tc.source;
   }
 }
 
