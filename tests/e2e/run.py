@@ -30,7 +30,7 @@ MANIFEST = """\
 [package]
 name = "{name}"
 version = "0.1.0"
-edition = "2021"
+edition = "{edition}"
 publish = false
 
 [workspace]
@@ -43,11 +43,13 @@ unexpected_cfgs = {{ level = "warn", check-cfg = ['cfg(vireo_unstable)'] }}
 """
 
 MODES = ("run", "test", "build")
+EDITIONS = ("2021", "2024")
 
 
 @dataclass
 class Expectation:
     mode: str = "run"
+    edition: str = "2021"
     features: list[str] = field(default_factory=list)
     cfgs: list[str] = field(default_factory=list)
     deps: list[str] = field(default_factory=list)
@@ -77,6 +79,8 @@ def read_expectation(path: Path) -> Expectation:
             e.stdout.append(value)
         elif key == "mode" and value in MODES:
             e.mode = value
+        elif key == "edition" and value in EDITIONS:
+            e.edition = value
         elif key == "features":
             e.features = value.replace(",", " ").split()
         elif key == "cfg":
@@ -107,6 +111,7 @@ def prepare(case: Path, e: Expectation) -> Path:
     shutil.copytree(case / "src", crate / "src")
     manifest = MANIFEST.format(
         name=case.name.replace("-", "_"),
+        edition=e.edition,
         stand_in=STAND_IN.as_posix(),
         features=", ".join(f'"{f}"' for f in e.features),
         deps="".join(f'{d} = {{ path = "{(ATTRS / d).as_posix()}" }}\n' for d in e.deps),
