@@ -1,13 +1,14 @@
 #include "host/syntax/keyword.hpp"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace vireo {
 namespace {
 
-// A plain array of character pointers lands in read-only data; a std::array
-// of string_views needs relocations and lands in writable data.
-constexpr const char* keywords[] = {
+// Fixed-width rows: no pointers, so no relocations, and the table stays in
+// read-only data; the width is the longest keyword and its terminator.
+constexpr size_t keyword_width = 9;
+constexpr char keywords[][keyword_width] = {
 #define VIREO_KEYWORD(word) #word,
 #include "host/syntax/keyword.def"
 #undef VIREO_KEYWORD
@@ -15,9 +16,17 @@ constexpr const char* keywords[] = {
 
 }  // namespace
 
+// Every identifier the readers meet passes here: compare the first letter
+// and the length before any bytes.
 bool is_keyword(std::string_view word) {
-  return std::any_of(std::begin(keywords), std::end(keywords),
-                     [word](const char* k) { return word == k; });
+  if (word.empty() || word.size() >= keyword_width) return false;
+  for (const char* k : keywords) {
+    if (k[0] == word[0] && k[word.size()] == '\0' &&
+        word.compare(0, word.size(), k, word.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool is_path_keyword(std::string_view word) {
