@@ -155,14 +155,18 @@ class TreeGen {
   TokenStream item() {
     TokenStream s;
     for (size_t i = in_.pick(3); i > 0; --i) outer_attribute(s);
-    if (in_.pick(3) == 0) visibility(s);
+    if (in_.pick(3) == 0) maybe_invisible(s, [this](TokenStream& v) { visibility(v); });
+    if (in_.pick(8) == 7) group(s, Delimiter::None, {});  // an empty `$v:vis`
     qualifiers(s);
     if (in_.pick(16) != 0) ident(s, "fn");
     ident(s, in_.pick(3) == 0 ? pick(gen_idents) : "main");
     if (in_.pick(6) == 0) group(s, Delimiter::None, soup(1));  // generics-ish noise
+    if (in_.pick(6) == 5) generics(s);
     group(s, Delimiter::Parenthesis, params());
     if (in_.pick(4) == 0) return_type(s);
-    if (in_.pick(16) != 0) group(s, Delimiter::Brace, body());
+    if (in_.pick(16) != 0) {
+      maybe_invisible(s, [this](TokenStream& b) { group(b, Delimiter::Brace, body()); });
+    }
     maybe_noise(s);
     return s;
   }
@@ -261,6 +265,23 @@ class TreeGen {
     s.push(TokenTree::group(d, std::move(inner), span()));
   }
 
+  // What `write` makes, now and then inside one or two invisible groups, as
+  // a macro's `$x:vis`, `$x:ty`, `$x:block`... passes it on. Past the input's
+  // end there are none.
+  template <class Write>
+  void maybe_invisible(TokenStream& s, Write write) {
+    size_t levels = in_.pick(3) == 2 ? 1 + in_.pick(2) : 0;
+    if (levels == 0) return write(s);
+    TokenStream inner;
+    write(inner);
+    for (size_t i = 0; i < levels; ++i) {
+      TokenStream outer;
+      group(outer, Delimiter::None, std::move(inner));
+      inner = std::move(outer);
+    }
+    s.append(std::move(inner));
+  }
+
   void tree_at_random_leaf(TokenStream& s) {
     switch (in_.pick(4)) {
       case 0:
@@ -343,6 +364,18 @@ class TreeGen {
   void outer_attribute(TokenStream& s) {
     punct(s, "#");
     TokenStream inner;
+    maybe_invisible(inner, [this](TokenStream& m) { attribute_meta(m); });
+    group(s, Delimiter::Bracket, std::move(inner));
+  }
+
+  // `test`, a doc comment, any meta item, or one of them inside `unsafe(..)`.
+  void attribute_meta(TokenStream& inner, bool in_unsafe = false) {
+    if (!in_unsafe && in_.pick(6) == 5) {
+      ident(inner, "unsafe");
+      TokenStream wrapped;
+      maybe_invisible(wrapped, [this](TokenStream& m) { attribute_meta(m, true); });
+      return group(inner, Delimiter::Parenthesis, std::move(wrapped));
+    }
     switch (in_.pick(4)) {
       case 0:
         ident(inner, "test");
@@ -365,7 +398,6 @@ class TreeGen {
         meta(inner, 1);
         break;
     }
-    group(s, Delimiter::Bracket, std::move(inner));
   }
 
   void inner_attribute(TokenStream& s) {
@@ -406,7 +438,10 @@ class TreeGen {
     if (in_.pick(8) == 0) ident(s, "unsafe");
     if (in_.pick(8) == 0) {
       ident(s, "extern");
-      if (in_.coin()) s.push(TokenTree::literal(R"("C")", span()));
+      if (in_.coin()) {
+        maybe_invisible(
+            s, [this](TokenStream& abi) { abi.push(TokenTree::literal(R"("C")", span())); });
+      }
     }
   }
 
@@ -447,17 +482,51 @@ class TreeGen {
         punct(s, ">");
         return;
       case 4:
-        group(s, Delimiter::None, soup(depth + 1));
-        return;
+        if (in_.coin()) return group(s, Delimiter::None, soup(depth + 1));
+        return maybe_invisible(s, [this, depth](TokenStream& t) { type(t, depth + 1); });
       default:
         punct(s, "!");
         return;
     }
   }
 
+  // A trait path, as `$b:path` may pass it on.
+  void bound(TokenStream& s) {
+    maybe_invisible(s, [this](TokenStream& b) {
+      if (in_.coin()) {
+        ident(b, "std");
+        punct(b, "::");
+      }
+      ident(b, in_.coin() ? "Clone" : "Send");
+    });
+  }
+
+  // <T: Bound + Bound, const N: usize = 3>
+  void generics(TokenStream& s) {
+    punct(s, "<");
+    ident(s, "T");
+    punct(s, ":");
+    for (size_t n = 1 + in_.pick(2); n > 0; --n) {
+      bound(s);
+      if (n > 1) punct(s, "+");
+    }
+    if (in_.coin()) {
+      punct(s, ",");
+      ident(s, "const");
+      ident(s, "N");
+      punct(s, ":");
+      ident(s, "usize");
+      punct(s, "=");
+      maybe_invisible(s, [this](TokenStream& v) { literal(v); });
+    }
+    punct(s, ">");
+  }
+
   void return_type(TokenStream& s) {
     punct(s, "->");
-    type(s, 1);
+    if (in_.pick(4) != 3) return type(s, 1);
+    ident(s, "impl");
+    bound(s);
   }
 
   TokenStream body() {

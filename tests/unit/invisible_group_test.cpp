@@ -183,8 +183,9 @@ TEST(InvisibleGroups, ArgumentErrorsInsideTheGroup) {
        "Failed to parse value of `worker_threads` as integer: invalid digit found in string",
        "a1:19"},
       {"start_paused = ⟦1⟧", "Failed to parse value of `start_paused` as bool.", "a1:17"},
-      {"⟦foo = 1⟧", "Unknown attribute foo is specified; expected one of: `flavor`, "
-                    "`worker_threads`, `start_paused`, `crate`, `unhandled_panic`",
+      {"⟦foo = 1⟧",
+       "Unknown attribute foo is specified; expected one of: `flavor`, "
+       "`worker_threads`, `start_paused`, `crate`, `unhandled_panic`",
        "a1:1"},
   };
   for (const FailCase& tc : cases) {

@@ -51,8 +51,10 @@ class InvisibleGroups {
         continue;
       }
       auto at = host_.position(t.span);
-      bool marked = t.is_group(Delimiter::Parenthesis) && at && marks_.count({at->line, at->column});
-      out.push(TokenTree::group(marked ? Delimiter::None : t.delimiter, rebuild(t.stream()), t.span));
+      bool marked =
+          t.is_group(Delimiter::Parenthesis) && at && marks_.count({at->line, at->column});
+      out.push(
+          TokenTree::group(marked ? Delimiter::None : t.delimiter, rebuild(t.stream()), t.span));
     }
     return out;
   }

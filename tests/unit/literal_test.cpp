@@ -112,9 +112,9 @@ TEST(Literal, StringValueResolvesEveryEscape) {
 // editor's host passes them unchecked: no value, rather than text that is
 // not UTF-8 or not what was written.
 TEST(Literal, StringValueRefusesEscapesThatAreNoText) {
-  for (const char* bad : {R"("\u{D800}")", R"("a\u{DFFF}")", R"("\u{110000}")",
-                          R"("\u{FFFFFFF}")", R"("\u{}")", R"("\u41")", R"("\u{41")", R"("\q")",
-                          R"("\x80")", R"("\x4")", R"("\xZZ")", R"("tail\")"}) {
+  for (const char* bad :
+       {R"("\u{D800}")", R"("a\u{DFFF}")", R"("\u{110000}")", R"("\u{FFFFFFF}")", R"("\u{}")",
+        R"("\u41")", R"("\u{41")", R"("\q")", R"("\x80")", R"("\x4")", R"("\xZZ")", R"("tail\")"}) {
     TokenStream tokens({TokenTree::literal(bad, Span::call_site())});
     std::optional<Lit> lit = single_lit(tokens);
     ASSERT_TRUE(lit) << bad;
@@ -130,9 +130,8 @@ TEST(Literal, SingleLiteralLooksThroughInvisibleGroups) {
     const char* source;
     const char* where;  // of the literal; "" when there is none
   } cases[] = {
-      {"⟦4⟧", "1:2"},    {"⟦⟦\"x\"⟧⟧", "1:3"}, {"⟦-1⟧", "1:2"}, {"⟦true⟧", "1:2"},
-      {"⟦4 + 1⟧", ""},   {"⟦4⟧ ⟦5⟧", ""},      {"⟦⟧", ""},     {"⟦x⟧", ""},
-      {"⟦(4)⟧", ""},
+      {"⟦4⟧", "1:2"},  {"⟦⟦\"x\"⟧⟧", "1:3"}, {"⟦-1⟧", "1:2"}, {"⟦true⟧", "1:2"}, {"⟦4 + 1⟧", ""},
+      {"⟦4⟧ ⟦5⟧", ""}, {"⟦⟧", ""},           {"⟦x⟧", ""},     {"⟦(4)⟧", ""},
   };
   for (const Case& tc : cases) {
     TokenStream tokens = testing_support::with_invisible_groups(host, tc.source);
