@@ -24,8 +24,7 @@ using testing_support::with_invisible_groups;
 TEST(InvisibleGroups, ItemPartsReadThroughAndPrintBack) {
   const char* sources[] = {
       "#[⟦inline⟧] #[⟦doc = \"d\"⟧] #[⟦allow⟧(unused)] async fn f() {}",
-      "#[unsafe(no_mangle)] #[unsafe(export_name = \"x\")] #[⟦unsafe(link_section = \"s\")⟧] fn "
-      "f() {}",
+      "#[unsafe(no_mangle)] #[unsafe(export_name = \"x\")] #[⟦unsafe(used)⟧] fn f() {}",
       "⟦pub⟧ async fn f() {}",
       "⟦pub(crate)⟧ async fn f() {}",
       "⟦⟧ async fn f() {}",
