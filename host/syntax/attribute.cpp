@@ -15,20 +15,23 @@ bool peek_unsafe(const Cursor& c) {
   return c.peek_keyword("unsafe") && group != nullptr && group->is_group(Delimiter::Parenthesis);
 }
 
-// unsafe ( no_mangle )   ⟦ unsafe ( no_mangle ) ⟧   no_mangle
-// ^~~~~~ ^~~~~~~~~~~~~   a macro's `$m:meta`
-Result<Unit> read_attribute_meta(Cursor& c, Attribute& attr) {
-  if (c.peek_group(Delimiter::None) && peek_unsafe(c.look_inside())) {
-    return through_invisible(c, [&attr](Cursor& in) { return read_attribute_meta(in, attr); });
-  }
-  if (!peek_unsafe(c)) {
-    attr.meta = VIREO_TRY(parse_meta(c));
-    return Unit{};
-  }
+// unsafe ( no_mangle )
+// ^~~~~~ ^~~~~~~~~~~~~
+Result<Unit> read_unsafe_meta(Cursor& c, Attribute& attr) {
   attr.unsafe_token = c.next();
   Cursor inner = *c.group(Delimiter::Parenthesis);
   attr.meta = VIREO_TRY(parse_meta(inner));
   if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  return Unit{};
+}
+
+// no_mangle   unsafe ( no_mangle )   ⟦ unsafe ( no_mangle ) ⟧ of `$m:meta`
+Result<Unit> read_attribute_meta(Cursor& c, Attribute& attr) {
+  if (c.peek_group(Delimiter::None) && peek_unsafe(c.look_inside())) {
+    return through_invisible(c, [&attr](Cursor& in) { return read_unsafe_meta(in, attr); });
+  }
+  if (peek_unsafe(c)) return read_unsafe_meta(c, attr);
+  attr.meta = VIREO_TRY(parse_meta(c));
   return Unit{};
 }
 

@@ -54,14 +54,17 @@ Result<Unit> read_bound(Cursor& c) {
   return read_trait_bound(c);
 }
 
-}  // namespace
-
-bool peek_bound(const Cursor& outer) {
-  Cursor c = outer.look_inside();
+bool peek_bound_here(const Cursor& c) {
   if (c.eof()) return false;
   const TokenTree& t = *c.ptr;
   return peek_lifetime(c) || t.is_punct('?') || t.is_group(Delimiter::Parenthesis) ||
          t.is_ident("for") || t.is_ident("use") || c.peek_punct("::") || is_path_segment(t);
+}
+
+}  // namespace
+
+bool peek_bound(const Cursor& c) {
+  return c.peek_group(Delimiter::None) ? peek_bound_here(c.look_inside()) : peek_bound_here(c);
 }
 
 // Trait + 'a + ?Sized +
