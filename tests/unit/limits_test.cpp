@@ -139,6 +139,36 @@ TEST(Limits, DeepInvisibleGroupsEndCleanly) {
                              invisible(TokenTree::punct(';', Spacing::Alone, Span{3})), Span{4}));
   EXPECT_FALSE(host.expand_attribute(vireo_test, TokenStream{}, body).failed);
 
+  // Where the readers look through groups: around the visibility, an
+  // attribute's meta item, a type, a bound and the body itself.
+  auto joined = [](std::initializer_list<TokenStream> parts) {
+    TokenStream s;
+    for (const TokenStream& p : parts) s.append(p);
+    return s;
+  };
+  TokenStream fn_main = standalone::lex_plain("async fn main() {}");
+  TokenStream x_colon = standalone::lex_plain("x:");
+  TokenStream items[] = {
+      joined({invisible(TokenTree::ident("pub", Span{6})), fn_main}),
+      joined({standalone::lex_plain("#"),
+              TokenStream({TokenTree::group(
+                  Delimiter::Bracket, invisible(TokenTree::ident("inline", Span{7})), Span{8})}),
+              fn_main}),
+      joined({standalone::lex_plain("async fn f"),
+              TokenStream({TokenTree::group(
+                  Delimiter::Parenthesis,
+                  joined({x_colon, invisible(TokenTree::ident("u8", Span{9}))}), Span{10})}),
+              standalone::lex_plain("{}")}),
+      joined({standalone::lex_plain("async fn f<T:"),
+              invisible(TokenTree::ident("Clone", Span{11})), standalone::lex_plain(">() {}")}),
+      joined({standalone::lex_plain("async fn main()"),
+              invisible(TokenTree::group(Delimiter::Brace, TokenStream(), Span{12}))}),
+  };
+  for (const TokenStream& deep_item : items) {
+    auto read = host.expand_attribute(vireo_test, TokenStream{}, deep_item);
+    EXPECT_FALSE(read.failed) << read.message;
+  }
+
   TokenStream pattern = invisible(TokenTree::ident("x", Span{5}));
   auto cleaned = host.expand_function(vireo_select_priv_clean_pattern, pattern);
   EXPECT_FALSE(cleaned.failed);
