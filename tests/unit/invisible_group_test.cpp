@@ -93,7 +93,7 @@ TEST(InvisibleGroups, BodyInsideAGroup) {
     ASSERT_TRUE(f.ok()) << source << ": " << f.error().message;
     ASSERT_EQ(f->inner_attrs.size(), 1u) << source;
     std::vector<std::string> stmts;
-    for (const TokenStream& s : f->stmts) stmts.push_back(to_text(s));
+    for (Stmt s : f->stmts) stmts.push_back(to_text(TokenStream({s.begin(), s.end()})));
     EXPECT_EQ(stmts, (std::vector<std::string>{"x ;", "y"})) << source;
     EXPECT_EQ(host.where(f->brace_token.whole), braces) << source;
     TokenStream out = std::move(*f).into_tokens({}, {}, {});
