@@ -46,9 +46,18 @@ CASES = [
     # `$v:vis` and `$(#[$m:meta])*` of a `macro_rules!` reach the attribute
     # as invisible groups, which come back as written.
     Case("a visibility in an invisible group", "main", "⟦pub⟧ async fn main() {}",
-         start="⟦pub⟧ fn main () { let body = async {} ; ", end=RUNTIME_TAIL, errors=0,
-         known_failure="the readers do not yet look through invisible groups"),
+         start="⟦pub⟧ fn main () { let body = async {} ; ", end=RUNTIME_TAIL, errors=0),
     Case("an attribute in an invisible group", "test", "#[⟦inline⟧] async fn t() {}",
          start="# [⟦inline⟧] # [:: core :: prelude :: v1 :: test] fn t () {", end=RUNTIME_TAIL,
-         errors=0, known_failure="the readers do not yet look through invisible groups"),
+         errors=0),
+    # `$body:block` and `flavor = $f`: the group's braces are the body's.
+    Case("a body and an argument in invisible groups", "main", "async fn main() ⟦{ run(); }⟧",
+         attr='flavor = ⟦"current_thread"⟧',
+         start="fn main () { let body = async { run () ; } ; ", end=RUNTIME_TAIL, errors=0),
+    # The editor's server hands on escapes the compiler would refuse: the
+    # reader's own message, and the function is still there.
+    Case("a string whose escape is no text", "main", "async fn main() {}",
+         attr='flavor = "\\u{D800}"', start="fn main () { let body = async {} ; ",
+         end=RUNTIME_TAIL + ' :: core :: compile_error ! '
+             '{ "Failed to parse value of `flavor` as string." }', errors=1),
 ]
