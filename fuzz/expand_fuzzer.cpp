@@ -20,7 +20,7 @@ Options options_for(uint8_t choice) {
                                 : Runtime::None;
   o.tokens = (choice & 0x04) != 0;
   if ((choice & 0x08) != 0) {
-    o.filter_cfg = true;
+    o.cfg_mode = CfgMode::Given;
     o.cfgs.push_back(CfgSetting{"vireo_unstable", std::nullopt});
   }
   if ((choice & 0x10) != 0) o.aliases.push_back(Alias{"rt::main", "main"});

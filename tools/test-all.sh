@@ -12,7 +12,7 @@ cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Cheap, broad stages first. Each stage builds what it checks, so any one
 # runs alone on a fresh clone.
-STAGES=(unit adapter package adapter_clang e2e ide example compilers core_symbols sanitizers fuzz)
+STAGES=(unit adapter package adapter_clang e2e viewer_install ide example compilers core_symbols sanitizers fuzz)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -52,6 +52,22 @@ stage_adapter_clang() {
 stage_e2e() {
   python3 tests/e2e/run.py
   python3 tests/e2e/catalogue.py
+}
+
+# The viewer installed as users install it, with cargo alone, then run as
+# `cargo vireo-expand` on the e2e crates: its default output, pasted back,
+# compiles and adds no clippy lint.
+stage_viewer_install() {
+  local root
+  root=$(mktemp -d)
+  trap 'rm -rf "$root"' RETURN
+  cargo install --path tools/cargo-vireo-expand --offline --root "$root" --quiet -j "$JOBS"
+  # The e2e crates, their manifests written, are where the runner left them.
+  PATH="$root/bin:$PATH" python3 tests/expand/paste_back.py
+  local got
+  got=$(cd tests/e2e/target/cases/entry_test_rt && PATH="$root/bin:$PATH" cargo vireo-expand default_flavor)
+  grep -q 'new_current_thread' <<<"$got" || { printf 'cargo vireo-expand gave:\n%s\n' "$got"; return 1; }
+  echo "viewer_install: \`cargo vireo-expand default_flavor\` expands the e2e crate's test"
 }
 
 # The IDE's macro server loads the same plug-in with its own tokens and

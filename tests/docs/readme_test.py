@@ -3,7 +3,7 @@
 
 - "What it expands to": its rust blocks come in pairs, an input and what it
   becomes. Each input is expanded by vireo-expand and must give the shown
-  code, token for token (layout is free).
+  code, token for token (layout is free), every cfg arm kept.
 - "Options": the table's keys must be the keys that the macros list when
   they refuse an unknown one. Every value the table shows is expanded under
   each flavour, and must be accepted exactly with the flavours of its
@@ -69,7 +69,7 @@ def check_expansions(tool: str, page: str) -> list[str]:
         return [f"`What it expands to` has {len(blocks)} rust blocks, not input and output pairs"]
     problems = []
     for given, shown in zip(blocks[::2], blocks[1::2]):
-        got = expand(tool, given)
+        got = expand(tool, given, "--all-arms")
         if got.returncode != 0 or tokens(got.stdout) != tokens(shown):
             problems.append(f"README shows\n{shown}\nfor\n{given}\n"
                             f"vireo-expand gives\n{got.stdout}{got.stderr}")

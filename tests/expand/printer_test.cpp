@@ -92,24 +92,80 @@ TEST(Printer, Layout) {
       {.input = "impl<T> X for Y<T> { fn g() -> Z<T> { Vec::<T>::new() } }",
        .printed = "impl<T> X for Y<T> {\n    fn g() -> Z<T> { Vec::<T>::new() }\n}"},
       {.input = "a;; b", .printed = "a;;\nb"},
+      // Prefix operators and closure bars touch their operand; binary ones
+      // keep their spaces.
+      {.input = "let x = f(&a, -1, *p, !q, 1..3, 2.max(3)) - b & c;",
+       .printed = "let x = f(&a, -1, *p, !q, 1..3, 2.max(3)) - b & c;"},
+      {.input = "let f = move |a, b| a | b; g(|x: u8| x || y);",
+       .printed = "let f = move |a, b| a | b;\ng(|x: u8| x || y);"},
+      {.input = "let y = pending::<()>().await;", .printed = "let y = pending::<()>().await;"},
+      // A statement too long for its line breaks its chain, an attribute its
+      // list.
+      {.input = "{ #[allow(clippy::expect_used, clippy::diverging_sub_expression, "
+                "clippy::needless_return, clippy::unwrap_in_result)] { return "
+                "vireo::runtime::Builder::new_multi_thread()"
+                ".enable_all().build().expect(\"Failed building the Runtime\").block_on(body); } }",
+       .printed = "{\n"
+                  "    #[allow(\n"
+                  "        clippy::expect_used,\n"
+                  "        clippy::diverging_sub_expression,\n"
+                  "        clippy::needless_return,\n"
+                  "        clippy::unwrap_in_result\n"
+                  "    )]\n"
+                  "    {\n"
+                  "        return vireo::runtime::Builder::new_multi_thread()\n"
+                  "            .enable_all()\n"
+                  "            .build()\n"
+                  "            .expect(\"Failed building the Runtime\")\n"
+                  "            .block_on(body);\n"
+                  "    }\n"
+                  "}"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(print_code(lex_plain(c.input)), c.printed) << c.input;
   }
 }
 
+// A doc attribute from a comment prints as that comment, and the line ends
+// after it even inside a group printed on one line; a text that no comment
+// can hold stays an attribute.
+TEST(Printer, DocAttributesFromCommentsPrintAsComments) {
+  struct Case {
+    const char* input;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {.input = "#[doc = \" Adds.\"] fn f() {}", .printed = "/// Adds.\nfn f() {}"},
+      {.input = "#![doc = \" Crate.\"] fn f() {}", .printed = "//! Crate.\nfn f() {}"},
+      {.input = "enum E { #[doc = \" A.\"] A, B }", .printed = "enum E { /// A.\nA, B }"},
+      {.input = "#[doc = \"\\n a\\n\"] fn f() {}", .printed = "/**\n a\n*/\nfn f() {}"},
+      {.input = "#[doc = \"/x\"] fn f() {}", .printed = "#[doc = \"/x\"]\nfn f() {}"},
+      {.input = "#[doc = \"a\\n*/\"] fn f() {}", .printed = "#[doc = \"a\\n*/\"]\nfn f() {}"},
+      {.input = "#[doc(hidden)] fn f() {}", .printed = "#[doc(hidden)]\nfn f() {}"},
+  };
+  DocOrigin all_comments = [](const TokenTree&) { return true; };
+  for (const Case& c : cases) {
+    TokenStream tokens = lex_plain(c.input);
+    EXPECT_EQ(print_code(tokens, all_comments), c.printed) << c.input;
+  }
+  // Written as attributes, they stay attributes.
+  EXPECT_EQ(print_code(lex_plain("#[doc = \" Adds.\"] fn f() {}")),
+            "#[doc = \" Adds.\"]\nfn f() {}");
+}
+
 // Neighbours that must not merge or split when printed: `1.` would be a
 // float, `;;` and `..=` joint, `//` a comment, `'a` a lifetime.
 TEST(Printer, TrickyNeighboursLexBack) {
   const char* inputs[] = {
-      "x.0 .1",       "1 .max(2)",    "a ;; b",
-      "&&mut x",      "a: ::b::c",    "'a: loop { break 'a; }",
-      "#![x] #[y] z", "r#fn(x)",      "return ::x",
-      "- -1",         "a / / b",      "a / * b",
-      "x..=y",        "a. .b",        "f()() [0][1]",
-      "m!{} ! []",    "b 'x' b\"y\"", "a = >b",
-      "|x| x + 1",    "<T as X>::Y",  "match a { A => { b; } B => c, }",
-      "x ? . y",
+      "x.0 .1",       "1 .max(2)",     "a ;; b",
+      "&&mut x",      "a: ::b::c",     "'a: loop { break 'a; }",
+      "#![x] #[y] z", "r#fn(x)",       "return ::x",
+      "- -1",         "a / / b",       "a / * b",
+      "x..=y",        "a. .b",         "f()() [0][1]",
+      "m!{} ! []",    "b 'x' b\"y\"",  "a = >b",
+      "|x| x + 1",    "<T as X>::Y",   "match a { A => { b; } B => c, }",
+      "x ? . y",      "f(& &a, - -1)", "a | |b| b",
+      "1 ..2",        "1 .e3",         "x = |a| a | | b",
   };
   for (const char* input : inputs) {
     TokenStream tokens = lex_plain(input);
@@ -140,7 +196,8 @@ TEST(Printer, FixtureExpansionsLexBack) {
       continue;  // the bad-input fixtures
     }
     auto bindings = Bindings::make(Runtime::MultiThread, {{"app::entry", "main"}});
-    for (const Expansion& e : expand_sites(tokens, Options{}, host, std::get<Bindings>(bindings))) {
+    for (const Expansion& e :
+         expand_sites(tokens, std::nullopt, host, std::get<Bindings>(bindings)).sites) {
       if (!e.tokens) continue;
       std::string printed = print_code(*e.tokens);
       EXPECT_EQ(shape(lex_plain(printed)), shape(*e.tokens)) << entry.path() << "\n" << printed;

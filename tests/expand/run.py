@@ -5,7 +5,16 @@ A case is `cases/NAME.rs` with, beside it, `NAME.args` (options, one line;
 a `-` among them feeds the file on standard input), `NAME.out` (expected
 standard output), `NAME.err` (expected standard error) and `NAME.status`
 (expected exit status); missing files mean no options, empty output and
-status 0. The tool runs inside cases/, so messages name the file as given.
+status 0. The tool runs inside cases/, so messages name the file as given,
+and with nothing on PATH, so the code is in its own layout (rustfmt's
+depends on rustfmt's version).
+
+A crate case is `crate_cases/NAME.crate`, one line naming the crate: a
+folder beside this file (`crates/modules`) or an end-to-end case
+(`e2e:entry_tests_pass`, its manifest written as the e2e runner writes it),
+with `.args`, `.out`, `.err` and `.status` as above. The tool runs in the
+crate's folder with cargo given by `CARGO`; cargo's own progress lines
+(`Locking ...`) are not compared.
 
 Inputs too large or too odd to commit (a 50 MB file, 100,000-deep nesting,
 binary bytes) are generated here at run time.
@@ -15,6 +24,8 @@ binary bytes) are generated here at run time.
 from __future__ import annotations
 
 import argparse
+import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -22,11 +33,20 @@ import sys
 import tempfile
 from pathlib import Path
 
-CASES = Path(__file__).resolve().parent / "cases"
+HERE = Path(__file__).resolve().parent
+CASES = HERE / "cases"
+CRATE_CASES = HERE / "crate_cases"
+E2E = HERE.parent / "e2e"
+CARGO_PROGRESS = re.compile(r"^ +(Locking|Adding|Blocking|Updating|Downloaded?)\b.*\n", re.M)
 
 
-def run_tool(tool: str, args: list[str], cwd: Path, stdin: bytes | None = None):
-    return subprocess.run([tool, *args], cwd=cwd, input=stdin, capture_output=True, timeout=120)
+NO_PATH = {**os.environ, "PATH": "/nonexistent"}
+
+
+def run_tool(tool: str, args: list[str], cwd: Path, stdin: bytes | None = None,
+             env: dict[str, str] | None = NO_PATH):
+    return subprocess.run([tool, *args], cwd=cwd, input=stdin, capture_output=True, timeout=120,
+                          env=env)
 
 
 def case_command(case: Path) -> tuple[list[str], bytes | None]:
@@ -55,10 +75,28 @@ def regenerate(case: Path, out: str, err: str, status: int) -> None:
             f.unlink()
 
 
+def crate_folder(case: Path) -> Path:
+    name = case.with_suffix(".crate").read_text().strip()
+    if not name.startswith("e2e:"):
+        return HERE / name
+    sys.path.insert(0, str(E2E))
+    import run as e2e  # the e2e runner writes the case's manifest
+    source = E2E / "cases" / name[4:]
+    return e2e.prepare(source, e2e.read_expectation(source / "expect.txt"))
+
+
 def check_case(tool: str, case: Path, regen: bool) -> list[str]:
-    args, stdin = case_command(case)
-    got = run_tool(tool, args, CASES, stdin)
-    out, err = got.stdout.decode(), got.stderr.decode()
+    if case.suffix == ".crate":
+        args_file = case.with_suffix(".args")
+        args = shlex.split(args_file.read_text()) if args_file.exists() else []
+        env = {**NO_PATH, "CARGO": shutil.which("cargo") or "cargo", "CARGO_NET_OFFLINE": "true"}
+        got = run_tool(tool, args, crate_folder(case), env=env)
+        err = CARGO_PROGRESS.sub("", got.stderr.decode())
+    else:
+        args, stdin = case_command(case)
+        got = run_tool(tool, args, CASES, stdin)
+        err = got.stderr.decode()
+    out = got.stdout.decode()
     if regen:
         regenerate(case, out, err, got.returncode)
         return []
@@ -94,7 +132,8 @@ def generated_checks(tool: str, area: Path) -> dict[str, list[str]]:
         "nul_in_text.rs": (0, ""),
         "latin1.rs": (2, "error: file is binary: it is not valid UTF-8\n --> latin1.rs:2:7\n\n"),
         "deep_plain.rs": (0, ""),
-        "deep_entry.rs": (0, ""),
+        "deep_entry.rs": (0, "vireo-expand: rustfmt was not found on PATH; "
+                             "the code is shown in vireo-expand's own layout\n"),
         "deep_unclosed.rs": (2, None),
     }
     problems: dict[str, list[str]] = {}
@@ -118,20 +157,31 @@ def generated_checks(tool: str, area: Path) -> dict[str, list[str]]:
     return problems
 
 
-def fmt_check(tool: str) -> list[str]:
-    """--fmt gives rustfmt's reading of the plain output."""
+def fmt_check(tool: str, area: Path) -> list[str]:
+    """With rustfmt on PATH, the expansions are rustfmt's reading of the plain
+    output, in the edition given (`gen` is a name in 2021 and reserved in
+    2024), and the code around them stays as written."""
     if shutil.which("rustfmt") is None:
-        print("rustfmt not on PATH: --fmt not checked")
+        print("rustfmt not on PATH: formatting not checked")
         return []
     case = CASES / "main_arguments.rs"
     plain = run_tool(tool, [case.name], CASES)
-    formatted = run_tool(tool, ["--fmt", case.name], CASES)
+    formatted = run_tool(tool, [case.name], CASES, env=None)
     by_hand = subprocess.run(["rustfmt", "--edition", "2021"], input=plain.stdout,
                              capture_output=True)
+    problems = []
     if formatted.returncode != 0 or formatted.stdout != by_hand.stdout:
-        return [f"--fmt gave status {formatted.returncode}:\n{formatted.stdout.decode()}"
-                f"{formatted.stderr.decode()}"]
-    return []
+        problems.append(f"formatting gave status {formatted.returncode}:\n"
+                        f"{formatted.stdout.decode()}{formatted.stderr.decode()}")
+    kept = b"fn  kept( ) {}\n"
+    (area / "gen.rs").write_bytes(kept + b"#[vireo::main]\nasync fn main() { let gen = 1; }\n")
+    for edition, formats in (("2021", True), ("2024", False)):
+        got = run_tool(tool, ["--edition", edition, "gen.rs"], area, env=None)
+        failed = b"rustfmt failed; the code is shown in vireo-expand's own layout" in got.stderr
+        if failed == formats or got.returncode != 0 or not got.stdout.startswith(kept):
+            problems.append(f"--edition {edition}: status {got.returncode}, "
+                            f"{got.stdout.decode()}{got.stderr.decode()}")
+    return problems
 
 
 def main() -> int:
@@ -143,7 +193,7 @@ def main() -> int:
     args = parser.parse_args()
     tool = str(Path(args.tool).resolve())
     failures: dict[str, list[str]] = {}
-    for case in sorted(CASES.glob("*.rs")):
+    for case in sorted(CASES.glob("*.rs")) + sorted(CRATE_CASES.glob("*.crate")):
         if args.names and not any(n in case.stem for n in args.names):
             continue
         if problems := check_case(tool, case, args.regen):
@@ -151,8 +201,8 @@ def main() -> int:
     if not args.names and not args.regen:
         with tempfile.TemporaryDirectory() as area:
             failures.update(generated_checks(tool, Path(area)))
-        if problems := fmt_check(tool):
-            failures["fmt"] = problems
+            if problems := fmt_check(tool, Path(area)):
+                failures["fmt"] = problems
     for name, problems in failures.items():
         print(f"FAIL {name}")
         for p in problems:

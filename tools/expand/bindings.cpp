@@ -1,5 +1,7 @@
 #include "tools/expand/bindings.hpp"
 
+#include <algorithm>
+
 #include "host/syntax/path.hpp"
 
 namespace vireo::expand {
@@ -72,6 +74,28 @@ const Entry* Bindings::attribute(const std::vector<std::string_view>& segments) 
     }
   }
   return nullptr;
+}
+
+bool Bindings::alias(const std::vector<std::string>& name, const std::vector<std::string>& target) {
+  std::vector<Binding> found;
+  for (const Binding& b : bindings_) {
+    if (b.segments.size() < target.size() ||
+        !std::equal(target.begin(), target.end(), b.segments.begin())) {
+      continue;
+    }
+    std::vector<std::string> segments = name;
+    segments.insert(segments.end(), b.segments.begin() + target.size(), b.segments.end());
+    if (!segments.empty()) found.push_back(Binding{std::move(segments), b.entry});
+  }
+  for (Binding& b : found) bindings_.push_back(std::move(b));
+  return !found.empty();
+}
+
+bool Bindings::knows_prefix(std::string_view first) const {
+  for (const Binding& b : bindings_) {
+    if (b.segments.size() > 1 && b.segments[0] == first) return true;
+  }
+  return false;
 }
 
 }  // namespace vireo::expand

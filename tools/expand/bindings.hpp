@@ -32,6 +32,14 @@ class Bindings {
   // The attribute entry that a path (segments, leading `::` dropped) names.
   const Entry* attribute(const std::vector<std::string_view>& segments) const;
 
+  // Binds `name` + rest for every bound path `target` + rest: a `use` of an
+  // entry (`use vireo::main;`), of a crate (`use vireo as rt;`) or a glob
+  // (`use vireo::*;`, `name` empty). Whether anything was bound.
+  bool alias(const std::vector<std::string>& name, const std::vector<std::string>& target);
+
+  // Whether a bound path starts with the segment `first` (a crate of entries).
+  bool knows_prefix(std::string_view first) const;
+
  private:
   struct Binding {
     std::vector<std::string> segments;

@@ -8,30 +8,38 @@
 namespace vireo::expand {
 namespace {
 
-bool is_set(const std::vector<CfgSetting>& set, std::string_view name,
-            const std::optional<std::string>& value) {
-  for (const CfgSetting& s : set) {
+std::optional<bool> is_set(const CfgSet& set, std::string_view name,
+                           const std::optional<std::string>& value) {
+  for (const CfgSetting& s : set.set) {
     if (s.name == name && s.value == value) return true;
   }
-  return false;
+  for (const std::string& d : set.decided) {
+    if (d == name) return false;
+  }
+  if (set.closed) return false;
+  return std::nullopt;
 }
 
-// all(...) / any(...) over the list; not(x) of exactly one.
-std::optional<bool> combine(std::string_view op, const std::vector<Meta>& items,
-                            const std::vector<CfgSetting>& set, uint32_t depth) {
+// all(...) / any(...) over the list; not(x) of exactly one. One false item
+// decides `all`, one true item `any`, whatever the undecided ones are.
+std::optional<bool> combine(std::string_view op, const std::vector<Meta>& items, const CfgSet& set,
+                            uint32_t depth) {
+  if (op != "all" && op != "any" && op != "not") return std::nullopt;
   if (op == "not" && items.size() != 1) return std::nullopt;
-  bool all = true;
-  bool any = false;
+  bool some_true = false;
+  bool some_false = false;
+  bool some_undecided = false;
   for (const Meta& m : items) {
     std::optional<bool> v = cfg_holds(m, set, depth + 1);
-    if (!v) return std::nullopt;
-    all = all && *v;
-    any = any || *v;
+    some_true = some_true || v == true;
+    some_false = some_false || v == false;
+    some_undecided = some_undecided || !v;
   }
-  if (op == "all") return all;
-  if (op == "any") return any;
-  if (op == "not") return !all;
-  return std::nullopt;
+  if (op == "all" && some_false) return false;
+  if (op == "any" && some_true) return true;
+  if (some_undecided) return std::nullopt;
+  if (op == "not") return !some_true;
+  return op == "all";
 }
 
 // The predicate of a `cfg` attribute; nothing for other attributes.
@@ -49,7 +57,7 @@ std::optional<Meta> cfg_predicate(const Attribute& attr) {
 // The attributes at [i, end): what to keep of them, or nothing when one
 // `cfg` is false and the whole item goes.
 std::optional<TokenStream> kept_attributes(const TokenStream& level, size_t i, size_t end,
-                                           const std::vector<CfgSetting>& set) {
+                                           const CfgSet& set) {
   TokenStream kept;
   for (size_t k = i; k < end; k += 2) {
     Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
@@ -67,8 +75,14 @@ std::optional<TokenStream> kept_attributes(const TokenStream& level, size_t i, s
 
 }  // namespace
 
-std::optional<bool> cfg_holds(const Meta& predicate, const std::vector<CfgSetting>& set,
-                              uint32_t depth) {
+std::optional<CfgSet> cfg_set_of(const Options& options, CfgSet build) {
+  if (options.cfg_mode == CfgMode::AllArms) return std::nullopt;
+  build.set.insert(build.set.end(), options.cfgs.begin(), options.cfgs.end());
+  build.closed = build.closed || options.cfg_mode == CfgMode::Given;
+  return build;
+}
+
+std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t depth) {
   if (depth > max_nesting) return std::nullopt;
   const TokenTree* name = predicate.path.single_ident();
   if (name == nullptr) return std::nullopt;
@@ -92,7 +106,7 @@ std::optional<bool> cfg_holds(const Meta& predicate, const std::vector<CfgSettin
   return std::nullopt;
 }
 
-TokenStream filter_cfg(const TokenStream& stream, const std::vector<CfgSetting>& set) {
+TokenStream filter_cfg(const TokenStream& stream, const CfgSet& set) {
   return rewrite(stream, [&](const TokenStream& level, size_t i, TokenStream& out) -> Taken {
     size_t attrs_end = attributes_end(level, i);
     if (attrs_end == i) return Taken{};

@@ -12,11 +12,26 @@
 
 namespace vireo::expand {
 
-// Whether a predicate (`all(a, not(b))`, `name`, `name = "v"`) holds;
-// nothing when it does not read as one.
-std::optional<bool> cfg_holds(const Meta& predicate, const std::vector<CfgSetting>& set,
-                              uint32_t depth = 0);
+// What a build decides. With `closed`, a name not set is unset (a build
+// given its cfgs); without, only the names in `decided` are known in full
+// and the rest undecided (the default build: `unix` may hold or not, but a
+// crate's features are known).
+struct CfgSet {
+  std::vector<CfgSetting> set;
+  bool closed = false;
+  std::vector<std::string> decided;
+};
 
-TokenStream filter_cfg(const TokenStream& stream, const std::vector<CfgSetting>& set);
+// What the options decide, over what is known of the build (a crate's
+// features, rustc's cfg); nothing under --all-arms. --cfg closes the set.
+std::optional<CfgSet> cfg_set_of(const Options& options, CfgSet build = {});
+
+// Whether a predicate (`all(a, not(b))`, `name`, `name = "v"`) holds;
+// nothing when it does not read as one or `set` does not decide it.
+std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t depth = 0);
+
+// Items and statements whose `cfg` is decided false go, decided `cfg`s go;
+// an undecided `cfg` stays with its item.
+TokenStream filter_cfg(const TokenStream& stream, const CfgSet& set);
 
 }  // namespace vireo::expand

@@ -27,16 +27,18 @@ std::string snippet(std::string_view line, uint32_t number, size_t begin, size_t
   return gutter + " |\n" + n + " | " + std::string(line) + "\n" + gutter + " | " + under + "\n";
 }
 
-std::string header(const std::string& message, const std::string& name, LineColumn at,
-                   size_t gutter) {
-  return "error: " + message + "\n" + std::string(gutter, ' ') + "--> " + name + ":" +
-         std::to_string(at.line) + ":" + std::to_string(at.column) + "\n";
+std::string header(std::string_view severity, const std::string& message, const std::string& name,
+                   LineColumn at, size_t gutter) {
+  return std::string(severity) + ": " + message + "\n" + std::string(gutter, ' ') + "--> " + name +
+         ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + "\n";
 }
 
 }  // namespace
 
 std::string render(const SourceFile& file, const Diagnostic& d) {
-  if (!d.range.known) return "error: " + d.message + "\n --> " + file.name + "\n\n";
+  std::string_view severity = d.warning ? "warning" : "error";
+  if (!d.range.known)
+    return std::string(severity) + ": " + d.message + "\n --> " + file.name + "\n\n";
   std::string_view text = file.text;
   size_t begin = std::min<size_t>(d.range.begin, text.size());
   LineColumn at = line_column(file, begin);
@@ -45,13 +47,14 @@ std::string render(const SourceFile& file, const Diagnostic& d) {
   size_t from = begin - line_begin;
   size_t to = std::clamp<size_t>(d.range.end, begin, line_begin + line.size()) - line_begin;
   size_t gutter = std::to_string(at.line).size();
-  return header(d.message, file.name, at, gutter) + snippet(line, at.line, from, to) + "\n";
+  return header(severity, d.message, file.name, at, gutter) + snippet(line, at.line, from, to) +
+         "\n";
 }
 
 std::string render(const SourceError& e, std::string_view text) {
   if (!e.has_position) return "error: " + e.message + "\n --> " + e.name + "\n\n";
   size_t gutter = std::to_string(e.at.line).size();
-  std::string out = header(e.message, e.name, e.at, gutter);
+  std::string out = header("error", e.message, e.name, e.at, gutter);
   if (text.empty()) return out + "\n";
   size_t offset = std::min(e.offset, text.size());
   std::string_view line = line_at(text, offset);

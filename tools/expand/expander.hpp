@@ -27,6 +27,7 @@ struct Range {
 struct Diagnostic {
   std::string message;
   Range range;
+  bool warning = false;  // else an error
 };
 
 class Expander {

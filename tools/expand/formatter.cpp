@@ -1,107 +1,69 @@
 #include "tools/expand/formatter.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string_view>
 
-#include <cerrno>
-#include <csignal>
-#include <thread>
-
-extern char** environ;
+#include "tools/expand/process.hpp"
 
 namespace vireo::expand {
 namespace {
 
-struct Pipe {
-  int read = -1;
-  int write = -1;
-  bool open() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    read = fds[0];
-    write = fds[1];
-    return true;
-  }
-  ~Pipe() {
-    if (read >= 0) close(read);
-    if (write >= 0) close(write);
-  }
-};
+constexpr const char* not_found = "rustfmt was not found on PATH";
 
-void write_all(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
+bool done_trying(const std::string& why) { return why == not_found; }
 
-std::string read_all(int fd) {
-  std::string out;
-  char buffer[1 << 16];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return out;
-    out.append(buffer, static_cast<size_t>(n));
-  }
-}
+// Between items given to rustfmt at once; printed code holds no comments
+// but doc comments, so no line of it can be this.
+constexpr std::string_view item_end = "// vireo-expand: end of an item";
 
-// Runs rustfmt with `in` as its standard input and `out` as its output;
-// its errors go to ours.
-std::optional<pid_t> spawn(Pipe& in, Pipe& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.read, 0);
-  posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-  posix_spawn_file_actions_addclose(&actions, in.write);
-  posix_spawn_file_actions_addclose(&actions, out.read);
-  char* argv[] = {const_cast<char*>("rustfmt"), const_cast<char*>("--edition"),
-                  const_cast<char*>("2021"), nullptr};
-  pid_t pid = 0;
-  int failed = posix_spawnp(&pid, "rustfmt", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return std::nullopt;
-  return pid;
+std::string trimmed(std::string_view s) {
+  size_t begin = s.find_first_not_of('\n');
+  if (begin == std::string_view::npos) return "";
+  size_t end = s.find_last_not_of('\n');
+  return std::string(s.substr(begin, end + 1 - begin));
 }
 
 }  // namespace
 
-std::optional<std::string> rustfmt(const std::string& code, std::string& why) {
-  Pipe in, out;
-  if (!in.open() || !out.open()) {
-    why = "cannot make a pipe";
+std::optional<std::string> rustfmt(const std::string& code, const std::string& edition,
+                                   std::string& why) {
+  auto done = run_program({"rustfmt", "--edition", edition}, code);
+  if (!done) {
+    why = not_found;
     return std::nullopt;
   }
-  std::signal(SIGPIPE, SIG_IGN);  // rustfmt may stop reading early
-  std::optional<pid_t> pid = spawn(in, out);
-  if (!pid) {
-    why = "rustfmt is not on PATH";
-    return std::nullopt;
-  }
-  close(in.read);
-  in.read = -1;
-  close(out.write);
-  out.write = -1;
-  // Write and read at once: a large file would fill both pipes otherwise.
-  std::thread writer([&] {
-    write_all(in.write, code);
-    close(in.write);
-    in.write = -1;
-  });
-  std::string formatted = read_all(out.read);
-  writer.join();
-  int status = 0;
-  while (waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (done->status != 0) {
     why = "rustfmt failed";
     return std::nullopt;
   }
-  return formatted;
+  return std::move(done->out);
+}
+
+std::string Readable::format(std::string code, std::string& err) {
+  if (rustfmt_missing_) return code;
+  std::string why;
+  if (auto formatted = rustfmt(code, edition_, why)) return std::move(*formatted);
+  // Not found is said once; a file rustfmt cannot take is said each time.
+  rustfmt_missing_ = done_trying(why);
+  err += "vireo-expand: " + why + "; the code is shown in vireo-expand's own layout\n";
+  return code;
+}
+
+std::vector<std::string> Readable::format_items(std::vector<std::string> items, std::string& err) {
+  if (items.empty() || rustfmt_missing_) return items;
+  std::string joined;
+  for (const std::string& item : items) joined += item + "\n" + std::string(item_end) + "\n";
+  std::string formatted = format(std::move(joined), err);
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t at; (at = formatted.find(item_end, from)) != std::string::npos;) {
+    out.push_back(trimmed(std::string_view(formatted).substr(from, at - from)));
+    from = at + item_end.size();
+  }
+  // rustfmt keeps comments where they are; anything else is not its answer.
+  if (out.size() != items.size() || !trimmed(std::string_view(formatted).substr(from)).empty()) {
+    return items;
+  }
+  return out;
 }
 
 }  // namespace vireo::expand

@@ -1,13 +1,33 @@
-// `--fmt`: the printed code through rustfmt, when there is one.
+// The printed code made readable: rustfmt's layout when rustfmt runs, else
+// the built-in printer's, with one note saying why.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vireo::expand {
 
-// rustfmt's output for `code`, or nothing when rustfmt is not on PATH or
-// fails (`why` says which).
-std::optional<std::string> rustfmt(const std::string& code, std::string& why);
+// rustfmt's output for `code` in `edition`, or nothing when rustfmt is not
+// on PATH or fails (`why` says which).
+std::optional<std::string> rustfmt(const std::string& code, const std::string& edition,
+                                   std::string& why);
+
+class Readable {
+ public:
+  explicit Readable(std::string edition) : edition_(std::move(edition)) {}
+
+  // `code` through rustfmt; as it is when rustfmt cannot be had or fails,
+  // with a note on `err` (once per run when rustfmt is not found).
+  std::string format(std::string code, std::string& err);
+
+  // Each of `items` (items' code, each whole) through one run of rustfmt;
+  // as they are when it cannot be had or fails.
+  std::vector<std::string> format_items(std::vector<std::string> items, std::string& err);
+
+ private:
+  std::string edition_;
+  bool rustfmt_missing_ = false;
+};
 
 }  // namespace vireo::expand

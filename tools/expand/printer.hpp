@@ -5,11 +5,14 @@
 #include <string>
 
 #include "host/token.hpp"
+#include "tools/expand/doc_comment.hpp"
 
 namespace vireo::expand {
 
 // Lines joined by '\n', without a final one; blocks indent four spaces.
-std::string print_code(const TokenStream& tokens);
+// Doc attributes whose `#` `from_comment` says came from a comment print as
+// that comment.
+std::string print_code(const TokenStream& tokens, const DocOrigin& from_comment = {});
 
 // All on one line, for labels and messages.
 std::string print_inline(const TokenStream& tokens);

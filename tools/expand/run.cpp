@@ -3,23 +3,19 @@
 #include <stdexcept>
 
 #include "host/lex/lexer.hpp"
-#include "tools/expand/cfg_filter.hpp"
 #include "tools/expand/diagnostic.hpp"
+#include "tools/expand/doc_comment.hpp"
 #include "tools/expand/printer.hpp"
-#include "tools/expand/splice.hpp"
 #include "tools/expand/token_listing.hpp"
+#include "tools/expand/use_bindings.hpp"
 #include "tools/expand/walk.hpp"
 
 namespace vireo::expand {
 namespace {
 
-Outcome usage_error(std::string message) {
-  return Outcome{"", "vireo-expand: " + message + "\n", status_usage};
-}
-
 // The lexer's refusal, with its position; the host only says it failed.
-Outcome lex_failure(const Options& options, const SourceFile& file) {
-  LexResult lexed = lex_file(file.text, options.edition);
+Outcome lex_failure(const SourceFile& file, Edition edition) {
+  LexResult lexed = lex_file(file.text, edition);
   const LexError* e = std::get_if<LexError>(&lexed);
   if (e == nullptr) return usage_error("the host refused tokens that lex");
   SourceError error{file.name, e->message, true, LineColumn{e->line, e->column}, e->offset};
@@ -34,16 +30,23 @@ std::string header(const SourceFile& file, const Expansion& e) {
   return out + (e.tokens ? "\n" : ": failed\n");
 }
 
-std::string shown_code(const Options& options, const SourceFile& file,
-                       const std::vector<Expansion>& shown, const standalone::Host& host) {
+Diagnostic unresolved(const TokenStream& level, size_t i, const Expander& expander) {
+  std::string path = print_inline(TokenStream({level[i], level[i + 1]}));
+  return Diagnostic{"`" + path + "` names no entry that this file binds; it is left as written",
+                    expander.range_of(level[i], level[i + 1], Range{}), true};
+}
+
+std::string shown_code(bool tokens, const SourceFile& file, const std::vector<Expansion>& shown,
+                       const standalone::Host& host) {
+  DocOrigin docs = doc_origin(host, file.text);
   std::string out;
   for (const Expansion& e : shown) {
-    if (options.tokens) {
+    if (tokens) {
       out += header(file, e);
       if (e.tokens) out += list_tokens(*e.tokens, host);
     } else if (e.tokens) {
       if (!out.empty()) out += '\n';
-      out += print_code(*e.tokens) + "\n";
+      out += print_code(*e.tokens, docs) + "\n";
     }
   }
   return out;
@@ -51,41 +54,94 @@ std::string shown_code(const Options& options, const SourceFile& file,
 
 }  // namespace
 
-std::vector<Expansion> expand_sites(const TokenStream& tokens, const Options& options,
-                                    standalone::Host& host, const Bindings& bindings) {
+Outcome usage_error(std::string message) {
+  return Outcome{"", "vireo-expand: " + message + "\n", status_usage};
+}
+
+std::variant<TokenStream, Outcome> lex_source(standalone::Host& host, const SourceFile& file,
+                                              Edition edition) {
+  try {
+    return host.stream_file(file.text, edition);
+  } catch (const std::runtime_error&) {
+    return lex_failure(file, edition);
+  }
+}
+
+FileExpansions expand_sites(const TokenStream& tokens, const std::optional<CfgSet>& cfg,
+                            standalone::Host& host, const Bindings& bindings) {
   Expander expander(host, bindings);
-  std::vector<Expansion> found;
-  auto load = [&host](const TokenTree& group) { return host.contents(group); };
+  FileExpansions found;
   auto step = [&](const TokenStream& level, size_t i) -> size_t {
     std::optional<Site> site = site_at(level, i, bindings);
-    if (!site) return attributes_end(level, i) - i;
+    if (!site) {
+      size_t end = attributes_end(level, i);
+      for (size_t k = i; k < end; k += 2) {
+        if (looks_like_entry(level, k, bindings)) {
+          found.warnings.push_back(unresolved(level, k, expander));
+        }
+      }
+      return end - i;
+    }
     Expansion e{site->label,
                 site->function,
                 expander.range_of(level[site->begin], level[site->end - 1], Range{}),
                 expander.expand(*site, Range{}),
-                {}};
+                {},
+                site->kind == SiteKind::Attribute};
     e.diagnostics = expander.take_diagnostics();
-    if (e.tokens && options.filter_cfg) e.tokens = filter_cfg(*e.tokens, options.cfgs);
-    found.push_back(std::move(e));
+    if (e.tokens && cfg) e.tokens = filter_cfg(*e.tokens, *cfg);
+    found.sites.push_back(std::move(e));
     return site->end - i;
   };
-  visit(tokens, step, load);
+  visit(tokens, step, group_loader(host));
   return found;
 }
 
-Outcome run(const Options& options, const SourceFile& file) {
-  auto bindings = Bindings::make(options.runtime, options.aliases);
-  if (auto* message = std::get_if<std::string>(&bindings)) return usage_error(*message);
-  standalone::Host host;
-  TokenStream tokens;
-  try {
-    tokens = host.stream_file(file.text, options.edition);
-  } catch (const std::runtime_error&) {
-    return lex_failure(options, file);
+void report(const SourceFile& file, const std::vector<Expansion>& shown,
+            const std::vector<Diagnostic>& warnings, Outcome& outcome) {
+  for (const Diagnostic& w : warnings) outcome.err += render(file, w);
+  for (const Expansion& e : shown) {
+    for (const Diagnostic& d : e.diagnostics) {
+      outcome.err += render(file, d);
+      if (!d.warning) outcome.status = status_errors;
+    }
   }
-  std::vector<Expansion> all = expand_sites(tokens, options, host, std::get<Bindings>(bindings));
+}
+
+std::string print_output(const SourceFile& file, const std::vector<Expansion>& shown,
+                         const standalone::Host& host, const Printing& printing, std::string& err) {
+  if (printing.tokens || !printing.whole_file) {
+    std::string out = shown_code(printing.tokens, file, shown, host);
+    bool any_code = !printing.tokens && !out.empty();
+    return any_code && printing.readable ? printing.readable->format(std::move(out), err) : out;
+  }
+  DocOrigin docs = doc_origin(host, file.text);
+  std::vector<std::string> code(shown.size());
+  std::vector<std::string> items;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (!shown[i].tokens) continue;
+    code[i] = print_code(*shown[i].tokens, docs);
+    if (shown[i].item) items.push_back(code[i]);
+  }
+  if (printing.readable) items = printing.readable->format_items(std::move(items), err);
+  for (size_t i = 0, k = 0; i < shown.size(); ++i) {
+    if (shown[i].tokens && shown[i].item) code[i] = std::move(items[k++]);
+  }
+  return splice(file, shown, code);
+}
+
+Outcome run(const Options& options, const SourceFile& file, Readable* readable) {
+  auto made = Bindings::make(options.runtime, options.aliases);
+  if (auto* message = std::get_if<std::string>(&made)) return usage_error(*message);
+  Bindings& bindings = std::get<Bindings>(made);
+  standalone::Host host;
+  auto lexed = lex_source(host, file, options.edition);
+  if (auto* failed = std::get_if<Outcome>(&lexed)) return std::move(*failed);
+  const TokenStream& tokens = std::get<TokenStream>(lexed);
+  bind_uses(tokens, group_loader(host), bindings);
+  FileExpansions found = expand_sites(tokens, cfg_set_of(options), host, bindings);
   std::vector<Expansion> shown;
-  for (Expansion& e : all) {
+  for (Expansion& e : found.sites) {
     if (!options.only || e.function == *options.only) shown.push_back(std::move(e));
   }
   if (options.only && shown.empty()) {
@@ -93,12 +149,9 @@ Outcome run(const Options& options, const SourceFile& file) {
                        file.name);
   }
   Outcome outcome;
-  for (const Expansion& e : shown) {
-    for (const Diagnostic& d : e.diagnostics) outcome.err += render(file, d);
-    if (!e.diagnostics.empty()) outcome.status = status_errors;
-  }
-  bool whole_file = !options.tokens && !options.only;
-  outcome.out = whole_file ? splice(file, shown) : shown_code(options, file, shown, host);
+  report(file, shown, found.warnings, outcome);
+  Printing printing{!options.tokens && !options.only, options.tokens, readable};
+  outcome.out = print_output(file, shown, host, printing, outcome.err);
   return outcome;
 }
 

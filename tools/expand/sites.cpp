@@ -18,23 +18,37 @@ bool is_path_sep(const TokenStream& level, size_t i) {
          level[i + 1].is_punct(':');
 }
 
-// The entry that the attribute at `i` invokes, with its arguments; nothing
-// for any other attribute, or one that does not read as a meta item.
-std::optional<std::pair<const Entry*, TokenStream>> entry_attribute(const TokenStream& level,
-                                                                    size_t i,
-                                                                    const Bindings& bindings) {
+// The attribute at `i` read as a meta item, with its path's segments;
+// nothing when it does not read as one or its path has generic arguments.
+std::optional<std::pair<Attribute, std::vector<std::string_view>>> attribute_path(
+    const TokenStream& level, size_t i) {
   Cursor c{level.begin() + i, level.begin() + i + 2, Span::call_site(), 0};
   Result<Attribute> attr = parse_outer_attribute(c);
-  if (!attr.ok() || attr->meta.kind == MetaKind::NameValue) return std::nullopt;
+  if (!attr.ok()) return std::nullopt;
   std::vector<std::string_view> segments;
   for (const PathSegment& s : attr->meta.path.segments) {
     if (!s.arguments.empty()) return std::nullopt;
     segments.push_back(s.ident.text);
   }
-  const Entry* entry = bindings.attribute(segments);
+  // `use` bindings count for the whole file, so `super::check` in a
+  // module of it is the file's `check`.
+  while (segments.size() > 1 && (segments[0] == "self" || segments[0] == "super")) {
+    segments.erase(segments.begin());
+  }
+  return std::pair{std::move(*attr), std::move(segments)};
+}
+
+// The entry that the attribute at `i` invokes, with its arguments; nothing
+// for any other attribute, or one that does not read as a meta item.
+std::optional<std::pair<const Entry*, TokenStream>> entry_attribute(const TokenStream& level,
+                                                                    size_t i,
+                                                                    const Bindings& bindings) {
+  auto found = attribute_path(level, i);
+  if (!found || found->first.meta.kind == MetaKind::NameValue) return std::nullopt;
+  const Entry* entry = bindings.attribute(found->second);
   if (entry == nullptr) return std::nullopt;
   TokenStream args;
-  if (attr->meta.kind == MetaKind::List) args = attr->meta.group.stream();
+  if (found->first.meta.kind == MetaKind::List) args = found->first.meta.group.stream();
   return std::pair{entry, std::move(args)};
 }
 
@@ -108,6 +122,21 @@ std::optional<Site> site_at(const TokenStream& level, size_t i, const Bindings& 
   if (is_outer_attribute(level, i)) return attribute_site(level, i, bindings);
   if (level[i].is_ident() || is_path_sep(level, i)) return function_site(level, i);
   return std::nullopt;
+}
+
+bool looks_like_entry(const TokenStream& level, size_t i, const Bindings& bindings) {
+  auto found = attribute_path(level, i);
+  if (!found || bindings.attribute(found->second) != nullptr) return false;
+  const std::vector<std::string_view>& path = found->second;
+  if (path.size() > 1 && bindings.knows_prefix(path.front())) return true;  // `vireo::mian`
+  const Entry* named = entry_named(path.back());
+  if (named == nullptr || named->attribute == nullptr) return false;
+  // The built-in test attribute, under any of its paths.
+  if (path.back() == "test" &&
+      (path.size() == 1 || path.front() == "core" || path.front() == "std")) {
+    return false;
+  }
+  return true;
 }
 
 size_t attributes_end(const TokenStream& level, size_t i) {

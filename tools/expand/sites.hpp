@@ -30,6 +30,11 @@ struct Site {
 // The site starting at tree `i`, if one does.
 std::optional<Site> site_at(const TokenStream& level, size_t i, const Bindings& bindings);
 
+// Whether the outer attribute at `i` looks like an entry's (`#[main]`,
+// `#[rt::test]`, `#[vireo::mian]`) but names none that `bindings` knows:
+// the compiler resolves it somehow, so leaving it unexpanded needs a word.
+bool looks_like_entry(const TokenStream& level, size_t i, const Bindings& bindings);
+
 // Past the outer attributes (`#[...]`, doc comments) starting at `i`; `i`
 // when there are none.
 size_t attributes_end(const TokenStream& level, size_t i);

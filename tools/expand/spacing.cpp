@@ -28,7 +28,12 @@ bool is_punct(const Printed& p, char c) { return p.kind == Kind::Punct && p.ch =
 bool reads_glued(const Printed& prev, const TokenTree& t, const TokenTree* next) {
   if (t.is_punct(',') || t.is_punct(';') || t.is_punct('?')) return true;
   if (t.is_punct(':') && t.spacing == Spacing::Alone) return true;  // `x: u8`
-  if (t.is_punct('.')) return !is_bare_integer(prev);
+  // `1..3` and `1.max(2)` lex as the integer and the dot; only `1.` before
+  // anything else would be a float.
+  if (t.is_punct('.')) {
+    return !is_bare_integer(prev) || t.spacing == Spacing::Joint ||
+           (next != nullptr && next->is_ident());
+  }
   if (is_punct(prev, '.') || prev.glues_after) return true;
   if (is_name(prev) && starts_path_sep(t, next)) return true;
   if (is_name(prev) && t.is_punct('!') && next != nullptr && next->is_group()) return true;
@@ -43,7 +48,21 @@ bool reads_glued(const Printed& prev, const TokenTree& t, const TokenTree* next)
          prev.delimiter != Delimiter::Brace;
 }
 
+// Where an operand is expected: at the start, after an opening delimiter,
+// an operator (not inside one: the second `&` of `&&`) or a keyword
+// (`return`, `in`).
+bool expects_operand(const Printed& p) {
+  if (p.kind == Kind::Punct) return p.spacing == Spacing::Alone;
+  if (p.kind == Kind::Nothing || p.kind == Kind::Open) return true;
+  return p.kind == Kind::Ident && is_keyword(p.text) && !is_path_keyword(p.text);
+}
+
 }  // namespace
+
+bool opens_closure(const Printed& prev, const TokenTree& t) {
+  return t.is_punct('|') && t.spacing == Spacing::Alone &&
+         (expects_operand(prev) || (prev.kind == Kind::Ident && prev.text == "move"));
+}
 
 Printed Printed::of(const TokenTree& t) {
   Printed p;
@@ -96,6 +115,13 @@ bool glues_to_angle(const Printed& prev) {
 }
 
 bool glues_after(const Printed& prev, const TokenTree& t, const TokenTree* next) {
+  // A prefix `&x`, `-1`, `*p`, `!done`, and a closure's `|x`: never onto a
+  // punct, which would then lex as joint.
+  bool prefix = t.is_punct('&') || t.is_punct('-') || t.is_punct('*') || t.is_punct('!');
+  if ((prefix || t.is_punct('|')) && t.spacing == Spacing::Alone && next != nullptr &&
+      !next->is_punct() && (t.is_punct('|') ? opens_closure(prev, t) : expects_operand(prev))) {
+    return true;
+  }
   if (t.is_punct(':') && t.spacing == Spacing::Alone) {
     return prev.kind == Kind::Punct && prev.ch == ':' && prev.spacing == Spacing::Joint;
   }

@@ -38,6 +38,9 @@ bool is_arrow_tip(const Printed& prev);
 // would lex back as joint.
 bool glues_to_angle(const Printed& prev);
 
+// Whether `t` is the `|` that opens a closure's parameters.
+bool opens_closure(const Printed& prev, const TokenTree& t);
+
 // Whether `t` sets up the next token to be glued to it (see Printed).
 bool glues_after(const Printed& prev, const TokenTree& t, const TokenTree* next);
 

@@ -1,7 +1,5 @@
 #include "tools/expand/splice.hpp"
 
-#include "tools/expand/printer.hpp"
-
 namespace vireo::expand {
 namespace {
 
@@ -24,15 +22,17 @@ std::string indent_lines(const std::string& code, std::string_view prefix) {
   return out;
 }
 
-std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions) {
+std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions,
+                   const std::vector<std::string>& code) {
   std::string_view text = file.text;
   std::string out;
   out.reserve(text.size() + text.size() / 8);  // growing a large file's copy would double it
   size_t written = 0;
-  for (const Expansion& e : expansions) {
+  for (size_t i = 0; i < expansions.size(); ++i) {
+    const Expansion& e = expansions[i];
     if (!e.tokens || !e.range.known || e.range.begin < written) continue;
     out.append(text.substr(written, e.range.begin - written));
-    out += indent_lines(print_code(*e.tokens), indentation_at(text, e.range.begin));
+    out += indent_lines(code[i], indentation_at(text, e.range.begin));
     written = e.range.end;
   }
   out.append(text.substr(written));

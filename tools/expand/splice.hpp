@@ -18,11 +18,14 @@ struct Expansion {
   Range range;                        // the site's bytes in the file
   std::optional<TokenStream> tokens;  // nothing when the expansion failed
   std::vector<Diagnostic> diagnostics;
+  bool item = false;  // an attribute's: items, which rustfmt can format alone
 };
 
-// Failed sites stay as written. Each printed line after the first is
-// indented as the site's own line is.
-std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions);
+// The file with each site replaced by `code[i]`, the printed code of
+// `expansions[i]`. Failed sites stay as written. Each line after the first
+// is indented as the site's own line is.
+std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions,
+                   const std::vector<std::string>& code);
 
 // `code` with `prefix` before every line but the first.
 std::string indent_lines(const std::string& code, std::string_view prefix);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/standalone/standalone_host.hpp"
+
 namespace vireo::expand {
 
 TokenStream rewrite(const TokenStream& stream, const RewriteStep& step) {
@@ -67,6 +69,10 @@ void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& 
     const TokenTree& t = level[f.next++];
     if (t.is_group()) stack.push_back(Frame{load(t), 0});  // `t` is not used after
   }
+}
+
+GroupLoader group_loader(standalone::Host& host) {
+  return [&host](const TokenTree& group) { return host.contents(group); };
 }
 
 }  // namespace vireo::expand

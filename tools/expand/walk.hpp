@@ -6,6 +6,10 @@
 
 #include "host/token.hpp"
 
+namespace vireo::standalone {
+class Host;
+}
+
 namespace vireo::expand {
 
 // What a rewrite step did at one position: how many trees it took from `i`
@@ -32,5 +36,8 @@ TokenStream rewrite(const TokenStream& stream, const RewriteStep& step);
 using VisitStep = std::function<size_t(const TokenStream& level, size_t i)>;
 using GroupLoader = std::function<TokenStream(const TokenTree& group)>;
 void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load);
+
+// The loader of the groups of a file that `host` lexed.
+GroupLoader group_loader(standalone::Host& host);
 
 }  // namespace vireo::expand

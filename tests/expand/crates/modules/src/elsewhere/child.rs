@@ -1,0 +1,2 @@
+#[rt::test(flavor = "multi_thread", worker_threads = 2)]
+async fn in_child() {}

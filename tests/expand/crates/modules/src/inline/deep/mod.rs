@@ -1,0 +1,2 @@
+#[rt::test]
+async fn deep() {}

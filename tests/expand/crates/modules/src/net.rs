@@ -1,0 +1,2 @@
+// `net.rs` owns `src/net/`.
+mod tcp;

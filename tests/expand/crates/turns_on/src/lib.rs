@@ -1,0 +1,1 @@
+// Only here to turn on the runtime's multi-thread feature.

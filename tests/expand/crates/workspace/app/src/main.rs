@@ -1,0 +1,2 @@
+#[vireo::main(flavor = "current_thread")]
+async fn main() {}

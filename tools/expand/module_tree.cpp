@@ -1,0 +1,105 @@
+#include "tools/expand/module_tree.hpp"
+
+#include <system_error>
+
+#include "host/syntax/attribute.hpp"
+#include "host/syntax/literal.hpp"
+#include "tools/expand/sites.hpp"
+#include "tools/expand/walk.hpp"
+
+namespace vireo::expand {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `#[path = "..."]` among the attributes [i, end).
+std::optional<std::string> path_attribute(const TokenStream& level, size_t i, size_t end) {
+  for (size_t k = i; k + 1 < end; k += 2) {
+    Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
+    Result<Attribute> attr = parse_outer_attribute(c);
+    if (!attr.ok() || attr->meta.kind != MetaKind::NameValue) continue;
+    const TokenTree* name = attr->meta.path.single_ident();
+    if (name == nullptr || name->text != "path") continue;
+    std::optional<Lit> lit = single_lit(attr->meta.value.tokens);
+    if (auto value = lit ? string_value(*lit) : std::nullopt) return value;
+  }
+  return std::nullopt;
+}
+
+// Past `pub`, `pub(crate)`, `pub(in path)` at `i`.
+size_t visibility_end(const TokenStream& level, size_t i) {
+  if (i < level.size() && level[i].is_ident("pub")) {
+    ++i;
+    if (i < level.size() && level[i].is_group(Delimiter::Parenthesis)) ++i;
+  }
+  return i;
+}
+
+bool is_file(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::vector<ModuleDecl> module_decls(const TokenStream& tokens, standalone::Host& host) {
+  std::vector<ModuleDecl> out;
+  visit(
+      tokens,
+      [&](const TokenStream& level, size_t i) -> size_t {
+        size_t attrs_end = attributes_end(level, i);
+        size_t m = visibility_end(level, attrs_end);
+        if (m + 2 >= level.size() || !level[m].is_ident("mod") || !level[m + 1].is_ident()) {
+          return attrs_end - i;
+        }
+        const TokenTree& last = level[m + 2];
+        bool is_inline = last.is_group(Delimiter::Brace);
+        if (!is_inline && !last.is_punct(';')) return attrs_end - i;
+        auto from = host.position(level[m].span);
+        auto to = host.position(last.span);
+        Range range;
+        if (from && to) range = Range{from->offset, to->offset + to->length, true};
+        out.push_back(ModuleDecl{std::string(level[m + 1].text),
+                                 path_attribute(level, i, attrs_end), is_inline, range});
+        return m + 2 - i;  // an inline body is entered next
+      },
+      group_loader(host));
+  return out;
+}
+
+std::vector<const ModuleDecl*> modules_around(const std::vector<ModuleDecl>& decls,
+                                              uint32_t offset) {
+  std::vector<const ModuleDecl*> out;
+  for (const ModuleDecl& d : decls) {  // in file order, so outer ones first
+    if (d.is_inline && d.range.known && d.range.begin <= offset && offset < d.range.end) {
+      out.push_back(&d);
+    }
+  }
+  return out;
+}
+
+std::optional<ModuleFile> module_file(const ModuleFile& parent,
+                                      const std::vector<const ModuleDecl*>& around,
+                                      const ModuleDecl& decl, std::vector<fs::path>& tried) {
+  fs::path dir = parent.file.parent_path();
+  // A `#[path]` outside inline modules is relative to the file's own folder.
+  if (!decl.path_attr || !around.empty()) {
+    if (!parent.owns_directory) dir /= parent.file.stem();
+    for (const ModuleDecl* m : around) dir /= m->path_attr ? *m->path_attr : m->name;
+  }
+  std::vector<std::string> module_path = parent.module_path;
+  for (const ModuleDecl* m : around) module_path.push_back(m->name);
+  module_path.push_back(decl.name);
+  if (decl.path_attr) {
+    tried = {dir / *decl.path_attr};
+    if (!is_file(tried[0])) return std::nullopt;
+    return ModuleFile{tried[0], std::move(module_path), true};
+  }
+  tried = {dir / (decl.name + ".rs"), dir / decl.name / "mod.rs"};
+  for (size_t k = 0; k < tried.size(); ++k) {
+    if (is_file(tried[k])) return ModuleFile{tried[k], std::move(module_path), k == 1};
+  }
+  return std::nullopt;
+}
+
+}  // namespace vireo::expand

@@ -1,0 +1,51 @@
+// A crate's module tree as files: `mod x;` leads to `x.rs` or `x/mod.rs`
+// (or to its `#[path]`), from the directory that the declaring file owns.
+//
+//   src/lib.rs      mod net;       -> src/net.rs or src/net/mod.rs
+//   src/net.rs      mod tcp;       -> src/net/tcp.rs or src/net/tcp/mod.rs
+//   src/net.rs      mod a { mod b; } -> src/net/a/b.rs or src/net/a/b/mod.rs
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/standalone/standalone_host.hpp"
+#include "host/token.hpp"
+#include "tools/expand/expander.hpp"
+
+namespace vireo::expand {
+
+// A `mod` item of a file.
+struct ModuleDecl {
+  std::string name;
+  std::optional<std::string> path_attr;  // `#[path = "..."]`
+  bool is_inline = false;                // `mod name { ... }`
+  Range range;                           // from `mod` to its `;` or `}`
+};
+
+// Every `mod` item of the file, at any depth, in the order of the file.
+std::vector<ModuleDecl> module_decls(const TokenStream& tokens, standalone::Host& host);
+
+// The inline modules whose body holds byte `offset`, outermost first.
+std::vector<const ModuleDecl*> modules_around(const std::vector<ModuleDecl>& decls,
+                                              uint32_t offset);
+
+// A file of the tree and where its own `mod x;` items look.
+struct ModuleFile {
+  std::filesystem::path file;
+  std::vector<std::string> module_path;  // empty at the crate root
+  // The crate root, a `mod.rs` and a `#[path]` file own their directory;
+  // `net.rs` owns `net/`.
+  bool owns_directory = true;
+};
+
+// The file that `decl` (not inline, inside the inline modules `around`)
+// loads, if one of its candidates exists; `tried` lists them.
+std::optional<ModuleFile> module_file(const ModuleFile& parent,
+                                      const std::vector<const ModuleDecl*>& around,
+                                      const ModuleDecl& decl,
+                                      std::vector<std::filesystem::path>& tried);
+
+}  // namespace vireo::expand
