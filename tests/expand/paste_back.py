@@ -94,8 +94,8 @@ def check(case: Path, triple: str) -> list[str]:
     problems = []
     for layout in LAYOUTS:
         files = expanded_files(original, target, layout, e2e.cargo_env(e))
-        if not files:
-            return ["no file with sites"]
+        if not files:  # sites only inside macro definitions: nothing to paste
+            return []
         pasted = AREA / layout / case.name  # one folder a layout: no build is taken for another
         shutil.rmtree(pasted, ignore_errors=True)
         shutil.copytree(original, pasted, ignore=shutil.ignore_patterns("target", "Cargo.lock"))

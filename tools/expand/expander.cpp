@@ -1,5 +1,7 @@
 #include "tools/expand/expander.hpp"
 
+#include <algorithm>
+
 #include "tools/expand/compile_errors.hpp"
 #include "tools/expand/walk.hpp"
 
@@ -56,7 +58,8 @@ TokenStream Expander::expand_within(const TokenStream& stream, Range call, uint3
   return rewrite(stream, [&](const TokenStream& level, size_t i, TokenStream& out) -> Taken {
     std::optional<Site> site = site_at(level, i, bindings_);
     if (!site) {
-      size_t skip = attributes_end(level, i);  // attributes hold no sites
+      size_t skip = std::max(attributes_end(level, i),  // attributes hold no sites
+                             macro_definition_end(level, i));
       for (size_t k = i; k < skip; ++k) out.push(level[k]);
       return Taken{skip - i, false};
     }

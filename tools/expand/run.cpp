@@ -72,6 +72,7 @@ FileExpansions expand_sites(const TokenStream& tokens, const std::optional<CfgSe
   Expander expander(host, bindings);
   FileExpansions found;
   auto step = [&](const TokenStream& level, size_t i) -> size_t {
+    if (size_t end = macro_definition_end(level, i); end > i) return end - i;
     std::optional<Site> site = site_at(level, i, bindings);
     if (!site) {
       size_t end = attributes_end(level, i);

@@ -139,6 +139,19 @@ bool looks_like_entry(const TokenStream& level, size_t i, const Bindings& bindin
   return true;
 }
 
+size_t macro_definition_end(const TokenStream& level, size_t i) {
+  if (i + 3 >= level.size() || !level[i].is_ident("macro_rules") || !level[i + 1].is_punct('!') ||
+      !level[i + 2].is_ident() || !level[i + 3].is_group()) {
+    return i;
+  }
+  size_t end = i + 4;
+  // `macro_rules! m ( ... );` and `[ ... ];` end with their `;`.
+  if (!level[i + 3].is_group(Delimiter::Brace) && end < level.size() && level[end].is_punct(';')) {
+    ++end;
+  }
+  return end;
+}
+
 size_t attributes_end(const TokenStream& level, size_t i) {
   while (is_outer_attribute(level, i)) i += 2;
   return i;

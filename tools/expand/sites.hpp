@@ -35,6 +35,11 @@ std::optional<Site> site_at(const TokenStream& level, size_t i, const Bindings& 
 // the compiler resolves it somehow, so leaving it unexpanded needs a word.
 bool looks_like_entry(const TokenStream& level, size_t i, const Bindings& bindings);
 
+// Past the `macro_rules! name { ... }` definition starting at `i`; `i` when
+// none does. A macro's rules are templates (`fn $name() $body`), not code:
+// what they build is expanded where the compiler expands it, not here.
+size_t macro_definition_end(const TokenStream& level, size_t i);
+
 // Past the outer attributes (`#[...]`, doc comments) starting at `i`; `i`
 // when there are none.
 size_t attributes_end(const TokenStream& level, size_t i);

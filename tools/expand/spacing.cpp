@@ -37,6 +37,7 @@ bool reads_glued(const Printed& prev, const TokenTree& t, const TokenTree* next)
   if (is_punct(prev, '.') || prev.glues_after) return true;
   if (is_name(prev) && starts_path_sep(t, next)) return true;
   if (is_name(prev) && t.is_punct('!') && next != nullptr && next->is_group()) return true;
+  if (prev.kind == Kind::Ident && prev.text == "macro_rules" && t.is_punct('!')) return true;
   if (is_punct(prev, '&') && t.is_ident("mut")) return true;
   if (is_punct(prev, '#') && t.is_group(Delimiter::Bracket)) return true;
   bool call = t.is_group(Delimiter::Parenthesis) || t.is_group(Delimiter::Bracket);
