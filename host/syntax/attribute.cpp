@@ -20,7 +20,7 @@ bool peek_unsafe(const Cursor& c) {
 Result<Unit> read_unsafe_meta(Cursor& c, Attribute& attr) {
   attr.unsafe_token = c.next();
   Cursor inner = *c.group(Delimiter::Parenthesis);
-  attr.meta = VIREO_TRY(parse_meta(inner));
+  VIREO_TRY(attr.meta, parse_meta(inner));
   if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
   return Unit{};
 }
@@ -31,7 +31,7 @@ Result<Unit> read_attribute_meta(Cursor& c, Attribute& attr) {
     return through_invisible(c, [&attr](Cursor& in) { return read_unsafe_meta(in, attr); });
   }
   if (peek_unsafe(c)) return read_unsafe_meta(c, attr);
-  attr.meta = VIREO_TRY(parse_meta(c));
+  VIREO_TRY(attr.meta, parse_meta(c));
   return Unit{};
 }
 
@@ -41,7 +41,7 @@ Result<Attribute> finish_attribute(Cursor& c, Attribute attr) {
   attr.brackets = c.next();
   Cursor inner = Cursor::over(attr.brackets.stream(), attr.brackets.span);
   inner.depth = c.depth;
-  VIREO_TRY(read_attribute_meta(inner, attr));
+  VIREO_CHECK(read_attribute_meta(inner, attr));
   if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
   return attr;
 }
@@ -81,13 +81,19 @@ Result<Attribute> parse_inner_attribute(Cursor& c) {
 
 Result<std::vector<Attribute>> parse_outer_attributes(Cursor& c) {
   std::vector<Attribute> attrs;
-  while (peek_pound(c)) attrs.push_back(VIREO_TRY(parse_outer_attribute(c)));
+  while (peek_pound(c)) {
+    VIREO_TRY(Attribute attr, parse_outer_attribute(c));
+    attrs.push_back(std::move(attr));
+  }
   return attrs;
 }
 
 Result<std::vector<Attribute>> parse_inner_attributes(Cursor& c) {
   std::vector<Attribute> attrs;
-  while (peek_pound_bang(c)) attrs.push_back(VIREO_TRY(parse_inner_attribute(c)));
+  while (peek_pound_bang(c)) {
+    VIREO_TRY(Attribute attr, parse_inner_attribute(c));
+    attrs.push_back(std::move(attr));
+  }
   return attrs;
 }
 

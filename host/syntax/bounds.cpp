@@ -15,7 +15,7 @@ Result<Unit> read_precise_captures(Cursor& c) {
   if (!c.punct("<")) return c.expected("`<`");
   while (!c.punct(">")) {
     if (peek_lifetime(c)) {
-      VIREO_TRY(parse_lifetime(c));
+      VIREO_CHECK(parse_lifetime(c));
     } else if (!c.ident()) {
       return c.expected("lifetime or identifier");
     }
@@ -31,13 +31,13 @@ Result<Unit> read_trait_bound(Cursor& c) {
     // `((((Trait))))` recurses here without passing read_bound's guard.
     Nesting nesting(*inner);
     if (nesting.too_deep()) return nesting.error();
-    VIREO_TRY(read_trait_bound(*inner));
+    VIREO_CHECK(read_trait_bound(*inner));
     if (!inner->eof()) return inner->error("unexpected token");
     return Unit{};
   }
   c.punct("?");
-  if (c.peek_keyword("for")) VIREO_TRY(read_bound_lifetimes(c));
-  VIREO_TRY(parse_path(c, PathStyle::Type));
+  if (c.peek_keyword("for")) VIREO_CHECK(read_bound_lifetimes(c));
+  VIREO_CHECK(parse_path(c, PathStyle::Type));
   return Unit{};
 }
 
@@ -46,7 +46,7 @@ Result<Unit> read_bound(Cursor& c) {
   if (nesting.too_deep()) return nesting.error();
   if (c.peek_group(Delimiter::None)) return through_invisible(c, read_bound);  // `$b:path`
   if (peek_lifetime(c)) {
-    VIREO_TRY(parse_lifetime(c));
+    VIREO_CHECK(parse_lifetime(c));
     return Unit{};
   }
   if (c.peek_keyword("use")) return read_precise_captures(c);
@@ -70,11 +70,11 @@ bool peek_bound(const Cursor& c) {
 // Trait + 'a + ?Sized +
 // A trailing `+` is allowed, as in `T: Copy + ,`.
 Result<Unit> read_bounds(Cursor& c, Plus plus) {
-  VIREO_TRY(read_bound(c));
+  VIREO_CHECK(read_bound(c));
   while (plus == Plus::Allowed && c.peek_punct("+") && !c.peek_punct("+=")) {
     c.next();
     if (!peek_bound(c)) break;
-    VIREO_TRY(read_bound(c));
+    VIREO_CHECK(read_bound(c));
   }
   return Unit{};
 }
@@ -83,7 +83,7 @@ Result<Unit> read_bounds(Cursor& c, Plus plus) {
 Result<Unit> read_bound_lifetimes(Cursor& c) {
   if (!c.keyword("for")) return c.expected("`for`");
   if (!c.peek_punct("<")) return c.expected("`<`");
-  VIREO_TRY(parse_generic_params(c));
+  VIREO_CHECK(parse_generic_params(c));
   return Unit{};
 }
 

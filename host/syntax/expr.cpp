@@ -70,13 +70,13 @@ Result<Unit> push_operator(const Cursor& c, std::vector<Prec>& pending, BinOp op
 // - ! * & move |x| return .. then one operand, then `as` casts.
 Result<Unit> read_unary(Cursor& c, Structs structs) {
   for (;;) {
-    std::optional<Operand> prefix = VIREO_TRY(read_prefix(c, structs));
+    VIREO_TRY(std::optional<Operand> prefix, read_prefix(c, structs));
     if (!prefix) break;
     if (*prefix == Operand::None) return Unit{};  // `|x| -> u8 { x }` is whole
     if (*prefix == Operand::Optional && !peek_operand(c, structs)) return Unit{};
   }
-  VIREO_TRY(read_operand(c, structs));
-  while (c.keyword("as")) VIREO_TRY(read_type(c, Plus::Forbidden));
+  VIREO_CHECK(read_operand(c, structs));
+  while (c.keyword("as")) VIREO_CHECK(read_type(c, Plus::Forbidden));
   return Unit{};
 }
 
@@ -115,11 +115,11 @@ Result<Unit> read_expr(Cursor& c, Structs structs) {
   if (nesting.too_deep()) return nesting.error();
   std::vector<Prec> pending;
   for (;;) {
-    VIREO_TRY(read_unary(c, structs));
+    VIREO_CHECK(read_unary(c, structs));
     for (;;) {
       std::optional<BinOp> op = peek_binop(c);
       if (!op) return Unit{};
-      VIREO_TRY(push_operator(c, pending, *op));
+      VIREO_CHECK(push_operator(c, pending, *op));
       c.ptr += op->spelling.size();
       // `a..` may end the range, or even the expression.
       if (op->prec != Prec::Range || peek_operand(c, structs)) break;
@@ -129,7 +129,7 @@ Result<Unit> read_expr(Cursor& c, Structs structs) {
 
 Result<Expr> parse_expr(Cursor& c) {
   const TokenTree* start = c.ptr;
-  VIREO_TRY(read_expr(c, Structs::Allowed));
+  VIREO_CHECK(read_expr(c, Structs::Allowed));
   return Expr{tokens_since(start, c)};
 }
 

@@ -16,7 +16,7 @@ Result<Unit> take_block(Cursor& c) {
 }
 
 Result<Unit> read_condition_and_block(Cursor& c) {
-  VIREO_TRY(read_expr(c, Structs::Forbidden));
+  VIREO_CHECK(read_expr(c, Structs::Forbidden));
   return take_block(c);
 }
 
@@ -24,7 +24,7 @@ Result<Unit> read_condition_and_block(Cursor& c) {
 // The `else if` chain is a loop: a long one costs no stack.
 Result<Unit> read_if(Cursor& c) {
   while (c.keyword("if")) {
-    VIREO_TRY(read_condition_and_block(c));
+    VIREO_CHECK(read_condition_and_block(c));
     if (!c.keyword("else")) return Unit{};
     if (!c.peek_keyword("if")) return take_block(c);
   }
@@ -34,20 +34,20 @@ Result<Unit> read_if(Cursor& c) {
 // for (i, x) in v.iter() {}
 Result<Unit> read_for(Cursor& c) {
   c.next();
-  VIREO_TRY(parse_pat_with_alternatives(c));
+  VIREO_CHECK(parse_pat_with_alternatives(c));
   if (!c.keyword("in")) return c.expected("`in`");
   return read_condition_and_block(c);
 }
 
 // 'a: loop {}   'a: while x {}   'a: for x in y {}   'a: {}
 Result<bool> read_labeled(Cursor& c) {
-  VIREO_TRY(parse_lifetime(c));
+  VIREO_CHECK(parse_lifetime(c));
   if (!peek_lone(c, ':')) return c.expected("`:`");
   c.next();
   if (c.peek_keyword("loop") || c.peek_keyword("while") || c.peek_keyword("for")) {
     return read_keyword_operand(c, Structs::Allowed);
   }
-  VIREO_TRY(take_block(c));
+  VIREO_CHECK(take_block(c));
   return true;
 }
 
@@ -66,20 +66,20 @@ Result<bool> read_keyword_operand(Cursor& c, Structs) {
   if (!c.ptr->is_ident()) return false;
   std::string_view word = c.ptr->text;
   if (word == "if") {
-    VIREO_TRY(read_if(c));
+    VIREO_CHECK(read_if(c));
   } else if (word == "match" || word == "while") {
     c.next();
-    VIREO_TRY(read_condition_and_block(c));
+    VIREO_CHECK(read_condition_and_block(c));
   } else if (word == "for") {
-    VIREO_TRY(read_for(c));
+    VIREO_CHECK(read_for(c));
   } else if (word == "loop" || word == "unsafe" || word == "const") {
     c.next();
-    VIREO_TRY(take_block(c));
+    VIREO_CHECK(take_block(c));
   } else if (word == "async") {
-    VIREO_TRY(read_async_block(c));
+    VIREO_CHECK(read_async_block(c));
   } else if (word == "continue") {
     c.next();
-    if (peek_lifetime(c)) VIREO_TRY(parse_lifetime(c));
+    if (peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
   } else {
     return false;
   }

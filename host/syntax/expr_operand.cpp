@@ -22,9 +22,9 @@ Result<Unit> read_tuple(Cursor& c) {
 Result<Unit> read_array(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
   if (inner.eof()) return Unit{};
-  VIREO_TRY(read_any_expr(inner));
+  VIREO_CHECK(read_any_expr(inner));
   if (inner.punct(";")) {
-    VIREO_TRY(read_any_expr(inner));
+    VIREO_CHECK(read_any_expr(inner));
     if (!inner.eof()) return inner.error("unexpected token");
     return Unit{};
   }
@@ -35,7 +35,7 @@ Result<Unit> read_array(Cursor& c) {
 
 // #[cfg(x)] a: 1   b   0: x
 Result<Unit> read_field(Cursor& c) {
-  while (peek_outer_attribute(c)) VIREO_TRY(parse_outer_attribute(c));
+  while (peek_outer_attribute(c)) VIREO_CHECK(parse_outer_attribute(c));
   const TokenTree* member = c.peek();
   bool named = member != nullptr && member->is_ident() && !is_keyword(member->text);
   bool index = member != nullptr && member->is_literal();
@@ -54,11 +54,11 @@ Result<Unit> read_struct_body(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Brace);
   while (!inner.eof()) {
     if (inner.punct("..")) {
-      if (!inner.eof()) VIREO_TRY(read_any_expr(inner));
+      if (!inner.eof()) VIREO_CHECK(read_any_expr(inner));
       if (!inner.eof()) return inner.error("unexpected token");
       break;
     }
-    VIREO_TRY(read_field(inner));
+    VIREO_CHECK(read_field(inner));
     if (inner.eof()) break;
     if (!inner.punct(",")) return inner.expected("`,`");
   }
@@ -67,7 +67,7 @@ Result<Unit> read_struct_body(Cursor& c) {
 
 // a::b   m!(..)   S { .. }   <T>::f
 Result<Unit> read_path_operand(Cursor& c, Structs structs) {
-  Path path = VIREO_TRY(parse_path(c, PathStyle::Expr));
+  VIREO_TRY(Path path, parse_path(c, PathStyle::Expr));
   const TokenTree* bang = c.peek();
   const TokenTree* group = c.peek(1);
   if (bang != nullptr && bang->is_punct('!') && group != nullptr && group->is_group() &&
@@ -105,7 +105,7 @@ Result<Unit> read_atom(Cursor& c, Structs structs) {
     return Unit{};
   }
   if (c.ptr->is_group()) return read_group_operand(c);
-  bool keyword = VIREO_TRY(read_keyword_operand(c, structs));
+  VIREO_TRY(bool keyword, read_keyword_operand(c, structs));
   if (keyword) return Unit{};
   if (is_path_segment(*c.ptr) || c.peek_punct("::") || c.peek_punct("<")) {
     return read_path_operand(c, structs);
@@ -118,7 +118,7 @@ Result<Unit> read_atom(Cursor& c, Structs structs) {
 // Every way back into an operand passes read_expr, parse_path or
 // read_type, which count the depth; one count per level is enough.
 Result<Unit> read_operand(Cursor& c, Structs structs) {
-  VIREO_TRY(read_atom(c, structs));
+  VIREO_CHECK(read_atom(c, structs));
   return read_postfixes(c);
 }
 

@@ -35,7 +35,7 @@ Result<Unit> read_member(Cursor& c) {
     if (c.peek_punct("::")) {
       c.punct("::");
       if (!c.peek_punct("<")) return c.expected("`<`");
-      VIREO_TRY(read_angle_args(c));
+      VIREO_CHECK(read_angle_args(c));
       if (!c.peek_group(Delimiter::Parenthesis)) return c.expected("`(`");
     }
     return Unit{};
@@ -50,7 +50,7 @@ Result<Unit> read_member(Cursor& c) {
 // [i]
 Result<Unit> read_index(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
-  VIREO_TRY(read_any_expr(inner));
+  VIREO_CHECK(read_any_expr(inner));
   if (!inner.eof()) return inner.error("unexpected token");
   return Unit{};
 }
@@ -61,11 +61,11 @@ Result<Unit> read_postfixes(Cursor& c) {
   for (;;) {
     if (c.punct("?")) continue;
     if (c.peek_punct(".") && !c.peek_punct("..")) {
-      VIREO_TRY(read_member(c));
+      VIREO_CHECK(read_member(c));
     } else if (std::optional<Cursor> args = c.group(Delimiter::Parenthesis)) {
-      VIREO_TRY(read_separated(*args, read_any_expr));
+      VIREO_CHECK(read_separated(*args, read_any_expr));
     } else if (c.peek_group(Delimiter::Bracket)) {
-      VIREO_TRY(read_index(c));
+      VIREO_CHECK(read_index(c));
     } else {
       return Unit{};
     }

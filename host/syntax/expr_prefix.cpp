@@ -27,7 +27,7 @@ void read_borrow(Cursor& c) {
 // let Some(x) =
 Result<Unit> read_let(Cursor& c) {
   c.next();
-  VIREO_TRY(parse_pat_with_alternatives(c));
+  VIREO_CHECK(parse_pat_with_alternatives(c));
   if (!peek_lone(c, '=')) return c.expected("`=`");
   c.next();
   return Unit{};
@@ -35,11 +35,11 @@ Result<Unit> read_let(Cursor& c) {
 
 // #[attr] x: u8
 Result<Unit> read_closure_param(Cursor& c) {
-  while (peek_outer_attribute(c)) VIREO_TRY(parse_outer_attribute(c));
-  VIREO_TRY(parse_pat(c));
+  while (peek_outer_attribute(c)) VIREO_CHECK(parse_outer_attribute(c));
+  VIREO_CHECK(parse_pat(c));
   if (peek_lone(c, ':')) {
     c.next();
-    VIREO_TRY(read_type(c, Plus::Allowed));
+    VIREO_CHECK(read_type(c, Plus::Allowed));
   }
   return Unit{};
 }
@@ -49,7 +49,7 @@ Result<Unit> read_closure_params(Cursor& c) {
   if (c.punct("||")) return Unit{};
   c.next();  // `|`
   while (!c.punct("|")) {
-    VIREO_TRY(read_closure_param(c));
+    VIREO_CHECK(read_closure_param(c));
     if (c.punct("|")) break;
     if (!c.punct(",")) return c.expected("`,` or `|`");
   }
@@ -67,9 +67,9 @@ Result<std::optional<Operand>> read_closure(Cursor& c) {
     c = save;
     return std::optional<Operand>();
   }
-  VIREO_TRY(read_closure_params(c));
+  VIREO_CHECK(read_closure_params(c));
   if (!c.punct("->")) return std::optional<Operand>(Operand::Required);
-  VIREO_TRY(read_type(c, Plus::Forbidden));
+  VIREO_CHECK(read_type(c, Plus::Forbidden));
   if (!c.peek_group(Delimiter::Brace)) return c.expected("curly braces");
   c.next();
   return std::optional<Operand>(Operand::None);
@@ -95,7 +95,7 @@ std::optional<Operand> read_jump_or_range(Cursor& c) {
 Result<std::optional<Operand>> read_prefix(Cursor& c, Structs) {
   if (c.eof()) return std::optional<Operand>();
   if (peek_outer_attribute(c)) {
-    VIREO_TRY(parse_outer_attribute(c));
+    VIREO_CHECK(parse_outer_attribute(c));
     return std::optional<Operand>(Operand::Required);
   }
   if (c.peek_punct("&")) {
@@ -107,7 +107,7 @@ Result<std::optional<Operand>> read_prefix(Cursor& c, Structs) {
     return std::optional<Operand>(Operand::Required);
   }
   if (c.peek_keyword("let")) {
-    VIREO_TRY(read_let(c));
+    VIREO_CHECK(read_let(c));
     return std::optional<Operand>(Operand::Required);
   }
   if (std::optional<Operand> jump = read_jump_or_range(c)) return jump;

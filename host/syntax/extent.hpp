@@ -22,7 +22,7 @@ namespace vireo {
 template <class ReadOne>
 Result<Unit> read_separated(Cursor& inner, ReadOne&& read_one) {
   while (!inner.eof()) {
-    VIREO_TRY(read_one(inner));
+    VIREO_CHECK(read_one(inner));
     if (inner.eof()) break;
     if (!inner.punct(",")) return inner.expected("`,`");
   }

@@ -49,15 +49,15 @@ Result<bool> read_binding(Cursor& c) {
   Cursor save = c;
   if (!c.peek_ident() || is_keyword(c.ptr->text)) return false;
   c.next();
-  if (c.peek_punct("<")) VIREO_TRY(read_angle_args(c));
+  if (c.peek_punct("<")) VIREO_CHECK(read_angle_args(c));
   if (peek_lone(c, '=')) {
     c.next();
-    VIREO_TRY(read_const_arg(c));
+    VIREO_CHECK(read_const_arg(c));
     return true;
   }
   if (peek_lone(c, ':')) {
     c.next();
-    VIREO_TRY(read_bounds(c, Plus::Allowed));
+    VIREO_CHECK(read_bounds(c, Plus::Allowed));
     return true;
   }
   c = save;
@@ -66,11 +66,11 @@ Result<bool> read_binding(Cursor& c) {
 
 Result<Unit> read_angle_arg(Cursor& c) {
   if (peek_lifetime(c)) {
-    VIREO_TRY(parse_lifetime(c));
+    VIREO_CHECK(parse_lifetime(c));
     return Unit{};
   }
   if (take_const(c)) return Unit{};
-  bool binding = VIREO_TRY(read_binding(c));
+  VIREO_TRY(bool binding, read_binding(c));
   if (binding) return Unit{};
   return read_type_or_group(c);
 }
@@ -85,7 +85,7 @@ Result<Unit> read_angle_args(Cursor& c) {
   if (nesting.too_deep()) return nesting.error();
   if (!c.punct("<")) return c.expected("`<`");
   while (!c.punct(">")) {
-    VIREO_TRY(read_angle_arg(c));
+    VIREO_CHECK(read_angle_arg(c));
     if (c.punct(">")) break;
     if (!c.punct(",")) return c.expected("`,` or `>`");
   }
@@ -98,8 +98,8 @@ Result<Unit> read_paren_args(Cursor& c) {
   if (nesting.too_deep()) return nesting.error();
   std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
   if (!inner) return c.expected("`(`");
-  VIREO_TRY(read_separated(*inner, [](Cursor& in) { return read_type(in, Plus::Allowed); }));
-  if (c.punct("->")) VIREO_TRY(read_type(c, Plus::Forbidden));
+  VIREO_CHECK(read_separated(*inner, [](Cursor& in) { return read_type(in, Plus::Allowed); }));
+  if (c.punct("->")) VIREO_CHECK(read_type(c, Plus::Forbidden));
   return Unit{};
 }
 

@@ -24,10 +24,10 @@ Result<const TokenTree*> read_param_name(Cursor& c) {
 
 // 'a: 'b + 'c
 Result<Unit> read_lifetime_param(Cursor& c) {
-  VIREO_TRY(parse_lifetime(c));
+  VIREO_CHECK(parse_lifetime(c));
   if (peek_lone(c, ':')) {
     c.next();
-    VIREO_TRY(parse_lifetime_bounds(c));
+    VIREO_CHECK(parse_lifetime_bounds(c));
   }
   return Unit{};
 }
@@ -35,10 +35,10 @@ Result<Unit> read_lifetime_param(Cursor& c) {
 // const N: usize = 3   const N: usize = { 1 + 2 }   const N: usize = M
 Result<Unit> read_const_param(Cursor& c) {
   c.next();  // `const`
-  VIREO_TRY(read_param_name(c));
+  VIREO_CHECK(read_param_name(c));
   if (!peek_lone(c, ':')) return c.expected("`:`");
   c.next();
-  VIREO_TRY(read_type(c, Plus::Allowed));
+  VIREO_CHECK(read_type(c, Plus::Allowed));
   if (!peek_lone(c, '=')) return Unit{};
   c.next();
   return read_const_arg(c);
@@ -46,14 +46,14 @@ Result<Unit> read_const_param(Cursor& c) {
 
 // T: Bound + 'a = Default
 Result<Unit> read_type_param(Cursor& c) {
-  VIREO_TRY(read_param_name(c));
+  VIREO_CHECK(read_param_name(c));
   if (peek_lone(c, ':')) {
     c.next();
-    if (peek_bound(c)) VIREO_TRY(read_bounds(c, Plus::Allowed));
+    if (peek_bound(c)) VIREO_CHECK(read_bounds(c, Plus::Allowed));
   }
   if (peek_lone(c, '=')) {
     c.next();
-    VIREO_TRY(read_type(c, Plus::Allowed));
+    VIREO_CHECK(read_type(c, Plus::Allowed));
   }
   return Unit{};
 }
@@ -68,11 +68,11 @@ Result<Unit> read_generic_param(Cursor& c) {
 // 'a: 'b   for<'a> F: Fn(&'a u8)   [T; 2]: Copy   T:
 Result<Unit> read_where_predicate(Cursor& c) {
   if (peek_lifetime(c)) return read_lifetime_param(c);
-  if (c.peek_keyword("for")) VIREO_TRY(read_bound_lifetimes(c));
-  VIREO_TRY(read_type(c, Plus::Allowed));
+  if (c.peek_keyword("for")) VIREO_CHECK(read_bound_lifetimes(c));
+  VIREO_CHECK(read_type(c, Plus::Allowed));
   if (!peek_lone(c, ':')) return c.expected("`:`");
   c.next();
-  if (peek_bound(c)) VIREO_TRY(read_bounds(c, Plus::Allowed));
+  if (peek_bound(c)) VIREO_CHECK(read_bounds(c, Plus::Allowed));
   return Unit{};
 }
 
@@ -89,7 +89,7 @@ Result<TokenStream> parse_generic_params(Cursor& c) {
   const TokenTree* start = c.ptr;
   if (!c.punct("<")) return TokenStream();
   while (!c.punct(">")) {
-    VIREO_TRY(read_generic_param(c));
+    VIREO_CHECK(read_generic_param(c));
     if (c.punct(">")) break;
     if (!c.punct(",")) return c.expected("`,` or `>`");
   }
@@ -103,7 +103,7 @@ Result<TokenStream> parse_where_clause(Cursor& c) {
   const TokenTree* start = c.ptr;
   if (!c.keyword("where")) return TokenStream();
   while (!at_where_end(c)) {
-    VIREO_TRY(read_where_predicate(c));
+    VIREO_CHECK(read_where_predicate(c));
     if (!c.punct(",")) break;
   }
   return tokens_since(start, c);

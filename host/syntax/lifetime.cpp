@@ -18,7 +18,7 @@ Result<const TokenTree*> parse_lifetime(Cursor& c) {
 
 Result<Unit> parse_lifetime_bounds(Cursor& c) {
   while (peek_lifetime(c)) {
-    VIREO_TRY(parse_lifetime(c));
+    VIREO_CHECK(parse_lifetime(c));
     if (!c.punct("+")) break;
   }
   return Unit{};

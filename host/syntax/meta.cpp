@@ -35,13 +35,13 @@ bool peek_list_group(const Cursor& c) {
 // ^~~~~^~~~~~~~     ^~~ ^ ^~~~~~     ^~~~~~~~~~~~
 // path  group       path  expr       path
 Result<Unit> read_meta(Cursor& c, Meta& meta) {
-  meta.path = VIREO_TRY(parse_meta_path(c));
+  VIREO_TRY(meta.path, parse_meta_path(c));
   if (peek_list_group(c)) {
     meta.kind = MetaKind::List;
     meta.group = c.next();
   } else if (c.punct("=")) {
     meta.kind = MetaKind::NameValue;
-    meta.value = VIREO_TRY(parse_expr(c));
+    VIREO_TRY(meta.value, parse_expr(c));
   }
   return Unit{};
 }
@@ -62,7 +62,7 @@ Result<Meta> parse_meta(Cursor& c) {
   const TokenTree* start = c.ptr;
   Meta meta;
   auto read = [&meta](Cursor& in) { return read_meta(in, meta); };
-  VIREO_TRY(peek_whole_meta_group(c) ? through_invisible(c, read) : read(c));
+  VIREO_CHECK(peek_whole_meta_group(c) ? through_invisible(c, read) : read(c));
   meta.tokens = tokens_since(start, c);
   return meta;
 }
@@ -74,7 +74,8 @@ Result<Meta> parse_meta(Cursor& c) {
 Result<std::vector<Meta>> parse_meta_list(Cursor& c) {
   std::vector<Meta> items;
   while (!c.eof()) {
-    items.push_back(VIREO_TRY(parse_meta(c)));
+    VIREO_TRY(Meta item, parse_meta(c));
+    items.push_back(std::move(item));
     if (c.eof()) break;
     if (!c.punct(",")) return c.expected("`,`");
   }

@@ -21,8 +21,8 @@ bool peek_continuation(const Cursor& c) {
 Result<TokenStream> read_qself(Cursor& c) {
   const TokenTree* start = c.ptr;
   c.next();  // `<`
-  VIREO_TRY(read_type(c, Plus::Allowed));
-  if (c.keyword("as")) VIREO_TRY(parse_path(c, PathStyle::Type));
+  VIREO_CHECK(read_type(c, Plus::Allowed));
+  if (c.keyword("as")) VIREO_CHECK(parse_path(c, PathStyle::Type));
   if (!c.punct(">")) return c.expected("`>`");
   TokenStream qself = tokens_since(start, c);
   if (!c.peek_punct("::")) return c.expected("`::`");
@@ -36,11 +36,11 @@ Result<TokenStream> read_segment_args(Cursor& c, PathStyle style) {
   if (style == PathStyle::Mod) return TokenStream();
   if (c.peek_punct("::") && c.peek(2) != nullptr && c.peek(2)->is_punct('<')) {
     c.punct("::");
-    VIREO_TRY(read_angle_args(c));
+    VIREO_CHECK(read_angle_args(c));
   } else if (style == PathStyle::Type && c.peek_punct("<")) {
-    VIREO_TRY(read_angle_args(c));
+    VIREO_CHECK(read_angle_args(c));
   } else if (style == PathStyle::Type && c.peek_group(Delimiter::Parenthesis)) {
-    VIREO_TRY(read_paren_args(c));
+    VIREO_CHECK(read_paren_args(c));
   }
   return tokens_since(start, c);
 }
@@ -48,7 +48,7 @@ Result<TokenStream> read_segment_args(Cursor& c, PathStyle style) {
 Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
   if (c.eof() || !is_path_segment(*c.ptr)) return c.expected("identifier");
   PathSegment segment{c.next(), {}};
-  segment.arguments = VIREO_TRY(read_segment_args(c, style));
+  VIREO_TRY(segment.arguments, read_segment_args(c, style));
   return segment;
 }
 
@@ -56,11 +56,12 @@ Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
 // Fills `path` in place: it is returned by value once, from parse_path.
 Result<Unit> read_path(Cursor& c, PathStyle style, Path& path) {
   if (c.peek_punct("<") && style != PathStyle::Mod) {
-    path.qself = VIREO_TRY(read_qself(c));
+    VIREO_TRY(path.qself, read_qself(c));
   }
   if (c.punct("::")) path.leading_colon = path.qself.empty();
   for (;;) {
-    path.segments.push_back(VIREO_TRY(read_segment(c, style)));
+    VIREO_TRY(PathSegment segment, read_segment(c, style));
+    path.segments.push_back(std::move(segment));
     if (!peek_continuation(c)) break;
     c.punct("::");
   }
@@ -75,7 +76,7 @@ Result<Path> parse_path(Cursor& c, PathStyle style) {
   if (nesting.too_deep()) return nesting.error();
   const TokenTree* start = c.ptr;
   Path path;
-  VIREO_TRY(through_invisible(c, [&](Cursor& in) { return read_path(in, style, path); }));
+  VIREO_CHECK(through_invisible(c, [&](Cursor& in) { return read_path(in, style, path); }));
   path.tokens = tokens_since(start, c);
   return path;
 }
@@ -87,9 +88,8 @@ const TokenTree* Path::single_ident() const {
 }
 
 Result<Path> path_from_str(std::string_view text, Span span) {
-  TokenStream tokens = VIREO_TRY(lex_at(text, span));
-  Path path =
-      VIREO_TRY(parse_all(tokens, [](Cursor& c) { return parse_path(c, PathStyle::Type); }));
+  VIREO_TRY(TokenStream tokens, lex_at(text, span));
+  VIREO_TRY(Path path, parse_all(tokens, [](Cursor& c) { return parse_path(c, PathStyle::Type); }));
   if (!path.qself.empty()) return SyntaxError::at(span, "expected identifier");
   return path;
 }

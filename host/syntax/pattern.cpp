@@ -32,7 +32,8 @@ Result<Pat> read_ident(Cursor& c) {
   p.ident = c.next();
   if (const TokenTree* at = c.punct("@")) {
     p.at = *at;
-    p.subpat = boxed(VIREO_TRY(parse_pat(c)));
+    VIREO_TRY(Pat subpat, parse_pat(c));
+    p.subpat = boxed(std::move(subpat));
   }
   return Pat{std::move(p)};
 }
@@ -42,14 +43,16 @@ Result<Pat> read_reference(Cursor& c) {
   PatReference p;
   p.and_token = c.next();
   if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
-  p.pat = boxed(VIREO_TRY(parse_pat(c)));
+  VIREO_TRY(Pat pat, parse_pat(c));
+  p.pat = boxed(std::move(pat));
   return Pat{std::move(p)};
 }
 
 Result<Pat> read_box(Cursor& c) {
   PatBox p;
   p.box_token = c.next();
-  p.pat = boxed(VIREO_TRY(parse_pat(c)));
+  VIREO_TRY(Pat pat, parse_pat(c));
+  p.pat = boxed(std::move(pat));
   return Pat{std::move(p)};
 }
 
@@ -59,7 +62,8 @@ Result<Pat> read_invisible(Cursor& c) {
   PatGroup p;
   p.group = *c.ptr;
   Cursor inner = *c.group(Delimiter::None);
-  p.pat = boxed(VIREO_TRY(parse_pat_with_alternatives(inner)));
+  VIREO_TRY(Pat pat, parse_pat_with_alternatives(inner));
+  p.pat = boxed(std::move(pat));
   if (!inner.eof()) return inner.error("unexpected token");
   return Pat{std::move(p)};
 }
@@ -111,10 +115,12 @@ Result<Pat> parse_pat(Cursor& c) {
 Result<Pat> parse_pat_with_alternatives(Cursor& c) {
   PatOr p;
   if (peek_vert(c)) p.leading_vert = c.next();
-  p.cases.push_back(VIREO_TRY(parse_pat(c)));
+  VIREO_TRY(Pat first, parse_pat(c));
+  p.cases.push_back(std::move(first));
   while (peek_vert(c)) {
     p.verts.push_back(c.next());
-    p.cases.push_back(VIREO_TRY(parse_pat(c)));
+    VIREO_TRY(Pat next, parse_pat(c));
+    p.cases.push_back(std::move(next));
   }
   if (!p.leading_vert && p.cases.size() == 1) return std::move(p.cases.front());
   return Pat{std::move(p)};

@@ -51,7 +51,8 @@ Result<FieldPat> read_field_pat(Cursor& c) {
   field.member = c.next();
   if (!peek_colon(c)) return c.expected("`:`");
   field.colon = c.next();
-  field.pat = boxed(VIREO_TRY(parse_pat_with_alternatives(c)));
+  VIREO_TRY(Pat pat, parse_pat_with_alternatives(c));
+  field.pat = boxed(std::move(pat));
   return field;
 }
 
@@ -60,7 +61,8 @@ Result<FieldPat> read_field_pat(Cursor& c) {
 Result<PatList> read_pat_list(Cursor& inner) {
   PatList list;
   while (!inner.eof()) {
-    list.elems.push_back(VIREO_TRY(parse_pat_with_alternatives(inner)));
+    VIREO_TRY(Pat elem, parse_pat_with_alternatives(inner));
+    list.elems.push_back(std::move(elem));
     if (inner.eof()) break;
     const TokenTree* comma = inner.punct(",");
     if (comma == nullptr) return inner.expected("`,`");
@@ -74,7 +76,7 @@ Result<PatList> read_pat_list(Cursor& inner) {
 Result<Pat> read_paren_or_tuple(Cursor& c) {
   const TokenTree& paren = *c.ptr;
   Cursor inner = *c.group(Delimiter::Parenthesis);
-  PatList list = VIREO_TRY(read_pat_list(inner));
+  VIREO_TRY(PatList list, read_pat_list(inner));
   if (list.elems.size() == 1 && list.commas.empty() && !is_rest(list.elems[0])) {
     return Pat{PatParen{paren, boxed(std::move(list.elems[0]))}};
   }
@@ -84,9 +86,7 @@ Result<Pat> read_paren_or_tuple(Cursor& c) {
 Result<Pat> read_slice(Cursor& c) {
   const TokenTree& bracket = *c.ptr;
   Cursor inner = *c.group(Delimiter::Bracket);
-  // Not inside the braces: an early return from VIREO_TRY there would skip
-  // destroying the `bracket` copy already made, leaking its group.
-  PatList elems = VIREO_TRY(read_pat_list(inner));
+  VIREO_TRY(PatList elems, read_pat_list(inner));
   return Pat{PatSlice{bracket, std::move(elems)}};
 }
 
@@ -104,7 +104,8 @@ Result<Pat> read_struct_body(Cursor& c, Path path) {
       if (!inner.eof()) return inner.expected("`}`");
       break;
     }
-    s.fields.push_back(VIREO_TRY(read_field_pat(inner)));
+    VIREO_TRY(FieldPat field, read_field_pat(inner));
+    s.fields.push_back(std::move(field));
     if (inner.eof()) break;
     const TokenTree* comma = inner.punct(",");
     if (comma == nullptr) return inner.expected("`,`");

@@ -18,7 +18,7 @@ bool peek_range_bound(const Cursor& c) {
 Result<Unit> read_range_bound(Cursor& c) {
   if (parse_lit(c)) return Unit{};
   if (!peek_path_start(c)) return c.expected("range pattern bound");
-  VIREO_TRY(parse_path(c, PathStyle::Expr));
+  VIREO_CHECK(parse_path(c, PathStyle::Expr));
   return Unit{};
 }
 
@@ -27,9 +27,9 @@ Result<Unit> read_range_bound(Cursor& c) {
 // alone is the pattern, of kind `alone`.
 Result<Pat> read_range_after(Cursor& c, const TokenTree* start, PatLeafKind alone) {
   if (c.punct("..=") || c.punct("...")) {
-    VIREO_TRY(read_range_bound(c));
+    VIREO_CHECK(read_range_bound(c));
   } else if (c.punct("..")) {
-    if (peek_range_bound(c)) VIREO_TRY(read_range_bound(c));
+    if (peek_range_bound(c)) VIREO_CHECK(read_range_bound(c));
   } else {
     return leaf(alone, tokens_since(start, c));
   }
@@ -52,7 +52,7 @@ bool peek_path_start(const Cursor& c) {
 
 Result<Pat> read_path_start(Cursor& c) {
   const TokenTree* start = c.ptr;
-  Path path = VIREO_TRY(parse_path(c, PathStyle::Expr));
+  VIREO_TRY(Path path, parse_path(c, PathStyle::Expr));
   if (path.qself.empty() && peek_macro_bang(c)) {
     c.ptr += 2;
     return leaf(PatLeafKind::Macro, tokens_since(start, c));
@@ -60,7 +60,7 @@ Result<Pat> read_path_start(Cursor& c) {
   if (c.peek_group(Delimiter::Parenthesis)) {
     PatTupleStruct p{std::move(path), *c.ptr, {}};
     Cursor inner = *c.group(Delimiter::Parenthesis);
-    p.elems = VIREO_TRY(read_pat_list(inner));
+    VIREO_TRY(p.elems, read_pat_list(inner));
     return Pat{std::move(p)};
   }
   if (c.peek_group(Delimiter::Brace)) return read_struct_body(c, std::move(path));
@@ -76,7 +76,7 @@ Result<Pat> read_lit_start(Cursor& c) {
 Result<Pat> read_range_to(Cursor& c) {
   const TokenTree* start = c.ptr;
   c.ptr += 3;  // `..=` or `...`
-  VIREO_TRY(read_range_bound(c));
+  VIREO_CHECK(read_range_bound(c));
   return leaf(PatLeafKind::Range, tokens_since(start, c));
 }
 

@@ -37,10 +37,21 @@ struct Unit {};
 
 }  // namespace vireo
 
-// Propagates the error of a Result-returning expression, else yields its value.
-#define VIREO_TRY(expr)                                                       \
-  ({                                                                          \
-    auto vireo_try_result_ = (expr);                                          \
-    if (!vireo_try_result_.ok()) return std::move(vireo_try_result_).error(); \
-    std::move(vireo_try_result_).value();                                     \
-  })
+// Propagates the error of a Result-returning expression, else moves its value
+// into `target`: a declaration (`VIREO_TRY(auto x, f(c));`) or an lvalue
+// (`VIREO_TRY(p.pat, f(c));`). It is several statements, so never the body
+// of an unbraced `if` or loop; use VIREO_CHECK there.
+#define VIREO_TRY(target, expr)                                                             \
+  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                  \
+  if (!VIREO_TRY_NAME_(__LINE__).ok()) return std::move(VIREO_TRY_NAME_(__LINE__)).error(); \
+  target = std::move(VIREO_TRY_NAME_(__LINE__)).value()
+
+// Propagates the error of a Result-returning expression; drops its value.
+#define VIREO_CHECK(expr)                                                         \
+  do {                                                                            \
+    auto vireo_check_result_ = (expr);                                            \
+    if (!vireo_check_result_.ok()) return std::move(vireo_check_result_).error(); \
+  } while (0)
+
+#define VIREO_TRY_NAME_(line) VIREO_TRY_JOIN_(vireo_try_result_, line)
+#define VIREO_TRY_JOIN_(a, b) a##b

@@ -35,7 +35,7 @@ Result<Unit> read_qualifiers(Cursor& c, Signature& sig) {
   sig.unsafe_token = optional_keyword(c, "unsafe");
   const TokenTree* ext = c.ptr;
   if (!c.keyword("extern")) return Unit{};
-  if (peek_abi_string(c)) VIREO_TRY(through_invisible(c, read_abi_string));
+  if (peek_abi_string(c)) VIREO_CHECK(through_invisible(c, read_abi_string));
   sig.abi = tokens_since(ext, c);
   return Unit{};
 }
@@ -50,22 +50,22 @@ bool peek_receiver(Cursor c) {
 }
 
 Result<Unit> read_receiver(Cursor& c) {
-  if (c.punct("&") && peek_lifetime(c)) VIREO_TRY(parse_lifetime(c));
+  if (c.punct("&") && peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
   c.keyword("mut");
   c.keyword("self");
-  if (c.punct(":")) VIREO_TRY(parse_type(c));
+  if (c.punct(":")) VIREO_CHECK(parse_type(c));
   return Unit{};
 }
 
 // pattern : Type     pattern : ...
 Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
-  VIREO_TRY(parse_pat(c));
+  VIREO_CHECK(parse_pat(c));
   if (!c.punct(":")) return c.expected("`:`");
   if (c.punct("...")) {
     variadic = true;
     return Unit{};
   }
-  VIREO_TRY(parse_type(c));
+  VIREO_CHECK(parse_type(c));
   return Unit{};
 }
 
@@ -73,15 +73,15 @@ Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
 // One parameter, its attributes included; `...` ends a C-variadic list.
 Result<FnArg> read_param(Cursor& c, bool& variadic) {
   const TokenTree* start = c.ptr;
-  VIREO_TRY(parse_outer_attributes(c));
+  VIREO_CHECK(parse_outer_attributes(c));
   FnArg arg;
   if (peek_receiver(c)) {
     arg.receiver = true;
-    VIREO_TRY(read_receiver(c));
+    VIREO_CHECK(read_receiver(c));
   } else if (c.punct("...")) {
     variadic = true;
   } else {
-    VIREO_TRY(read_typed_param(c, variadic));
+    VIREO_CHECK(read_typed_param(c, variadic));
   }
   arg.tokens = tokens_since(start, c);
   return arg;
@@ -93,7 +93,7 @@ Result<FnArg> read_param(Cursor& c, bool& variadic) {
 Result<Unit> read_params(Cursor& in, Signature& sig) {
   while (!in.eof()) {
     const TokenTree* start = in.ptr;
-    FnArg arg = VIREO_TRY(read_param(in, sig.variadic));
+    VIREO_TRY(FnArg arg, read_param(in, sig.variadic));
     bool was_variadic = sig.variadic;
     if (!was_variadic) sig.params.push_back(std::move(arg));
     if (in.eof()) break;
@@ -117,7 +117,7 @@ Result<Unit> read_output(Cursor& c, Signature& sig) {
   const TokenTree* start = c.ptr;
   if (!c.punct("->")) return Unit{};
   sig.arrow = tokens_since(start, c);
-  sig.output = VIREO_TRY(parse_type(c));
+  VIREO_TRY(sig.output, parse_type(c));
   return Unit{};
 }
 
@@ -131,15 +131,19 @@ Result<TokenTree> read_name(Cursor& c) {
 
 Result<Signature> parse_signature(Cursor& c) {
   Signature sig;
-  VIREO_TRY(read_qualifiers(c, sig));
+  VIREO_CHECK(read_qualifiers(c, sig));
   const TokenTree* fn = c.keyword("fn");
   if (!fn) return c.expected("`fn`");
   sig.fn_token = *fn;
-  sig.ident = VIREO_TRY(read_name(c));
-  if (c.peek_punct("<")) sig.generics.params = VIREO_TRY(parse_generic_params(c));
-  VIREO_TRY(read_inputs(c, sig));
-  VIREO_TRY(read_output(c, sig));
-  if (c.peek_keyword("where")) sig.generics.where_clause = VIREO_TRY(parse_where_clause(c));
+  VIREO_TRY(sig.ident, read_name(c));
+  if (c.peek_punct("<")) {
+    VIREO_TRY(sig.generics.params, parse_generic_params(c));
+  }
+  VIREO_CHECK(read_inputs(c, sig));
+  VIREO_CHECK(read_output(c, sig));
+  if (c.peek_keyword("where")) {
+    VIREO_TRY(sig.generics.where_clause, parse_where_clause(c));
+  }
   return sig;
 }
 

@@ -23,8 +23,8 @@ Result<Unit> read_tuple_type(Cursor& c) {
 // [T]   [T; N]
 Result<Unit> read_slice_or_array(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
-  VIREO_TRY(read_type(inner, Plus::Allowed));
-  if (inner.punct(";")) VIREO_TRY(read_expr(inner, Structs::Allowed));
+  VIREO_CHECK(read_type(inner, Plus::Allowed));
+  if (inner.punct(";")) VIREO_CHECK(read_expr(inner, Structs::Allowed));
   if (!inner.eof()) return inner.expected("`;` or `]`");
   return Unit{};
 }
@@ -35,7 +35,7 @@ Result<Unit> read_pointer(Cursor& c) {
     if (!c.keyword("const") && !c.keyword("mut")) return c.expected("`const` or `mut`");
   } else {
     c.next();  // `&`; `&&T` is two of them, the second read as the referent
-    if (peek_lifetime(c)) VIREO_TRY(parse_lifetime(c));
+    if (peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
     c.keyword("mut");
   }
   return read_type(c, Plus::Forbidden);
@@ -44,7 +44,7 @@ Result<Unit> read_pointer(Cursor& c) {
 // for<'a> fn(&'a u8)   for<'a> Fn(&'a u8) -> &'a u8 + Send
 Result<Unit> read_higher_ranked(Cursor& c, Plus plus) {
   Cursor after = c;
-  VIREO_TRY(read_bound_lifetimes(after));
+  VIREO_CHECK(read_bound_lifetimes(after));
   if (peek_fn_pointer(after)) {
     c = after;
     return read_fn_pointer(c);
@@ -54,7 +54,7 @@ Result<Unit> read_higher_ranked(Cursor& c, Plus plus) {
 
 // Vec<T>   <T as Trait>::X   m!(...)
 Result<Unit> read_path_type(Cursor& c) {
-  VIREO_TRY(parse_path(c, PathStyle::Type));
+  VIREO_CHECK(parse_path(c, PathStyle::Type));
   const TokenTree* group = c.peek(1);
   if (c.peek_punct("!") && group != nullptr && group->is_group() &&
       !group->is_group(Delimiter::None)) {
@@ -108,7 +108,7 @@ Result<Unit> read_type(Cursor& c, Plus plus) {
 
 Result<Type> parse_type(Cursor& c) {
   const TokenTree* start = c.ptr;
-  VIREO_TRY(read_type(c, Plus::Allowed));
+  VIREO_CHECK(read_type(c, Plus::Allowed));
   return Type{tokens_since(start, c)};
 }
 

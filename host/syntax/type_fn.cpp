@@ -37,8 +37,8 @@ Result<Unit> read_fn_pointer(Cursor& c) {
   if (!c.keyword("fn")) return c.expected("`fn`");
   std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
   if (!inner) return c.expected("`(`");
-  VIREO_TRY(read_separated(*inner, read_fn_arg));
-  if (c.punct("->")) VIREO_TRY(read_type(c, Plus::Forbidden));
+  VIREO_CHECK(read_separated(*inner, read_fn_arg));
+  if (c.punct("->")) VIREO_CHECK(read_type(c, Plus::Forbidden));
   return Unit{};
 }
 

@@ -25,7 +25,7 @@ Result<std::optional<VisKind>> read_restriction(const TokenTree& group, uint32_t
   inner.depth = depth;
   if (auto kind = restriction_keyword(inner)) return std::optional<VisKind>(*kind);
   if (!inner.keyword("in")) return std::optional<VisKind>();
-  VIREO_TRY(parse_path(inner, PathStyle::Mod));
+  VIREO_CHECK(parse_path(inner, PathStyle::Mod));
   if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
   return std::optional<VisKind>(VisKind::InPath);
 }
@@ -33,7 +33,7 @@ Result<std::optional<VisKind>> read_restriction(const TokenTree& group, uint32_t
 Result<VisKind> read_visibility(Cursor& c) {
   if (!c.keyword("pub")) return VisKind::Inherited;
   if (!c.peek_group(Delimiter::Parenthesis)) return VisKind::Public;
-  std::optional<VisKind> restricted = VIREO_TRY(read_restriction(*c.peek(), c.depth));
+  VIREO_TRY(std::optional<VisKind> restricted, read_restriction(*c.peek(), c.depth));
   if (!restricted) return VisKind::Public;
   c.next();
   return *restricted;
@@ -53,8 +53,8 @@ bool peek_visibility_group(const Cursor& c) {
 Result<Visibility> parse_visibility(Cursor& c) {
   const TokenTree* start = c.ptr;
   Visibility vis;
-  vis.kind = VIREO_TRY(peek_visibility_group(c) ? through_invisible(c, read_visibility)
-                                                : read_visibility(c));
+  VIREO_TRY(vis.kind,
+            peek_visibility_group(c) ? through_invisible(c, read_visibility) : read_visibility(c));
   vis.tokens = tokens_since(start, c);
   return vis;
 }

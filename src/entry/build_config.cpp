@@ -107,7 +107,7 @@ Result<FinalConfig> build_config(const ItemFn& input, std::vector<Meta> args, bo
     return SyntaxError::at(input.sig.fn_token.span, message(Message::async_missing));
   }
   Configuration config(is_test, rt_multi_thread);
-  for (const Meta& item : args) VIREO_TRY(read_item(config, item));
+  for (const Meta& item : args) VIREO_CHECK(read_item(config, item));
   return config.build();
 }
 

@@ -35,14 +35,14 @@ std::string_view Configuration::macro_name() const {
 // after a flavour reports the repetition, not the kind.
 Result<Unit> Configuration::set_flavor(Lit value, Span span) {
   if (flavor_) return set_twice("flavor", span);
-  std::string text = VIREO_TRY(parse_string(std::move(value), span, "flavor"));
-  flavor_ = VIREO_TRY(at_literal(RuntimeFlavor::from_str(text), span));
+  VIREO_TRY(std::string text, parse_string(std::move(value), span, "flavor"));
+  VIREO_TRY(flavor_, at_literal(RuntimeFlavor::from_str(text), span));
   return Unit{};
 }
 
 Result<Unit> Configuration::set_worker_threads(Lit value, Span span) {
   if (worker_threads_) return set_twice("worker_threads", span);
-  uint64_t count = VIREO_TRY(parse_int(std::move(value), span, "worker_threads"));
+  VIREO_TRY(uint64_t count, parse_int(std::move(value), span, "worker_threads"));
   if (count == 0) return SyntaxError::at(span, message(Message::worker_threads_zero));
   worker_threads_ = Spanned<uint64_t>{count, span};
   return Unit{};
@@ -50,21 +50,21 @@ Result<Unit> Configuration::set_worker_threads(Lit value, Span span) {
 
 Result<Unit> Configuration::set_start_paused(Lit value, Span span) {
   if (start_paused_) return set_twice("start_paused", span);
-  bool paused = VIREO_TRY(parse_bool(std::move(value), span, "start_paused"));
+  VIREO_TRY(bool paused, parse_bool(std::move(value), span, "start_paused"));
   start_paused_ = Spanned<bool>{paused, span};
   return Unit{};
 }
 
 Result<Unit> Configuration::set_crate_name(Lit value, Span span) {
   if (crate_name_) return set_twice("crate", span);
-  crate_name_ = VIREO_TRY(parse_path(std::move(value), span, "crate"));
+  VIREO_TRY(crate_name_, parse_path(std::move(value), span, "crate"));
   return Unit{};
 }
 
 Result<Unit> Configuration::set_unhandled_panic(Lit value, Span span) {
   if (unhandled_panic_) return set_twice("unhandled_panic", span);
-  std::string text = VIREO_TRY(parse_string(std::move(value), span, "unhandled_panic"));
-  UnhandledPanic behavior = VIREO_TRY(at_literal(UnhandledPanic::from_str(text), span));
+  VIREO_TRY(std::string text, parse_string(std::move(value), span, "unhandled_panic"));
+  VIREO_TRY(UnhandledPanic behavior, at_literal(UnhandledPanic::from_str(text), span));
   unhandled_panic_ = Spanned<UnhandledPanic>{behavior, span};
   return Unit{};
 }
@@ -91,7 +91,7 @@ Result<std::optional<uint64_t>> Configuration::final_worker_threads(RuntimeFlavo
 Result<FinalConfig> Configuration::build() const {
   FinalConfig config;
   config.flavor = flavor_.value_or(default_flavor_);
-  config.worker_threads = VIREO_TRY(final_worker_threads(config.flavor));
+  VIREO_TRY(config.worker_threads, final_worker_threads(config.flavor));
   bool multi_thread = config.flavor == RuntimeFlavor::MultiThread;
   auto needs_current_thread = [&](Message id, Span span) {
     return SyntaxError::at(span, fill_message(id, {{"macro_name", macro_name()}}));

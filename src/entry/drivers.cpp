@@ -36,7 +36,7 @@ std::optional<SyntaxError> test_check(const ItemFn& input) {
 
 Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool is_test,
                               bool rt_multi_thread) {
-  std::vector<Meta> list = VIREO_TRY(parse_all(args, parse_meta_list));
+  VIREO_TRY(std::vector<Meta> list, parse_all(args, parse_meta_list));
   return build_config(input, std::move(list), is_test, rt_multi_thread);
 }
 

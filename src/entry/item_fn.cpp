@@ -91,7 +91,7 @@ Result<Unit> read_braces(Cursor& c, ItemFn& f) {
   Span whole = group.span;
   f.brace_token = BraceToken{whole, whole, whole};
   Cursor body = *c.group(Delimiter::Brace);
-  f.inner_attrs = VIREO_TRY(parse_inner_attributes(body));
+  VIREO_TRY(f.inner_attrs, parse_inner_attributes(body));
   f.body_group = group;
   if (auto stmts = view_statements(body)) {
     f.stmts = std::move(*stmts);
@@ -141,10 +141,10 @@ TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
 // ^~~~~~~ ^~~ ^~~~~~~~~~~~~~~~~~~~ ^~~~~~~~
 Result<ItemFn> parse_item_fn(Cursor& c) {
   ItemFn f;
-  f.outer_attrs = VIREO_TRY(parse_outer_attributes(c));
-  f.vis = VIREO_TRY(parse_visibility(c));
-  f.sig = VIREO_TRY(parse_signature(c));
-  VIREO_TRY(read_body(c, f));
+  VIREO_TRY(f.outer_attrs, parse_outer_attributes(c));
+  VIREO_TRY(f.vis, parse_visibility(c));
+  VIREO_TRY(f.sig, parse_signature(c));
+  VIREO_CHECK(read_body(c, f));
   return f;
 }
 
