@@ -2,7 +2,7 @@
 // Each converts the host's streams, calls the function behind its row and
 // delivers the result; run_entry keeps every failure inside the VireoResult.
 #include "host/bridge.hpp"
-#include "host/syntax/error.hpp"
+#include "host/error.hpp"
 #include "src/entry/drivers.hpp"
 #include "src/messages.hpp"
 #include "src/select/clean_pattern.hpp"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/syntax/result.hpp"
+#include "host/result.hpp"
 #include "host/token.hpp"
 
 namespace vireo {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "host/base/utf8.hpp"
 #include "host/lex/scanner.hpp"
 #include "host/punct.hpp"
 
@@ -140,7 +141,7 @@ LexError Lexer::unknown_token() const {
   char32_t c = s_.peek_char();
   std::string shown;
   if (lexing::is_printable(c)) {
-    lexing::append_utf8(shown, c);
+    append_utf8(shown, c);
   } else if (c == 0) {
     shown = "\\u{0}";
   } else {
@@ -235,19 +236,19 @@ LexError invalid_utf8(std::string_view source, size_t bad) {
 }  // namespace
 
 LexResult lex(std::string_view source, Edition edition) {
-  size_t bad = lexing::first_invalid_utf8(source);
+  size_t bad = first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
   return Lexer(source, edition).run(false);
 }
 
 LexResult lex_file(std::string_view source, Edition edition) {
-  size_t bad = lexing::first_invalid_utf8(source);
+  size_t bad = first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
   return Lexer(source, edition).run(true);
 }
 
 std::optional<LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink) {
-  size_t bad = lexing::first_invalid_utf8(source);
+  size_t bad = first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
   LexResult r = Lexer(source, edition, &sink).run(true);
   if (auto* e = std::get_if<LexError>(&r)) return std::move(*e);

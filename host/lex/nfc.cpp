@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/utf8.hpp"
 #include "host/lex/unicode.hpp"
 
 namespace vireo::lexing {

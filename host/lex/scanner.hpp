@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/base/utf8.hpp"
 #include "host/lex/lexer.hpp"
 #include "host/lex/unicode.hpp"
 

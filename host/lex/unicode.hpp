@@ -1,11 +1,6 @@
-// Character classes of the lexer and UTF-8 decoding. ASCII takes a fast path;
-// everything else is a binary search in the generated tables.
+// Character classes of the lexer. ASCII takes a fast path; everything else
+// is a binary search in the generated tables.
 #pragma once
-
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace vireo::lexing {
 
@@ -17,22 +12,5 @@ bool is_printable(char32_t c);
 
 // The whitespace that separates tokens.
 bool is_whitespace(char32_t c);
-
-struct Decoded {
-  char32_t ch;
-  uint32_t len;  // bytes
-};
-
-// Decodes the character at `pos`, which must start a character of valid
-// UTF-8 (see first_invalid_utf8).
-Decoded decode_utf8(std::string_view text, size_t pos);
-
-// The byte offset of the first ill-formed sequence, or text.size().
-size_t first_invalid_utf8(std::string_view text);
-
-void append_utf8(std::string& out, char32_t c);
-
-// A byte that continues a character (10xxxxxx): columns skip it.
-constexpr bool is_continuation(unsigned char b) { return (b & 0xc0) == 0x80; }
 
 }  // namespace vireo::lexing

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/lex/lexer.hpp"
-#include "host/lex/unicode.hpp"
+#include "host/base/utf8.hpp"
 #include "host/punct.hpp"
 #include "host/standalone/string_literal.hpp"
 
@@ -48,7 +48,7 @@ std::optional<std::string_view> text_of(const VireoOutToken& op, Refusal& refusa
     return std::nullopt;
   }
   std::string_view text(op.text, op.text_len);
-  if (lexing::first_invalid_utf8(text) != text.size()) {
+  if (first_invalid_utf8(text) != text.size()) {
     refusal = "text that is not UTF-8";
     return std::nullopt;
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/lex/unicode.hpp"
+#include "host/base/utf8.hpp"
 #include "host/standalone/host_state.hpp"
 #include "host/standalone/string_literal.hpp"
 
@@ -100,7 +100,7 @@ std::optional<SpanPosition> Host::position(Span span) const {
   if (line_start == 0 && source.text.substr(0, 3) == "\xEF\xBB\xBF") line_start = 3;  // no column
   uint32_t column = 1;
   for (uint32_t i = line_start; i < s.offset; ++i) {
-    if (!lexing::is_continuation(static_cast<unsigned char>(source.text[i]))) ++column;
+    if (!is_continuation(static_cast<unsigned char>(source.text[i]))) ++column;
   }
   return SpanPosition{s.offset, s.length, static_cast<uint32_t>(line - starts.begin()), column};
 }

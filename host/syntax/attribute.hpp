@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/meta.hpp"
-#include "host/syntax/result.hpp"
 
 namespace vireo {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "host/syntax/result.hpp"
+#include "host/result.hpp"
 #include "host/token.hpp"
 
 namespace vireo {

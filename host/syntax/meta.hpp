@@ -8,10 +8,10 @@
 
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/expr.hpp"
 #include "host/syntax/path.hpp"
-#include "host/syntax/result.hpp"
 
 namespace vireo {
 

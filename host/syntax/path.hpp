@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
-#include "host/syntax/result.hpp"
 
 namespace vireo {
 

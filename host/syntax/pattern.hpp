@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/path.hpp"
-#include "host/syntax/result.hpp"
 
 namespace vireo {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/generics.hpp"
-#include "host/syntax/result.hpp"
 #include "host/syntax/type.hpp"
 
 namespace vireo {

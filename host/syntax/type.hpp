@@ -3,8 +3,8 @@
 // `!`, `_`, qualified paths, macros, HRTBs.
 #pragma once
 
+#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
-#include "host/syntax/result.hpp"
 
 namespace vireo {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/syntax/meta.hpp"
-#include "host/syntax/result.hpp"
 #include "src/entry/final_config.hpp"
 #include "src/entry/item_fn.hpp"
 

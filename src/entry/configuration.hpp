@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "host/result.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/path.hpp"
-#include "host/syntax/result.hpp"
 #include "src/entry/final_config.hpp"
 
 namespace vireo::entry {

@@ -1,7 +1,7 @@
 // The drivers of the `main` and `test` attributes.
 #pragma once
 
-#include "host/syntax/error.hpp"
+#include "host/error.hpp"
 #include "host/token.hpp"
 
 namespace vireo::entry {

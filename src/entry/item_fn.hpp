@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/syntax/attribute.hpp"
 #include "host/syntax/cursor.hpp"
-#include "host/syntax/result.hpp"
 #include "host/syntax/signature.hpp"
 #include "host/syntax/visibility.hpp"
 #include "host/token.hpp"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "host/result.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/path.hpp"
-#include "host/syntax/result.hpp"
 
 namespace vireo::entry {
 

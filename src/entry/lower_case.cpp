@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "host/lex/unicode.hpp"
+#include "host/base/utf8.hpp"
 
 namespace vireo::entry {
 namespace {
@@ -53,16 +53,16 @@ std::string to_lower(std::string_view text) {
   out.reserve(text.size());
   char32_t previous = 0;
   for (size_t pos = 0; pos < text.size();) {
-    lexing::Decoded d = lexing::decode_utf8(text, pos);
+    Decoded d = decode_utf8(text, pos);
     pos += d.len;
     if (d.ch == capital_i_dot) {
       out += 'i';
-      lexing::append_utf8(out, combining_dot);
+      append_utf8(out, combining_dot);
     } else if (d.ch == capital_sigma && is_cased(previous) &&
-               (pos == text.size() || !is_cased(lexing::decode_utf8(text, pos).ch))) {
-      lexing::append_utf8(out, final_sigma);
+               (pos == text.size() || !is_cased(decode_utf8(text, pos).ch))) {
+      append_utf8(out, final_sigma);
     } else {
-      lexing::append_utf8(out, lower_one(d.ch));
+      append_utf8(out, lower_one(d.ch));
     }
     previous = d.ch;
   }

@@ -1,7 +1,7 @@
 // Output followed by the one compile error that explains what went wrong.
 #pragma once
 
-#include "host/syntax/error.hpp"
+#include "host/error.hpp"
 #include "host/token.hpp"
 
 namespace vireo::entry {

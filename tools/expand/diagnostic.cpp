@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "host/lex/unicode.hpp"
+#include "host/base/utf8.hpp"
 
 namespace vireo::expand {
 namespace {
 
 size_t chars(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return !lexing::is_continuation(static_cast<unsigned char>(c));
+    return !is_continuation(static_cast<unsigned char>(c));
   }));
 }
 
@@ -20,7 +20,7 @@ std::string snippet(std::string_view line, uint32_t number, size_t begin, size_t
   std::string gutter(n.size(), ' ');
   std::string under;
   for (size_t i = 0; i < begin; ++i) {
-    if (lexing::is_continuation(static_cast<unsigned char>(line[i]))) continue;
+    if (is_continuation(static_cast<unsigned char>(line[i]))) continue;
     under += line[i] == '\t' ? '\t' : ' ';
   }
   under.append(std::max<size_t>(1, chars(line.substr(begin, end - begin))), '^');
@@ -63,7 +63,7 @@ std::string render(const SourceError& e, std::string_view text) {
   size_t to = from;
   if (to < line.size()) {
     do ++to;
-    while (to < line.size() && lexing::is_continuation(static_cast<unsigned char>(line[to])));
+    while (to < line.size() && is_continuation(static_cast<unsigned char>(line[to])));
   }
   return out + snippet(line, e.at.line, from, to) + "\n";
 }

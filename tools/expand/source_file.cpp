@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/lex/unicode.hpp"
+#include "host/base/utf8.hpp"
 
 namespace vireo::expand {
 namespace {
@@ -47,7 +47,7 @@ std::variant<SourceFile, SourceError> read_source(const std::string& path) {
 
 std::variant<SourceFile, SourceError> check_text(SourceFile file) {
   std::string_view text = file.text;
-  size_t bad = lexing::first_invalid_utf8(text);
+  size_t bad = first_invalid_utf8(text);
   if (bad != text.size()) {
     return SourceError{file.name, "file is binary: it is not valid UTF-8", true,
                        line_column(text, bad), bad};
@@ -65,7 +65,7 @@ LineColumn line_column(std::string_view text, size_t offset) {
     }
   }
   for (size_t i = start; i < offset && i < text.size(); ++i) {
-    if (!lexing::is_continuation(static_cast<unsigned char>(text[i]))) ++at.column;
+    if (!is_continuation(static_cast<unsigned char>(text[i]))) ++at.column;
   }
   return at;
 }
@@ -84,7 +84,7 @@ LineColumn line_column(const SourceFile& file, size_t offset) {
   LineColumn at;
   at.line = static_cast<uint32_t>(line - starts.begin());
   for (size_t i = *std::prev(line); i < offset; ++i) {
-    if (!lexing::is_continuation(static_cast<unsigned char>(text[i]))) ++at.column;
+    if (!is_continuation(static_cast<unsigned char>(text[i]))) ++at.column;
   }
   return at;
 }

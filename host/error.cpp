@@ -1,4 +1,4 @@
-#include "host/syntax/error.hpp"
+#include "host/error.hpp"
 
 #include "host/quote.hpp"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "host/syntax/error.hpp"
+#include "host/error.hpp"
 
 namespace vireo {
 
