@@ -1,35 +1,68 @@
-// The one shape of every fallible operation: a value, or one SyntaxError.
+// The one shape of every fallible operation: a value, or one error. Readers
+// fail with a SyntaxError; the lexer, inside, with its own LexError.
 #pragma once
 
+#include <new>
 #include <utility>
-#include <variant>
 
 #include "host/error.hpp"
 
 namespace vireo {
 
-template <class T>
+// A tagged union rather than std::variant: every reader returns one, and the
+// variant's generic machinery cost more to compile than the readers did.
+template <class T, class E = SyntaxError>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Result(SyntaxError error) : v_(std::in_place_index<1>, std::move(error)) {}
+  Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
+  Result(E error) : ok_(false) { ::new (&error_) E(std::move(error)); }
+  Result(Result&& other) : ok_(other.ok_) {
+    if (ok_) {
+      ::new (&value_) T(std::move(other.value_));
+    } else {
+      ::new (&error_) E(std::move(other.error_));
+    }
+  }
+  Result(const Result& other) : ok_(other.ok_) {
+    if (ok_) {
+      ::new (&value_) T(other.value_);
+    } else {
+      ::new (&error_) E(other.error_);
+    }
+  }
+  Result& operator=(Result other) {
+    this->~Result();
+    ::new (this) Result(std::move(other));
+    return *this;
+  }
+  ~Result() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~E();
+    }
+  }
 
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
 
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
+  T& value() & { return value_; }
+  const T& value() const& { return value_; }
+  T&& value() && { return std::move(value_); }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+  T& operator*() & { return value_; }
+  const T& operator*() const& { return value_; }
 
-  const SyntaxError& error() const& { return std::get<1>(v_); }
-  SyntaxError&& error() && { return std::get<1>(std::move(v_)); }
+  const E& error() const& { return error_; }
+  E&& error() && { return std::move(error_); }
 
  private:
-  std::variant<T, SyntaxError> v_;
+  union {
+    T value_;
+    E error_;
+  };
+  bool ok_;
 };
 
 // For operations that give nothing on success.
