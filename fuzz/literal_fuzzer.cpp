@@ -26,11 +26,14 @@ void check_literal(const TokenTree& t) {
   }
   if (lit->kind != LitKind::Int) return;
   auto value = int_value(*lit);
-  if (auto* v = std::get_if<uint64_t>(&value)) {
-    auto made = one_literal(TokenTree::usize_literal(*v, Span{}));
-    if (!made || int_value(*made) != value)
-      fuzz::broken("integer value changed", std::string(t.text));
+  if (!value.ok()) return;
+  auto made = one_literal(TokenTree::usize_literal(*value, Span{}));
+  bool same = false;
+  if (made) {
+    auto again = int_value(*made);
+    same = again.ok() && *again == *value;
   }
+  if (!same) fuzz::broken("integer value changed", std::string(t.text));
 }
 
 }  // namespace

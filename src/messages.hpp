@@ -4,7 +4,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "host/base/fill_holes.hpp"
 
 namespace vireo {
 
@@ -16,9 +17,8 @@ enum class Message {
 
 std::string_view message_text(Message id);
 
-// The text of `id` with each `{hole}` replaced by its value.
-std::string fill_message(
-    Message id, std::initializer_list<std::pair<std::string_view, std::string_view>> holes);
+// The text of `id` with each `{name}` hole replaced by its value.
+std::string fill_message(Message id, std::initializer_list<Hole> holes);
 
 inline std::string message(Message id) { return std::string(message_text(id)); }
 

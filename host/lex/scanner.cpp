@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/base/fill_holes.hpp"
 #include "host/lex/nfc.hpp"
 
 namespace vireo::lexing {
@@ -60,14 +61,7 @@ std::string_view Scanner::keep(std::string text) {
 }
 
 LexError Scanner::error(Mark at, LexMessage id, std::string_view hole) {
-  std::string_view text = message_texts[static_cast<size_t>(id)];
-  std::string message;
-  size_t h = text.find("{}");
-  if (h == std::string_view::npos) {
-    message = text;
-  } else {
-    message.append(text.substr(0, h)).append(hole).append(text.substr(h + 2));
-  }
+  std::string message = fill_holes(message_texts[static_cast<size_t>(id)], {{"text", hole}});
   return LexError{std::move(message), at.offset, at.line, at.column};
 }
 

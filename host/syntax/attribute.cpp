@@ -42,7 +42,7 @@ Result<Attribute> finish_attribute(Cursor& c, Attribute attr) {
   Cursor inner = Cursor::over(attr.brackets.stream(), attr.brackets.span);
   inner.depth = c.depth;
   VIREO_CHECK(read_attribute_meta(inner, attr));
-  if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  VIREO_CHECK(expect_end(inner));
   return attr;
 }
 

@@ -32,7 +32,7 @@ Result<Unit> read_trait_bound(Cursor& c) {
     Nesting nesting(*inner);
     if (nesting.too_deep()) return nesting.error();
     VIREO_CHECK(read_trait_bound(*inner));
-    if (!inner->eof()) return inner->error("unexpected token");
+    VIREO_CHECK(expect_end(*inner));
     return Unit{};
   }
   c.punct("?");

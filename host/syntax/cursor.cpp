@@ -53,18 +53,22 @@ Cursor Cursor::look_inside_groups() const {
 
 SyntaxError Cursor::expected(std::string_view what) const {
   if (eof())
-    return SyntaxError::at(scope, "unexpected end of input, expected " + std::string(what));
-  return SyntaxError::at(ptr->span, "expected " + std::string(what));
+    return SyntaxError::at(scope, syntax_message(SyntaxMessage::expected_at_end, {{"what", what}}));
+  return SyntaxError::at(ptr->span, syntax_message(SyntaxMessage::expected, {{"what", what}}));
 }
 
-SyntaxError Cursor::error(std::string message) const {
-  if (eof()) return SyntaxError::at(scope, "unexpected end of input");
-  return SyntaxError::at(ptr->span, std::move(message));
+SyntaxError Cursor::error(SyntaxMessage message) const {
+  if (eof()) return SyntaxError::at(scope, syntax_message(SyntaxMessage::unexpected_end));
+  return SyntaxError::at(ptr->span, syntax_message(message));
 }
+
+SyntaxError leftover(const Cursor& c) { return c.error(SyntaxMessage::unexpected_token); }
 
 SyntaxError Nesting::error() const {
-  return c_.error("this is nested too deeply for vireo_macros to read (more than " +
-                  std::to_string(max_nesting) + " levels)");
+  if (c_.eof()) return c_.error(SyntaxMessage::unexpected_end);
+  std::string levels = std::to_string(max_nesting);
+  return SyntaxError::at(c_.ptr->span,
+                         syntax_message(SyntaxMessage::nested_too_deeply, {{"levels", levels}}));
 }
 
 }  // namespace vireo

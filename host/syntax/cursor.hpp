@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "host/result.hpp"
+#include "host/syntax/syntax_message.hpp"
 #include "host/token.hpp"
 
 namespace vireo {
@@ -68,7 +69,7 @@ struct Cursor {
   // expected {what}" at the scope.
   SyntaxError expected(std::string_view what) const;
   // `message` at the next tree, or "unexpected end of input" at the scope.
-  SyntaxError error(std::string message) const;
+  SyntaxError error(SyntaxMessage message) const;
 
  private:
   Cursor look_inside_groups() const;
@@ -90,6 +91,15 @@ class [[nodiscard]] Nesting {
   uint32_t saved_;
 };
 
+// "unexpected token" at the first tree left in `c`.
+SyntaxError leftover(const Cursor& c);
+
+// Nothing may be left in `c` once a reader is done with it.
+inline Result<Unit> expect_end(const Cursor& c) {
+  if (c.eof()) return Unit{};
+  return leftover(c);
+}
+
 // Runs `read` on the contents of the invisible group at `c` as if they
 // stood in its place, and takes the group: `read` must use them up, and a
 // tree left over fails with "unexpected token" at that tree, inside the
@@ -103,17 +113,16 @@ auto through_invisible(Cursor& c, Read&& read) -> decltype(read(c)) {
   if (nesting.too_deep()) return nesting.error();
   Cursor inner = *c.group(Delimiter::None);
   auto result = through_invisible(inner, read);
-  if (result.ok() && !inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  if (result.ok()) VIREO_CHECK(expect_end(inner));
   return result;
 }
 
-// Runs `read` over the whole of `stream`; tokens left over fail with
-// "unexpected token" at the first of them.
+// Runs `read` over the whole of `stream`, which it must use up.
 template <class Read>
 auto parse_all(const TokenStream& stream, Read&& read) -> decltype(read(std::declval<Cursor&>())) {
   Cursor c = Cursor::over(stream);
   auto result = read(c);
-  if (result.ok() && !c.eof()) return SyntaxError::at(c.ptr->span, "unexpected token");
+  if (result.ok()) VIREO_CHECK(expect_end(c));
   return result;
 }
 

@@ -59,10 +59,9 @@ Result<Unit> push_operator(const Cursor& c, std::vector<Prec>& pending, BinOp op
     pending.pop_back();
   }
   if (root == op.prec && op.prec == Prec::Compare) {
-    return c.error("comparison operators cannot be chained");
+    return c.error(SyntaxMessage::chained_comparison);
   }
-  if (root == op.prec && op.prec == Prec::Range)
-    return c.error("range operators cannot be chained");
+  if (root == op.prec && op.prec == Prec::Range) return c.error(SyntaxMessage::chained_range);
   pending.push_back(op.prec);
   return Unit{};
 }

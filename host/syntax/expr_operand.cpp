@@ -25,7 +25,7 @@ Result<Unit> read_array(Cursor& c) {
   VIREO_CHECK(read_any_expr(inner));
   if (inner.punct(";")) {
     VIREO_CHECK(read_any_expr(inner));
-    if (!inner.eof()) return inner.error("unexpected token");
+    VIREO_CHECK(expect_end(inner));
     return Unit{};
   }
   if (inner.eof()) return Unit{};
@@ -55,7 +55,7 @@ Result<Unit> read_struct_body(Cursor& c) {
   while (!inner.eof()) {
     if (inner.punct("..")) {
       if (!inner.eof()) VIREO_CHECK(read_any_expr(inner));
-      if (!inner.eof()) return inner.error("unexpected token");
+      VIREO_CHECK(expect_end(inner));
       break;
     }
     VIREO_CHECK(read_field(inner));

@@ -51,7 +51,7 @@ Result<Unit> read_member(Cursor& c) {
 Result<Unit> read_index(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
   VIREO_CHECK(read_any_expr(inner));
-  if (!inner.eof()) return inner.error("unexpected token");
+  VIREO_CHECK(expect_end(inner));
   return Unit{};
 }
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "host/syntax/cursor.hpp"
 
@@ -53,7 +52,7 @@ std::string_view lit_suffix(const Lit& lit);
 // `_` dropped and the suffix ignored; or the number-conversion failure:
 // "number too large to fit in target type", "invalid digit found in string"
 // (a negative value).
-std::variant<uint64_t, std::string_view> int_value(const Lit& lit);
+Result<uint64_t, std::string_view> int_value(const Lit& lit);
 
 void to_tokens(TokenStream& out, const Lit& lit);
 

@@ -61,7 +61,7 @@ std::string_view lit_suffix(const Lit& lit) {
 
 // 0x1f_u8 -> 31. The failures are worded as converting the value's text to
 // an unsigned word words them; a `-` is an invalid digit there, `-0` too.
-std::variant<uint64_t, std::string_view> int_value(const Lit& lit) {
+Result<uint64_t, std::string_view> int_value(const Lit& lit) {
   constexpr std::string_view invalid = "invalid digit found in string";
   if (lit.negative || lit.kind != LitKind::Int) return invalid;
   NumberParts parts = split_number(lit.text);

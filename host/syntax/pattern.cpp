@@ -64,7 +64,7 @@ Result<Pat> read_invisible(Cursor& c) {
   Cursor inner = *c.group(Delimiter::None);
   VIREO_TRY(Pat pat, parse_pat_with_alternatives(inner));
   p.pat = boxed(std::move(pat));
-  if (!inner.eof()) return inner.error("unexpected token");
+  VIREO_CHECK(expect_end(inner));
   return Pat{std::move(p)};
 }
 

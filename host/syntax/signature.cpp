@@ -99,7 +99,7 @@ Result<Unit> read_params(Cursor& in, Signature& sig) {
     if (in.eof()) break;
     if (!in.punct(",")) return in.expected("`,`");
     if (was_variadic && !in.eof()) {
-      return SyntaxError::at(start->span, "the variadic `...` must be the last parameter");
+      return SyntaxError::at(start->span, syntax_message(SyntaxMessage::variadic_param_not_last));
     }
   }
   return Unit{};

@@ -21,7 +21,7 @@ Result<Unit> read_fn_arg(Cursor& c) {
   }
   if (c.punct("...")) {
     bool last = c.eof() || (c.remaining() == 1 && c.ptr->is_punct(','));
-    if (!last) return c.error("`...` must be the last parameter");
+    if (!last) return c.error(SyntaxMessage::variadic_type_not_last);
     return Unit{};
   }
   return read_type(c, Plus::Allowed);

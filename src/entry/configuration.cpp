@@ -1,7 +1,6 @@
 #include "src/entry/configuration.hpp"
 
 #include <string>
-#include <variant>
 
 #include "src/entry/literal_readers.hpp"
 #include "src/messages.hpp"
@@ -15,9 +14,9 @@ SyntaxError set_twice(std::string_view field, Span span) {
 
 // A from_str result: the value, or its message as an error at the literal.
 template <class T>
-Result<T> at_literal(std::variant<T, std::string> parsed, Span span) {
-  if (auto* text = std::get_if<std::string>(&parsed)) return SyntaxError::at(span, *text);
-  return std::get<T>(parsed);
+Result<T> at_literal(Result<T, std::string> parsed, Span span) {
+  if (!parsed.ok()) return SyntaxError::at(span, std::move(parsed).error());
+  return std::move(parsed).value();
 }
 
 }  // namespace

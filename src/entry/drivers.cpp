@@ -4,8 +4,6 @@
 // Only an unreadable item comes back as it was.
 #include "src/entry/drivers.hpp"
 
-#include <optional>
-
 #include "host/syntax/meta.hpp"
 #include "src/entry/build_config.hpp"
 #include "src/entry/parse_knobs.hpp"
@@ -17,44 +15,42 @@ namespace vireo::entry {
 namespace {
 
 // A function named `main` takes no parameters; any other name may.
-std::optional<SyntaxError> main_check(const ItemFn& input) {
+Result<Unit> main_check(const ItemFn& input) {
   const Signature& sig = input.sig;
-  if (!sig.ident.is_ident("main") || (sig.params.empty() && !sig.variadic)) return std::nullopt;
+  if (!sig.ident.is_ident("main") || (sig.params.empty() && !sig.variadic)) return Unit{};
   return SyntaxError::at(sig.ident.span, message(Message::main_with_arguments));
 }
 
 // A test attribute already on the function, outer or inner, would run the
 // test twice; the error covers it from `#` to `]`.
-std::optional<SyntaxError> test_check(const ItemFn& input) {
+Result<Unit> test_check(const ItemFn& input) {
   for (const Attribute* attr : input.attrs()) {
     if (!is_test_attribute(*attr)) continue;
     return SyntaxError::over(&attr->pound, &attr->brackets,
                              message(Message::second_test_attribute));
   }
-  return std::nullopt;
+  return Unit{};
 }
 
+using Check = Result<Unit> (*)(const ItemFn&);
+
+// The check on the function comes first: its error wins over the arguments'.
 Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool is_test,
-                              bool rt_multi_thread) {
+                              bool rt_multi_thread, Check check) {
+  VIREO_CHECK(check(input));
   VIREO_TRY(std::vector<Meta> list, parse_all(args, parse_meta_list));
   return build_config(input, std::move(list), is_test, rt_multi_thread);
 }
-
-using Check = std::optional<SyntaxError> (*)(const ItemFn&);
 
 TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread,
                   Check check) {
   Result<ItemFn> read = read_item_fn(item);
   if (!read.ok()) return token_stream_with_error(std::move(item), std::move(read).error());
   ItemFn input = std::move(read).value();
-  std::optional<SyntaxError> failed = check(input);
-  if (!failed) {
-    Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread);
-    if (config.ok()) return parse_knobs(std::move(input), is_test, std::move(config).value());
-    failed = std::move(config).error();
-  }
+  Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread, check);
+  if (config.ok()) return parse_knobs(std::move(input), is_test, std::move(config).value());
   return token_stream_with_error(parse_knobs(std::move(input), is_test, FALLBACK_CONFIG),
-                                 std::move(*failed));
+                                 std::move(config).error());
 }
 
 }  // namespace

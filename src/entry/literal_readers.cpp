@@ -13,12 +13,12 @@ SyntaxError wrong_kind(Message id, Span span, std::string_view field) {
 
 Result<uint64_t> parse_int(Lit value, Span span, std::string_view field) {
   if (value.kind != LitKind::Int) return wrong_kind(Message::not_integer, span, field);
-  auto number = int_value(value);
-  if (auto* error = std::get_if<std::string_view>(&number)) {
+  Result<uint64_t, std::string_view> number = int_value(value);
+  if (!number.ok()) {
     return SyntaxError::at(
-        span, fill_message(Message::bad_integer, {{"field", field}, {"error", *error}}));
+        span, fill_message(Message::bad_integer, {{"field", field}, {"error", number.error()}}));
   }
-  return std::get<uint64_t>(number);
+  return *number;
 }
 
 Result<std::string> parse_string(Lit value, Span span, std::string_view field) {

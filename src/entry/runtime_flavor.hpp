@@ -3,7 +3,8 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "host/result.hpp"
 
 namespace vireo::entry {
 
@@ -16,7 +17,7 @@ struct RuntimeFlavor {
 
   // The flavour written as `text` (compared exactly), or the message that
   // tells the user what to write instead.
-  static std::variant<RuntimeFlavor, std::string> from_str(std::string_view text);
+  static Result<RuntimeFlavor, std::string> from_str(std::string_view text);
 };
 
 }  // namespace vireo::entry

@@ -3,7 +3,8 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "host/result.hpp"
 
 #include "host/token.hpp"
 
@@ -17,7 +18,7 @@ struct UnhandledPanic {
   friend constexpr bool operator==(UnhandledPanic, UnhandledPanic) = default;
 
   // The behaviour written as `text` (compared exactly), or the message.
-  static std::variant<UnhandledPanic, std::string> from_str(std::string_view text);
+  static Result<UnhandledPanic, std::string> from_str(std::string_view text);
 
   // `{crate}::runtime::UnhandledPanic::Ignore`: `crate_path` keeps its
   // spans, the rest is at the call site.

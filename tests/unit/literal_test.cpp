@@ -166,9 +166,8 @@ TEST(Literal, IntValueInBaseTen) {
     Read r(tc.input);
     ASSERT_TRUE(r.lit) << tc.input;
     auto value = int_value(*r.lit);
-    ASSERT_TRUE(std::holds_alternative<uint64_t>(value))
-        << tc.input << ": " << std::get<std::string_view>(value);
-    EXPECT_EQ(std::get<uint64_t>(value), tc.value) << tc.input;
+    ASSERT_TRUE(value.ok()) << tc.input << ": " << value.error();
+    EXPECT_EQ(*value, tc.value) << tc.input;
   }
 }
 
@@ -188,8 +187,8 @@ TEST(Literal, IntValueFailuresAreTheConversionMessages) {
     Read r(tc.input);
     ASSERT_TRUE(r.lit) << tc.input;
     auto value = int_value(*r.lit);
-    ASSERT_TRUE(std::holds_alternative<std::string_view>(value)) << tc.input;
-    EXPECT_EQ(std::get<std::string_view>(value), tc.error) << tc.input;
+    ASSERT_FALSE(value.ok()) << tc.input;
+    EXPECT_EQ(value.error(), tc.error) << tc.input;
   }
 }
 

@@ -1,0 +1,26 @@
+#include "host/base/fill_holes.hpp"
+
+namespace vireo {
+
+std::string fill_holes(std::string_view text, std::initializer_list<Hole> holes) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    bool filled = false;
+    if (text[i] == '{') {
+      for (const auto& [name, value] : holes) {
+        if (text.compare(i + 1, name.size(), name) == 0 && i + 1 + name.size() < text.size() &&
+            text[i + 1 + name.size()] == '}') {
+          out += value;
+          i += name.size() + 2;
+          filled = true;
+          break;
+        }
+      }
+    }
+    if (!filled) out += text[i++];
+  }
+  return out;
+}
+
+}  // namespace vireo

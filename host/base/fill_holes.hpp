@@ -1,0 +1,18 @@
+// The one hole syntax of every message table: `{name}` in a text, replaced
+// by the value given for `name`.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vireo {
+
+using Hole = std::pair<std::string_view, std::string_view>;  // name, value
+
+// `text` with each `{name}` of `holes` replaced by its value; other braces
+// stay as they are.
+std::string fill_holes(std::string_view text, std::initializer_list<Hole> holes);
+
+}  // namespace vireo

@@ -1,0 +1,20 @@
+#include "host/syntax/syntax_message.hpp"
+
+#include <string_view>
+
+namespace vireo {
+namespace {
+
+constexpr std::string_view texts[] = {
+#define VIREO_SYNTAX_MESSAGE(id, text) text,
+#include "host/syntax/syntax_messages.def"
+#undef VIREO_SYNTAX_MESSAGE
+};
+
+}  // namespace
+
+std::string syntax_message(SyntaxMessage id, std::initializer_list<Hole> holes) {
+  return fill_holes(texts[static_cast<size_t>(id)], holes);
+}
+
+}  // namespace vireo
