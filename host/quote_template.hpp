@@ -108,11 +108,22 @@ constexpr Shape check(std::string_view t) {
 
 }  // namespace template_text
 
+// MSVC before 19.30 and Apple clang before 14 reject or mishandle a consteval
+// converting constructor called with a string literal. There the check runs
+// when the template is used instead; the compilers CI builds with still
+// reject a malformed template at compile time.
+#if (defined(_MSC_FULL_VER) && _MSC_FULL_VER < 193030704) || \
+    (defined(__apple_build_version__) && __apple_build_version__ < 14000029L)
+#define VIREO_TEMPLATE_CHECK constexpr
+#else
+#define VIREO_TEMPLATE_CHECK consteval
+#endif
+
 class Template {
  public:
   // Only string literals convert, and only well-formed ones.
   template <size_t N>
-  consteval Template(const char (&text)[N])
+  VIREO_TEMPLATE_CHECK Template(const char (&text)[N])
       : text_(text, N - 1), shape_(template_text::check(text_)) {}
   std::string_view text() const { return text_; }
   template_text::Shape shape() const { return shape_; }
