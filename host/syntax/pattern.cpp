@@ -5,6 +5,12 @@
 #include "host/syntax/pattern_readers.hpp"
 
 namespace vireo {
+
+Pat::Pat(PatNode n) : node(std::move(n)) {}
+Pat::Pat(Pat&& other) noexcept = default;
+Pat& Pat::operator=(Pat&& other) noexcept = default;
+Pat::~Pat() = default;
+
 namespace {
 
 // `|` between alternatives; `||` and `|=` are other operators.

@@ -128,6 +128,13 @@ using PatNode = std::variant<PatLeaf, PatIdent, PatReference, PatTuple, PatTuple
 
 struct Pat {
   PatNode node;
+
+  // Out of line: the variant's move and destructor are then compiled once,
+  // not again in every reader and emitter that handles a pattern.
+  Pat(PatNode node);
+  Pat(Pat&& other) noexcept;
+  Pat& operator=(Pat&& other) noexcept;
+  ~Pat();
 };
 
 // One pattern without top-level alternatives: a `|` after it is left to
