@@ -8,6 +8,11 @@
 #include "host/syntax/pattern.hpp"
 
 namespace vireo {
+
+Signature::Signature(Signature&& other) noexcept = default;
+Signature& Signature::operator=(Signature&& other) noexcept = default;
+Signature::~Signature() = default;
+
 namespace {
 
 std::optional<TokenTree> optional_keyword(Cursor& c, std::string_view word) {

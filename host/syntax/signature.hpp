@@ -32,6 +32,13 @@ struct Signature {
   bool variadic = false;  // `...` closes the parameters
   TokenStream arrow;      // `->`; empty when no return type
   std::optional<Type> output;
+
+  // Out of line: inlined, tearing down these many trees was most of the code
+  // of every reader's early returns.
+  Signature() = default;
+  Signature(Signature&& other) noexcept;
+  Signature& operator=(Signature&& other) noexcept;
+  ~Signature();
 };
 
 Result<Signature> parse_signature(Cursor& c);
