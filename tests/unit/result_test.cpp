@@ -1,0 +1,111 @@
+// Result, VIREO_TRY / VIREO_CHECK and the hole filler every message table uses.
+#include "host/result.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/base/fill_holes.hpp"
+
+namespace vireo {
+namespace {
+
+Result<std::unique_ptr<int>> boxed(int v) {
+  if (v < 0) return SyntaxError::at(Span{7}, "negative");
+  return std::make_unique<int>(v);
+}
+
+Result<int> doubled(int v) {
+  VIREO_TRY(std::unique_ptr<int> box, boxed(v));
+  return *box * 2;
+}
+
+struct Pair {
+  int first = 0;
+  int second = 0;
+};
+
+Result<Pair> pair_of(int a, int b) {
+  Pair p;
+  VIREO_TRY(p.first, doubled(a));
+  VIREO_TRY(p.second, doubled(b));
+  return p;
+}
+
+// Unbraced bodies: VIREO_CHECK is one statement, so the `else` stays with
+// its own `if`.
+Result<int> checked(bool check_first, int v) {
+  int taken = 0;
+  if (check_first)
+    VIREO_CHECK(doubled(v));
+  else
+    taken = 1;
+  return taken;
+}
+
+TEST(Result, TryDeclaresAssignsAndPassesTheErrorOnUnchanged) {
+  Result<Pair> ok = pair_of(2, 3);
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok->first, 4);
+  EXPECT_EQ(ok->second, 6);
+
+  Result<Pair> failed = pair_of(2, -1);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().message, "negative");
+  EXPECT_EQ(failed.error().start.id, 7u);
+  EXPECT_EQ(failed.error().end.id, 7u);
+}
+
+TEST(Result, CheckIsOneStatement) {
+  EXPECT_EQ(*checked(true, 5), 0);
+  EXPECT_EQ(*checked(false, -5), 1);
+  Result<int> failed = checked(true, -5);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().message, "negative");
+}
+
+// The union's members are built and torn down by hand: every change of
+// side must destroy the old one and build the new one (the sanitizers
+// catch a slip here).
+TEST(Result, CopiesMovesAndAssignsEitherSide) {
+  using Text = Result<std::string>;
+  Text value(std::string(40, 'v'));
+  Text error = SyntaxError::at(Span{1}, "unused");
+
+  Text copy = value;
+  EXPECT_EQ(*copy, std::string(40, 'v'));
+  copy = error;
+  ASSERT_FALSE(copy.ok());
+  EXPECT_EQ(copy.error().message, "unused");
+  copy = std::move(value);
+  ASSERT_TRUE(copy.ok());
+  EXPECT_EQ(*copy, std::string(40, 'v'));
+
+  Result<std::unique_ptr<int>> moved = boxed(9);
+  Result<std::unique_ptr<int>> target = boxed(-1);
+  target = std::move(moved);
+  ASSERT_TRUE(target.ok());
+  EXPECT_EQ(**target, 9);
+}
+
+TEST(FillHoles, ReplacesNamedHolesOnly) {
+  struct Case {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"expected {what}", "expected `,`"},
+      {"{what}{what}", "`,``,`"},
+      {"`{field}` and {what}", "`worker_threads` and `,`"},
+      {"{other} stays", "{other} stays"},
+      {"{} stays", "{} stays"},
+      {"ends in {what", "ends in {what"},
+      {"{", "{"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fill_holes(c.text, {{"what", "`,`"}, {"field", "worker_threads"}}), c.want) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace vireo
