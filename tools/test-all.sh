@@ -12,7 +12,7 @@ cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Cheap, broad stages first. Each stage builds what it checks, so any one
 # runs alone on a fresh clone.
-STAGES=(unit adapter package adapter_clang e2e viewer_install ide example compilers core_symbols sanitizers fuzz)
+STAGES=(layers unit adapter package adapter_clang e2e viewer_install ide example compilers core_symbols sanitizers fuzz)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -28,6 +28,9 @@ stage_unit() {
   ninja -C build-test-gcc
   ctest --test-dir build-test-gcc --output-on-failure -j "$JOBS"
 }
+
+# The core's includes follow its layers (host/README.md).
+stage_layers() { bash tools/stages/layers.sh; }
 
 # The core archives (CMake's and cargo's, each built first) make no I/O calls
 # and hold no writable globals.

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The core's layers include one way (see host/README.md): base/, then the
+# token model and error value in host/, then lex/, then syntax/, then the
+# entries in src/. The standalone host is for tests and tools only.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+
+failed=0
+# forbid FILES... -- PATTERN: no file of FILES includes a path matching PATTERN.
+forbid() {
+  local pattern=${*: -1}
+  local files=("${@:1:$#-2}")
+  local found
+  found=$(grep -HnE "^#include \"($pattern)" "${files[@]}" || true)
+  if [ -n "$found" ]; then
+    echo "$found"
+    failed=1
+  fi
+}
+
+shopt -s nullglob
+base=(host/base/*)
+model=(host/*.h host/*.hpp host/*.cpp)
+lex=(host/lex/*)
+syntax=(host/syntax/*)
+entries=($(find src -name '*.cpp' -o -name '*.hpp' -o -name '*.def'))
+
+forbid "${base[@]}" -- 'host/[^b]|host/b[^a]|src/'
+forbid "${model[@]}" -- 'host/(lex|syntax|standalone)/|src/'
+forbid "${lex[@]}" -- 'host/(syntax|standalone)/|src/'
+forbid "${syntax[@]}" -- 'host/standalone/|src/'
+forbid "${entries[@]}" -- 'host/standalone/'
+
+if [ "$failed" -ne 0 ]; then
+  echo "these includes go against the layers (host/README.md)" >&2
+  exit 1
+fi
+echo "layers: every include goes one way"
