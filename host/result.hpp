@@ -3,6 +3,7 @@
 #pragma once
 
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "host/error.hpp"
@@ -16,7 +17,7 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
   Result(E error) : ok_(false) { ::new (&error_) E(std::move(error)); }
-  Result(Result&& other) : ok_(other.ok_) {
+  Result(Result&& other) noexcept(nothrow_move) : ok_(other.ok_) {
     if (ok_) {
       ::new (&value_) T(std::move(other.value_));
     } else {
@@ -58,6 +59,9 @@ class [[nodiscard]] Result {
   E&& error() && { return std::move(error_); }
 
  private:
+  static constexpr bool nothrow_move =
+      std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>;
+
   union {
     T value_;
     E error_;
