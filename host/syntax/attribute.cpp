@@ -1,6 +1,11 @@
 #include "host/syntax/attribute.hpp"
 
 namespace vireo {
+
+Attribute::Attribute(Attribute&& other) noexcept = default;
+Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
+Attribute::~Attribute() = default;
+
 namespace {
 
 bool peek_pound(const Cursor& c) { return !c.eof() && c.peek()->is_punct('#'); }

@@ -21,6 +21,12 @@ struct Attribute {
   // hold.
   std::optional<TokenTree> unsafe_token;
   Meta meta;  // what the brackets hold
+
+  // Out of line, as for Signature: readers hold these on every early return.
+  Attribute() = default;
+  Attribute(Attribute&& other) noexcept;
+  Attribute& operator=(Attribute&& other) noexcept;
+  ~Attribute();
 };
 
 // Whether the next tokens open an outer (`#[`) or inner (`#![`) attribute.

@@ -3,6 +3,11 @@
 #include "host/syntax/extent.hpp"
 
 namespace vireo {
+
+Meta::Meta(Meta&& other) noexcept = default;
+Meta& Meta::operator=(Meta&& other) noexcept = default;
+Meta::~Meta() = default;
+
 namespace {
 
 // `crate` alone names an argument (`crate = "..."`); the path reader takes

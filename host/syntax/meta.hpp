@@ -23,6 +23,12 @@ struct Meta {
   TokenTree group;     // List: the delimited group
   Expr value;          // NameValue: the expression after `=`
   TokenStream tokens;  // the whole item as read
+
+  // Out of line, as for Signature: readers hold these on every early return.
+  Meta() = default;
+  Meta(Meta&& other) noexcept;
+  Meta& operator=(Meta&& other) noexcept;
+  ~Meta();
 };
 
 Result<Meta> parse_meta(Cursor& c);

@@ -6,6 +6,13 @@
 #include "host/syntax/readers.hpp"
 
 namespace vireo {
+
+Path::Path(Path&& other) noexcept = default;
+Path& Path::operator=(Path&& other) noexcept = default;
+Path::Path(const Path& other) = default;
+Path& Path::operator=(const Path& other) = default;
+Path::~Path() = default;
+
 namespace {
 
 // Whether `::` at the cursor goes on to a segment (`a::b`) or to a

@@ -30,6 +30,14 @@ struct Path {
   TokenStream qself;  // `<T as Trait>` of a qualified path; empty otherwise
   std::vector<PathSegment> segments;
 
+  // Out of line, as for Signature: readers hold these on every early return.
+  Path() = default;
+  Path(Path&& other) noexcept;
+  Path& operator=(Path&& other) noexcept;
+  Path(const Path& other);
+  Path& operator=(const Path& other);
+  ~Path();
+
   // The identifier when the path is exactly one: no leading `::`, no
   // qualified self, one segment without arguments. Null otherwise.
   const TokenTree* single_ident() const;
