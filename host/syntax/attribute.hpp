@@ -25,7 +25,6 @@ struct Attribute {
   // Out of line, as for Signature: readers hold these on every early return.
   Attribute() = default;
   Attribute(Attribute&& other) noexcept;
-  Attribute& operator=(Attribute&& other) noexcept;
   ~Attribute();
 };
 

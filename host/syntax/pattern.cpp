@@ -8,7 +8,6 @@ namespace vireo {
 
 Pat::Pat(PatNode n) : node(std::move(n)) {}
 Pat::Pat(Pat&& other) noexcept = default;
-Pat& Pat::operator=(Pat&& other) noexcept = default;
 Pat::~Pat() = default;
 
 namespace {

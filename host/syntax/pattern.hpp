@@ -133,7 +133,6 @@ struct Pat {
   // not again in every reader and emitter that handles a pattern.
   Pat(PatNode node);
   Pat(Pat&& other) noexcept;
-  Pat& operator=(Pat&& other) noexcept;
   ~Pat();
 };
 
