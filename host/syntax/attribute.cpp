@@ -25,7 +25,7 @@ Result<Unit> read_unsafe_meta(Cursor& c, Attribute& attr) {
   attr.unsafe_token = c.next();
   Cursor inner = *c.group(Delimiter::Parenthesis);
   VIREO_TRY(attr.meta, parse_meta(inner));
-  if (!inner.eof()) return SyntaxError::at(inner.ptr->span, "unexpected token");
+  VIREO_CHECK(expect_end(inner));
   return Unit{};
 }
 
