@@ -1,6 +1,6 @@
 //! Why the core could not be built, told once, in words a user can act on.
 
-use crate::toolchain::Toolchain;
+use super::toolchain::Toolchain;
 use std::env;
 use std::fs;
 use std::io;

@@ -42,15 +42,10 @@ pub struct Toolchain {
     pub archiver: Vec<String>,
     /// Environment the archiver needs to write a reproducible archive.
     pub archiver_env: Vec<(String, String)>,
-    /// The archive's file name, as the linker looks it up.
-    pub library: String,
     pub runtime: Option<Runtime>,
     /// Every variable that was consulted, for `rerun-if-env-changed`.
     pub watched: Vec<String>,
 }
-
-/// The name the adapter links the core under.
-pub const LIBRARY: &str = "vireo_core";
 
 /// Chooses the toolchain. `var` reads an environment variable and `is_file`
 /// says whether a path names an existing file; `include` is the folder the
@@ -126,11 +121,6 @@ pub fn select(
     } else {
         Vec::new()
     };
-    let library = match style {
-        Style::Gnu => format!("lib{LIBRARY}.a"),
-        Style::Msvc => format!("{LIBRARY}.lib"),
-    };
-
     let runtime = match stdlib {
         // Named by the user: linked as a shared library, as named.
         Some(name) if name.trim().is_empty() => None,
@@ -146,7 +136,6 @@ pub fn select(
         flags,
         archiver,
         archiver_env,
-        library,
         runtime,
         watched,
     }
@@ -183,6 +172,14 @@ impl Toolchain {
             }
         }
         args
+    }
+
+    /// The file name of the archive that the linker finds as `name`.
+    pub fn library_file(&self, name: &str) -> String {
+        match self.style {
+            Style::Gnu => format!("lib{name}.a"),
+            Style::Msvc => format!("{name}.lib"),
+        }
     }
 
     /// Whether `compile_args` writes a make-style depfile.

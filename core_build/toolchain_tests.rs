@@ -252,7 +252,10 @@ fn each_platform_and_environment_gets_its_commands() {
         );
         let archive = words(
             &tc.archiver,
-            tc.archive_args(Path::new(&tc.library), &[Path::new(&object)]),
+            tc.archive_args(
+                Path::new(&tc.library_file("vireo_core")),
+                &[Path::new(&object)],
+            ),
         );
         // Freshness needs the depfile the compile command promises.
         assert_eq!(

@@ -1043,3 +1043,8 @@ mod tests {
 #[cfg(test)]
 #[path = "../core_build/toolchain_tests.rs"]
 mod toolchain_tests;
+
+// How the build script shares the core's sources among its batches.
+#[cfg(test)]
+#[path = "../core_build/split_tests.rs"]
+mod split_tests;

@@ -1,0 +1,43 @@
+//! The static library of the objects, the same bytes from build to build.
+
+use super::failure::Failure;
+use super::partial;
+use super::toolchain::Toolchain;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::Command;
+
+/// Archives `objects` as the library `name` in `dir` and returns its path.
+pub fn write(
+    toolchain: &Toolchain,
+    dir: &Path,
+    name: &str,
+    objects: &[PathBuf],
+) -> Result<PathBuf, Failure> {
+    let library = dir.join(toolchain.library_file(name));
+    // A new archive every time (an archiver adds to an existing one), under
+    // a temporary name, so that objects of deleted sources do not linger.
+    let partial = partial::temporary(&library);
+    let _ = fs::remove_file(&partial);
+    let objects: Vec<&Path> = objects.iter().map(PathBuf::as_path).collect();
+    let output = Command::new(&toolchain.archiver[0])
+        .args(&toolchain.archiver[1..])
+        .args(toolchain.archive_args(&partial, &objects))
+        .envs(toolchain.archiver_env.iter().map(|(k, v)| (k, v)))
+        .output()
+        .map_err(|e| Failure::Spawn {
+            program: toolchain.archiver[0].clone(),
+            error: e,
+        })?;
+    if !output.status.success() || !partial.is_file() {
+        let _ = fs::remove_file(&partial);
+        let mut text = String::from_utf8_lossy(&output.stderr).into_owned();
+        text.push_str(&String::from_utf8_lossy(&output.stdout));
+        return Err(Failure::Archive {
+            program: toolchain.archiver.join(" "),
+            output: text,
+        });
+    }
+    partial::rename(&partial, &library)?;
+    Ok(library)
+}

@@ -1,0 +1,48 @@
+//! What cargo tells a build script, and the toolchain its environment picks.
+
+use super::toolchain::{self, Target, Toolchain};
+use std::env;
+use std::path::{Path, PathBuf};
+
+pub fn var(name: &str) -> String {
+    env::var(name).unwrap_or_else(|_| panic!("cargo sets {name} for build scripts"))
+}
+
+pub fn out_dir() -> PathBuf {
+    PathBuf::from(var("OUT_DIR"))
+}
+
+/// Runs the script again when anything under these paths of `root` changes.
+pub fn watch(root: &Path, paths: &[&str]) {
+    for path in paths {
+        println!("cargo:rerun-if-changed={}", root.join(path).display());
+    }
+}
+
+/// The toolchain for the machine whose triple is in `triple_var` (`HOST` for
+/// the plug-in, which runs inside the compiler; `TARGET` for a program),
+/// with `root` as the folder the core's `#include`s start from. Every
+/// variable consulted reruns the script when it changes.
+pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
+    let triple = var(triple_var);
+    let os = var("CARGO_CFG_TARGET_OS");
+    let target_env = env::var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
+    let vendor = env::var("CARGO_CFG_TARGET_VENDOR").unwrap_or_default();
+    let target = Target {
+        triple: &triple,
+        os: &os,
+        env: &target_env,
+        vendor: &vendor,
+    };
+    let toolchain = toolchain::select(
+        &target,
+        &|name| env::var(name).ok(),
+        &|path| Path::new(path).is_file(),
+        root,
+        &env::var("OPT_LEVEL").unwrap_or_default(),
+    );
+    for var in &toolchain.watched {
+        println!("cargo:rerun-if-env-changed={var}");
+    }
+    toolchain
+}

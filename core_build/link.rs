@@ -1,0 +1,44 @@
+//! What cargo links into the crate: the library built here and the C++
+//! runtime it needs.
+
+use super::toolchain::Toolchain;
+use std::path::{Path, PathBuf};
+use std::process::Command;
+
+/// Links the static library `name` from `dir`, then the C++ runtime: as
+/// the toolchain chose it, statically where asked and the compiler has the
+/// archive, else shared.
+pub fn library(toolchain: &Toolchain, dir: &Path, name: &str) {
+    println!("cargo:rustc-link-search=native={}", dir.display());
+    println!("cargo:rustc-link-lib=static={name}");
+    let Some(runtime) = &toolchain.runtime else {
+        return;
+    };
+    // Distributions that do not install the static library by default get
+    // the shared one rather than a link error.
+    let archive = runtime
+        .link_static
+        .then(|| static_library(toolchain, &runtime.name))
+        .flatten();
+    match archive {
+        Some(dir) => {
+            println!("cargo:rustc-link-search=native={}", dir.display());
+            println!("cargo:rustc-link-lib=static={}", runtime.name);
+        }
+        None => println!("cargo:rustc-link-lib=dylib={}", runtime.name),
+    }
+}
+
+/// The folder of the compiler's own `lib<name>.a`, if it has one.
+fn static_library(toolchain: &Toolchain, name: &str) -> Option<PathBuf> {
+    let output = Command::new(&toolchain.compiler[0])
+        .args(&toolchain.compiler[1..])
+        .arg(format!("-print-file-name=lib{name}.a"))
+        .output()
+        .ok()?;
+    let path = PathBuf::from(String::from_utf8_lossy(&output.stdout).trim());
+    // Not found: the compiler prints the bare name back.
+    (output.status.success() && path.is_absolute() && path.is_file())
+        .then(|| path.parent().map(Path::to_path_buf))
+        .flatten()
+}

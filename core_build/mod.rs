@@ -1,0 +1,17 @@
+//! The build of C++ sources into a static library that cargo links, shared
+//! by the plug-in's build script and the viewer's. In the order a build
+//! runs: the environment and the toolchain it picks, the sources, their
+//! batches, the compiles, the archive, the link; and the one failure told.
+
+pub mod archive;
+pub mod batches;
+pub mod cargo_env;
+pub mod compile;
+pub mod failure;
+pub mod freshness;
+pub mod link;
+pub mod partial;
+pub mod pool;
+pub mod sources;
+pub mod split;
+pub mod toolchain;

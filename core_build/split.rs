@@ -1,0 +1,22 @@
+//! How the core's sources are shared among a fixed number of batches. Pure,
+//! so that it is tested with the adapter (`split_tests.rs`).
+
+/// Splits sources of these sizes (bytes), in order, into at most `count`
+/// runs of about the same total size, and returns each run's indices. A
+/// source goes by where its middle falls, so that each run gets a fair
+/// share; no run is empty.
+pub fn split(sizes: &[u64], count: usize) -> Vec<Vec<usize>> {
+    let sizes: Vec<u64> = sizes.iter().map(|&s| s.max(1)).collect();
+    let total: u64 = sizes.iter().sum();
+    let count = count.min(sizes.len()).max(1);
+    let mut runs = vec![Vec::new(); count];
+    let mut before = 0;
+    for (i, size) in sizes.iter().enumerate() {
+        let middle = before + size / 2;
+        let run = (middle * count as u64 / total.max(1)) as usize;
+        runs[run.min(count - 1)].push(i);
+        before += size;
+    }
+    runs.retain(|r| !r.is_empty());
+    runs
+}
