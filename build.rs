@@ -6,7 +6,7 @@
 #[path = "core_build/mod.rs"]
 mod core_build;
 
-use core_build::failure::Failure;
+use core_build::failure::{self, Failure};
 use core_build::{archive, batches, cargo_env, compile, link, sources};
 use std::path::PathBuf;
 use std::process::ExitCode;
@@ -15,10 +15,7 @@ use std::process::ExitCode;
 const LIBRARY: &str = "vireo_core";
 
 fn main() -> ExitCode {
-    match build() {
-        Ok(()) => ExitCode::SUCCESS,
-        Err(failure) => failure.report(),
-    }
+    failure::finish(build())
 }
 
 fn build() -> Result<(), Failure> {

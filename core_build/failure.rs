@@ -110,6 +110,14 @@ impl Failure {
     }
 }
 
+/// The exit of a build script that ends with `result`.
+pub fn finish(result: Result<(), Failure>) -> ExitCode {
+    match result {
+        Ok(()) => ExitCode::SUCCESS,
+        Err(failure) => failure.report(),
+    }
+}
+
 /// The one failure to report for failed batches: a missing compiler or one
 /// that cannot compile C++20 at all, if so; else every batch's errors.
 pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
