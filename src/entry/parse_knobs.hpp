@@ -1,5 +1,6 @@
-// Rewrites the annotated `async fn` into the synchronous function that
-// builds a runtime and blocks on the old body.
+// Emits the rewritten function: the annotated `async fn` turned into the
+// synchronous function that builds a runtime and blocks on the old body.
+// Despite its name it reads nothing: its input is already an ItemFn.
 #pragma once
 
 #include "host/token.hpp"
@@ -8,7 +9,7 @@
 
 namespace vireo::entry {
 
-// The whole rewritten function. Never fails: the drivers call it with the
+// Emits the whole rewritten function. Never fails: the drivers call it with the
 // fallback configuration too, so the function survives next to an error.
 TokenStream parse_knobs(ItemFn input, bool is_test, FinalConfig config);
 
