@@ -75,7 +75,7 @@ Result<Unit> read_unary(Cursor& c, Structs structs) {
     if (*prefix == Operand::Optional && !peek_operand(c, structs)) return Unit{};
   }
   VIREO_CHECK(read_operand(c, structs));
-  while (c.keyword("as")) VIREO_CHECK(read_type(c, Plus::Forbidden));
+  while (c.keyword("as")) VIREO_CHECK(read_type_extent(c, Plus::Forbidden));
   return Unit{};
 }
 
@@ -109,7 +109,7 @@ bool peek_operand(const Cursor& c, Structs structs) {
 // extent, only which operator chains are errors, so a stack of pending
 // precedences stands in for the tree and the reader stays flat: a 100,000
 // operator chain costs no stack.
-Result<Unit> read_expr(Cursor& c, Structs structs) {
+Result<Unit> read_expr_extent(Cursor& c, Structs structs) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
   std::vector<Prec> pending;
@@ -128,7 +128,7 @@ Result<Unit> read_expr(Cursor& c, Structs structs) {
 
 Result<Expr> parse_expr(Cursor& c) {
   const TokenTree* start = c.ptr;
-  VIREO_CHECK(read_expr(c, Structs::Allowed));
+  VIREO_CHECK(read_expr_extent(c, Structs::Allowed));
   return Expr{tokens_since(start, c)};
 }
 

@@ -16,7 +16,7 @@ Result<Unit> take_block(Cursor& c) {
 }
 
 Result<Unit> read_condition_and_block(Cursor& c) {
-  VIREO_CHECK(read_expr(c, Structs::Forbidden));
+  VIREO_CHECK(read_expr_extent(c, Structs::Forbidden));
   return take_block(c);
 }
 

@@ -8,7 +8,7 @@
 
 namespace vireo {
 
-Result<Unit> read_any_expr(Cursor& c) { return read_expr(c, Structs::Allowed); }
+Result<Unit> read_any_expr(Cursor& c) { return read_expr_extent(c, Structs::Allowed); }
 
 namespace {
 
@@ -115,8 +115,8 @@ Result<Unit> read_atom(Cursor& c, Structs structs) {
 
 }  // namespace
 
-// Every way back into an operand passes read_expr, parse_path or
-// read_type, which count the depth; one count per level is enough.
+// Every way back into an operand passes read_expr_extent, parse_path or
+// read_type_extent, which count the depth; one count per level is enough.
 Result<Unit> read_operand(Cursor& c, Structs structs) {
   VIREO_CHECK(read_atom(c, structs));
   return read_postfixes(c);

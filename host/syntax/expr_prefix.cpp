@@ -39,7 +39,7 @@ Result<Unit> read_closure_param(Cursor& c) {
   VIREO_CHECK(parse_pat(c));
   if (peek_lone(c, ':')) {
     c.next();
-    VIREO_CHECK(read_type(c, Plus::Allowed));
+    VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   }
   return Unit{};
 }
@@ -69,7 +69,7 @@ Result<std::optional<Operand>> read_closure(Cursor& c) {
   }
   VIREO_CHECK(read_closure_params(c));
   if (!c.punct("->")) return std::optional<Operand>(Operand::Required);
-  VIREO_CHECK(read_type(c, Plus::Forbidden));
+  VIREO_CHECK(read_type_extent(c, Plus::Forbidden));
   if (!c.peek_group(Delimiter::Brace)) return c.expected("curly braces");
   c.next();
   return std::optional<Operand>(Operand::None);

@@ -18,14 +18,14 @@ bool take_const(Cursor& c) {
   return parse_lit(c).has_value();
 }
 
-Result<Unit> read_const_expr(Cursor& c) { return read_expr(c, Structs::Allowed); }
+Result<Unit> read_const_expr(Cursor& c) { return read_expr_extent(c, Structs::Allowed); }
 
 // ⟦ N + 1 ⟧: a macro's `$e:expr` may stand where a const argument goes, so
 // an invisible group that holds no type is read as an expression.
 Result<Unit> read_type_or_group(Cursor& c) {
-  if (!c.peek_group(Delimiter::None)) return read_type(c, Plus::Allowed);
+  if (!c.peek_group(Delimiter::None)) return read_type_extent(c, Plus::Allowed);
   Cursor as_expr = c;
-  Result<Unit> type = read_type(c, Plus::Allowed);
+  Result<Unit> type = read_type_extent(c, Plus::Allowed);
   if (type.ok()) return type;
   if (!through_invisible(as_expr, read_const_expr).ok()) return type;
   c = as_expr;
@@ -98,8 +98,8 @@ Result<Unit> read_paren_args(Cursor& c) {
   if (nesting.too_deep()) return nesting.error();
   std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
   if (!inner) return c.expected("`(`");
-  VIREO_CHECK(read_separated(*inner, [](Cursor& in) { return read_type(in, Plus::Allowed); }));
-  if (c.punct("->")) VIREO_CHECK(read_type(c, Plus::Forbidden));
+  VIREO_CHECK(read_separated(*inner, [](Cursor& in) { return read_type_extent(in, Plus::Allowed); }));
+  if (c.punct("->")) VIREO_CHECK(read_type_extent(c, Plus::Forbidden));
   return Unit{};
 }
 

@@ -38,7 +38,7 @@ Result<Unit> read_const_param(Cursor& c) {
   VIREO_CHECK(read_param_name(c));
   if (!peek_lone(c, ':')) return c.expected("`:`");
   c.next();
-  VIREO_CHECK(read_type(c, Plus::Allowed));
+  VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   if (!peek_lone(c, '=')) return Unit{};
   c.next();
   return read_const_arg(c);
@@ -53,7 +53,7 @@ Result<Unit> read_type_param(Cursor& c) {
   }
   if (peek_lone(c, '=')) {
     c.next();
-    VIREO_CHECK(read_type(c, Plus::Allowed));
+    VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   }
   return Unit{};
 }
@@ -69,7 +69,7 @@ Result<Unit> read_generic_param(Cursor& c) {
 Result<Unit> read_where_predicate(Cursor& c) {
   if (peek_lifetime(c)) return read_lifetime_param(c);
   if (c.peek_keyword("for")) VIREO_CHECK(read_bound_lifetimes(c));
-  VIREO_CHECK(read_type(c, Plus::Allowed));
+  VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   if (!peek_lone(c, ':')) return c.expected("`:`");
   c.next();
   if (peek_bound(c)) VIREO_CHECK(read_bounds(c, Plus::Allowed));

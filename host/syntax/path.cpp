@@ -28,7 +28,7 @@ bool peek_continuation(const Cursor& c) {
 Result<TokenStream> read_qself(Cursor& c) {
   const TokenTree* start = c.ptr;
   c.next();  // `<`
-  VIREO_CHECK(read_type(c, Plus::Allowed));
+  VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   if (c.keyword("as")) VIREO_CHECK(parse_path(c, PathStyle::Type));
   if (!c.punct(">")) return c.expected("`>`");
   TokenStream qself = tokens_since(start, c);

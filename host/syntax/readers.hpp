@@ -12,7 +12,7 @@ namespace vireo {
 // or in a `->` return type (`impl Fn() -> u8 + Send` bounds the `impl`).
 enum class Plus { Allowed, Forbidden };
 
-Result<Unit> read_type(Cursor& c, Plus plus);
+Result<Unit> read_type_extent(Cursor& c, Plus plus);
 
 // Bounds: `Trait + 'a + ?Sized`; at least one.
 Result<Unit> read_bounds(Cursor& c, Plus plus);
@@ -33,6 +33,6 @@ Result<Unit> read_const_arg(Cursor& c);
 // `match` scrutinee: `if x == S {}` opens the `if` body at the brace.
 enum class Structs { Allowed, Forbidden };
 
-Result<Unit> read_expr(Cursor& c, Structs structs);
+Result<Unit> read_expr_extent(Cursor& c, Structs structs);
 
 }  // namespace vireo

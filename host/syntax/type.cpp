@@ -17,14 +17,14 @@ bool peek_fn_pointer(const Cursor& c) {
 // ()   (T,)   (A, B)   (T)
 Result<Unit> read_tuple_type(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Parenthesis);
-  return read_separated(inner, [](Cursor& in) { return read_type(in, Plus::Allowed); });
+  return read_separated(inner, [](Cursor& in) { return read_type_extent(in, Plus::Allowed); });
 }
 
 // [T]   [T; N]
 Result<Unit> read_slice_or_array(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
-  VIREO_CHECK(read_type(inner, Plus::Allowed));
-  if (inner.punct(";")) VIREO_CHECK(read_expr(inner, Structs::Allowed));
+  VIREO_CHECK(read_type_extent(inner, Plus::Allowed));
+  if (inner.punct(";")) VIREO_CHECK(read_expr_extent(inner, Structs::Allowed));
   if (!inner.eof()) return inner.expected("`;` or `]`");
   return Unit{};
 }
@@ -38,7 +38,7 @@ Result<Unit> read_pointer(Cursor& c) {
     if (peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
     c.keyword("mut");
   }
-  return read_type(c, Plus::Forbidden);
+  return read_type_extent(c, Plus::Forbidden);
 }
 
 // for<'a> fn(&'a u8)   for<'a> Fn(&'a u8) -> &'a u8 + Send
@@ -81,11 +81,11 @@ Result<Unit> read_punct_type(Cursor& c) {
 }
 
 // ⟦ dyn A + B ⟧ of a macro's `$t:ty`: the group keeps its `+` to itself.
-Result<Unit> read_whole_type(Cursor& c) { return read_type(c, Plus::Allowed); }
+Result<Unit> read_whole_type(Cursor& c) { return read_type_extent(c, Plus::Allowed); }
 
 }  // namespace
 
-Result<Unit> read_type(Cursor& c, Plus plus) {
+Result<Unit> read_type_extent(Cursor& c, Plus plus) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
   if (c.eof()) return c.expected("type");
@@ -108,7 +108,7 @@ Result<Unit> read_type(Cursor& c, Plus plus) {
 
 Result<Type> parse_type(Cursor& c) {
   const TokenTree* start = c.ptr;
-  VIREO_CHECK(read_type(c, Plus::Allowed));
+  VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   return Type{tokens_since(start, c)};
 }
 

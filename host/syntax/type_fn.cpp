@@ -24,7 +24,7 @@ Result<Unit> read_fn_arg(Cursor& c) {
     if (!last) return c.error(SyntaxMessage::variadic_type_not_last);
     return Unit{};
   }
-  return read_type(c, Plus::Allowed);
+  return read_type_extent(c, Plus::Allowed);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ Result<Unit> read_fn_pointer(Cursor& c) {
   std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
   if (!inner) return c.expected("`(`");
   VIREO_CHECK(read_separated(*inner, read_fn_arg));
-  if (c.punct("->")) VIREO_CHECK(read_type(c, Plus::Forbidden));
+  if (c.punct("->")) VIREO_CHECK(read_type_extent(c, Plus::Forbidden));
   return Unit{};
 }
 
