@@ -39,7 +39,7 @@ bool peek_list_group(const Cursor& c) {
 // allow(unused)     doc = "text"     multi_thread
 // ^~~~~^~~~~~~~     ^~~ ^ ^~~~~~     ^~~~~~~~~~~~
 // path  group       path  expr       path
-Result<Unit> read_meta(Cursor& c, Meta& meta) {
+Result<Unit> read_meta_into(Cursor& c, Meta& meta) {
   VIREO_TRY(meta.path, parse_meta_path(c));
   if (peek_list_group(c)) {
     meta.kind = MetaKind::List;
@@ -66,7 +66,7 @@ bool peek_whole_meta_group(const Cursor& c) {
 Result<Meta> parse_meta(Cursor& c) {
   const TokenTree* start = c.ptr;
   Meta meta;
-  auto read = [&meta](Cursor& in) { return read_meta(in, meta); };
+  auto read = [&meta](Cursor& in) { return read_meta_into(in, meta); };
   VIREO_CHECK(peek_whole_meta_group(c) ? through_invisible(c, read) : read(c));
   meta.tokens = tokens_since(start, c);
   return meta;

@@ -61,7 +61,7 @@ Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
 
 // ::a::b<T>::c   <T as Trait>::X   crate::x   Self
 // Fills `path` in place: it is returned by value once, from parse_path.
-Result<Unit> read_path(Cursor& c, PathStyle style, Path& path) {
+Result<Unit> read_path_into(Cursor& c, PathStyle style, Path& path) {
   if (c.peek_punct("<") && style != PathStyle::Mod) {
     VIREO_TRY(path.qself, read_qself(c));
   }
@@ -83,7 +83,7 @@ Result<Path> parse_path(Cursor& c, PathStyle style) {
   if (nesting.too_deep()) return nesting.error();
   const TokenTree* start = c.ptr;
   Path path;
-  VIREO_CHECK(through_invisible(c, [&](Cursor& in) { return read_path(in, style, path); }));
+  VIREO_CHECK(through_invisible(c, [&](Cursor& in) { return read_path_into(in, style, path); }));
   path.tokens = tokens_since(start, c);
   return path;
 }

@@ -30,7 +30,7 @@ Result<std::optional<VisKind>> read_restriction(const TokenTree& group, uint32_t
   return std::optional<VisKind>(VisKind::InPath);
 }
 
-Result<VisKind> read_visibility(Cursor& c) {
+Result<VisKind> read_vis_kind(Cursor& c) {
   if (!c.keyword("pub")) return VisKind::Inherited;
   if (!c.peek_group(Delimiter::Parenthesis)) return VisKind::Public;
   VIREO_TRY(std::optional<VisKind> restricted, read_restriction(*c.peek(), c.depth));
@@ -54,7 +54,7 @@ Result<Visibility> parse_visibility(Cursor& c) {
   const TokenTree* start = c.ptr;
   Visibility vis;
   VIREO_TRY(vis.kind,
-            peek_visibility_group(c) ? through_invisible(c, read_visibility) : read_visibility(c));
+            peek_visibility_group(c) ? through_invisible(c, read_vis_kind) : read_vis_kind(c));
   vis.tokens = tokens_since(start, c);
   return vis;
 }
