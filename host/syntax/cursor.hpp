@@ -119,7 +119,7 @@ auto through_invisible(Cursor& c, Read&& read) -> decltype(read(c)) {
 
 // Runs `read` over the whole of `stream`, which it must use up.
 template <class Read>
-auto parse_all(const TokenStream& stream, Read&& read) -> decltype(read(std::declval<Cursor&>())) {
+auto read_all(const TokenStream& stream, Read&& read) -> decltype(read(std::declval<Cursor&>())) {
   Cursor c = Cursor::over(stream);
   auto result = read(c);
   if (result.ok()) VIREO_CHECK(expect_end(c));

@@ -96,7 +96,7 @@ const TokenTree* Path::single_ident() const {
 
 Result<Path> path_from_str(std::string_view text, Span span) {
   VIREO_TRY(TokenStream tokens, lex_at(text, span));
-  VIREO_TRY(Path path, parse_all(tokens, [](Cursor& c) { return parse_path(c, PathStyle::Type); }));
+  VIREO_TRY(Path path, read_all(tokens, [](Cursor& c) { return parse_path(c, PathStyle::Type); }));
   if (!path.qself.empty())
     return SyntaxError::at(span, syntax_message(SyntaxMessage::expected, {{"what", "identifier"}}));
   return path;

@@ -148,6 +148,6 @@ Result<ItemFn> parse_item_fn(Cursor& c) {
   return f;
 }
 
-Result<ItemFn> read_item_fn(const TokenStream& item) { return parse_all(item, parse_item_fn); }
+Result<ItemFn> read_item_fn(const TokenStream& item) { return read_all(item, parse_item_fn); }
 
 }  // namespace vireo::entry

@@ -173,7 +173,7 @@ TEST(Expr, LongFlatChainsRead) {
         nested("|x| ", "x", "", 100000), nested("return ", "x", "", 100000),
         "if a {}" + nested(" else if a {}", "", "", 100000)}) {
     TokenStream input = host.stream(source);
-    Result<Expr> expr = parse_all(input, parse_expr);
+    Result<Expr> expr = read_all(input, parse_expr);
     EXPECT_TRUE(expr.ok()) << source.substr(0, 20) << ": " << expr.error().message;
   }
 }
@@ -197,7 +197,7 @@ TEST(Expr, BlocksAndMacroArgumentsAreNotOpened) {
                              "async move { (a) }", "|| { (a) }"}) {
     TokenStream input = host.stream(source);
     size_t before = host.groups_fetched();
-    ASSERT_TRUE(parse_all(input, parse_expr).ok()) << source;
+    ASSERT_TRUE(read_all(input, parse_expr).ok()) << source;
     EXPECT_EQ(host.groups_fetched() - before, 0u) << source;
   }
 }

@@ -92,7 +92,7 @@ TEST(Path, StopsWhereItsStyleEnds) {
 TEST(Path, HoldsSegmentsArgumentsAndQualifiedSelf) {
   standalone::Host host;
   TokenStream input = host.stream("<T as Tr>::a::<u8>::b");
-  Result<Path> path = parse_all(input, read_expr_path);
+  Result<Path> path = read_all(input, read_expr_path);
   ASSERT_TRUE(path.ok()) << path.error().message;
   EXPECT_EQ(to_text(path->qself), "< T as Tr >");
   EXPECT_FALSE(path->leading_colon);
@@ -114,7 +114,7 @@ TEST(Path, SingleIdentOnlyForOneBareSegment) {
   standalone::Host host;
   for (const Case& tc : cases) {
     TokenStream input = host.stream(tc.input);
-    Result<Path> path = parse_all(input, read_type_path);
+    Result<Path> path = read_all(input, read_type_path);
     ASSERT_TRUE(path.ok()) << tc.input << ": " << path.error().message;
     const TokenTree* ident = path->single_ident();
     EXPECT_EQ(ident ? std::string(ident->text) : "", tc.ident) << tc.input;

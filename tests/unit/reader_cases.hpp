@@ -21,7 +21,7 @@ void expect_round_trips(const Sources& sources, Read read) {
   standalone::Host host;
   for (const char* source : sources) {
     TokenStream input = host.stream(source);
-    auto result = parse_all(input, read);
+    auto result = read_all(input, read);
     if (!result.ok()) {
       ADD_FAILURE() << source << ": " << result.error().message << " at "
                     << host.where(result.error().start);
@@ -47,7 +47,7 @@ void expect_failures(const Cases& cases, Read read, std::string_view origin = ""
   standalone::Host host;
   for (const FailCase& tc : cases) {
     TokenStream input = host.stream(tc.input, origin);
-    auto result = parse_all(input, read);
+    auto result = read_all(input, read);
     if (result.ok()) {
       ADD_FAILURE() << tc.input << ": read without error";
       continue;
@@ -76,7 +76,7 @@ template <class Read>
 void expect_too_deep(const std::string& source, Read read) {
   standalone::Host host;
   TokenStream input = host.stream(source);
-  auto result = parse_all(input, read);
+  auto result = read_all(input, read);
   ASSERT_FALSE(result.ok()) << source.substr(0, 40);
   EXPECT_NE(result.error().message.find("nested too deeply"), std::string::npos)
       << result.error().message;

@@ -56,7 +56,7 @@ TEST(Signature, HoldsItsParts) {
   standalone::Host host;
   TokenStream input =
       host.stream("const async unsafe extern \"C\" fn r#main<T>(&self, x: T) -> T where T: Copy");
-  Result<Signature> sig = parse_all(input, parse_signature);
+  Result<Signature> sig = read_all(input, parse_signature);
   ASSERT_TRUE(sig.ok()) << sig.error().message;
   EXPECT_TRUE(sig->const_token && sig->async_token && sig->unsafe_token);
   EXPECT_EQ(to_text(sig->abi), "extern \"C\"");
@@ -77,7 +77,7 @@ TEST(Signature, HoldsItsParts) {
 TEST(Signature, VariadicIsNoParameter) {
   standalone::Host host;
   TokenStream input = host.stream("unsafe extern \"C\" fn f(a: u8, ...,)");
-  Result<Signature> sig = parse_all(input, parse_signature);
+  Result<Signature> sig = read_all(input, parse_signature);
   ASSERT_TRUE(sig.ok()) << sig.error().message;
   EXPECT_TRUE(sig->variadic);
   EXPECT_EQ(sig->params.size(), 1u);

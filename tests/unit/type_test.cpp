@@ -119,7 +119,7 @@ TEST(Type, MacroTypeArgumentsAreNotOpened) {
   standalone::Host host;
   TokenStream input = host.stream("m!((((a))))");
   size_t before = host.groups_fetched();
-  ASSERT_TRUE(parse_all(input, parse_type).ok());
+  ASSERT_TRUE(read_all(input, parse_type).ok());
   EXPECT_EQ(host.groups_fetched() - before, 0u);
 }
 

@@ -47,7 +47,7 @@ void write_all(int fd, const std::string& text) {
   }
 }
 
-std::string read_all(int fd) {
+std::string read_until_eof(int fd) {
   std::string out;
   char buffer[1 << 16];
   while (true) {
@@ -92,7 +92,7 @@ std::optional<ProcessOutput> run_program(const std::vector<std::string>& argv,
     in.close_write();
   });
   ProcessOutput result;
-  result.out = read_all(out.read);
+  result.out = read_until_eof(out.read);
   writer.join();
   int status = 0;
   while (waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
