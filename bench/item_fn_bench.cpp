@@ -28,7 +28,7 @@ void BM_ReadItemFn(benchmark::State& state) {
   for (auto _ : state) {
     // Fresh records for the same host trees: the body is fetched again.
     vireo::TokenStream item = host.adopt(lexed);
-    auto f = vireo::entry::read_item_fn(item);
+    auto f = vireo::read_all(item, vireo::entry::read_item_fn);
     benchmark::DoNotOptimize(f);
   }
   state.counters["groups_fetched"] = benchmark::Counter(static_cast<double>(host.groups_fetched()),

@@ -44,7 +44,7 @@ Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool
 
 TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread,
                   Check check) {
-  Result<ItemFn> read = read_item_fn(item);
+  Result<ItemFn> read = read_all(item, read_item_fn);
   if (!read.ok()) return token_stream_with_error(std::move(item), std::move(read).error());
   ItemFn input = std::move(read).value();
   Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread, check);

@@ -139,7 +139,7 @@ TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
 
 // #[attr] pub async fn name() -> T { body }
 // ^~~~~~~ ^~~ ^~~~~~~~~~~~~~~~~~~~ ^~~~~~~~
-Result<ItemFn> parse_item_fn(Cursor& c) {
+Result<ItemFn> read_item_fn(Cursor& c) {
   ItemFn f;
   VIREO_TRY(f.outer_attrs, parse_outer_attributes(c));
   VIREO_TRY(f.vis, parse_visibility(c));
@@ -147,7 +147,5 @@ Result<ItemFn> parse_item_fn(Cursor& c) {
   VIREO_CHECK(read_body(c, f));
   return f;
 }
-
-Result<ItemFn> read_item_fn(const TokenStream& item) { return read_all(item, parse_item_fn); }
 
 }  // namespace vireo::entry

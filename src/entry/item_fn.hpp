@@ -81,10 +81,8 @@ struct ItemFn {
 };
 
 // Reads one function item from `c`; stops after the body's closing brace.
-Result<ItemFn> parse_item_fn(Cursor& c);
-
-// Reads the whole of `item` as one function; a token after the body fails
+// The drivers run it through `read_all`, so a token after the body fails
 // with "unexpected token".
-Result<ItemFn> read_item_fn(const TokenStream& item);
+Result<ItemFn> read_item_fn(Cursor& c);
 
 }  // namespace vireo::entry

@@ -37,7 +37,7 @@ TEST(InvisibleGroups, ItemPartsReadThroughAndPrintBack) {
   for (const char* source : sources) {
     standalone::Host host;
     TokenStream item = with_invisible_groups(host, source);
-    Result<ItemFn> f = read_item_fn(item);
+    Result<ItemFn> f = read_all(item, read_item_fn);
     ASSERT_TRUE(f.ok()) << source << ": " << f.error().message << " at "
                         << host.where(f.error().start);
     TokenStream printed;
@@ -50,13 +50,15 @@ TEST(InvisibleGroups, ItemPartsReadThroughAndPrintBack) {
 
 TEST(InvisibleGroups, WhatIsReadInsideCounts) {
   standalone::Host host;
-  Result<ItemFn> pub = read_item_fn(with_invisible_groups(host, "⟦pub(crate)⟧ fn f() {}"));
+  Result<ItemFn> pub =
+      read_all(with_invisible_groups(host, "⟦pub(crate)⟧ fn f() {}"), read_item_fn);
   ASSERT_TRUE(pub.ok()) << pub.error().message;
   EXPECT_EQ(pub->vis.kind, VisKind::Crate);
-  Result<ItemFn> empty = read_item_fn(with_invisible_groups(host, "⟦⟧ fn f() {}"));
+  Result<ItemFn> empty = read_all(with_invisible_groups(host, "⟦⟧ fn f() {}"), read_item_fn);
   ASSERT_TRUE(empty.ok()) << empty.error().message;
   EXPECT_EQ(empty->vis.kind, VisKind::Inherited);
-  Result<ItemFn> doc = read_item_fn(with_invisible_groups(host, "#[⟦doc = \"d\"⟧] fn f() {}"));
+  Result<ItemFn> doc =
+      read_all(with_invisible_groups(host, "#[⟦doc = \"d\"⟧] fn f() {}"), read_item_fn);
   ASSERT_TRUE(doc.ok()) << doc.error().message;
   EXPECT_EQ(doc->outer_attrs[0].meta.kind, MetaKind::NameValue);
   EXPECT_EQ(host.where(doc->outer_attrs[0].meta.path.single_ident()->span), "1:4");
@@ -73,7 +75,7 @@ TEST(InvisibleGroups, TestMarkerSeenThroughGroupsButNotInsideUnsafe) {
                {"#[⟦unsafe(test)⟧] fn f() {}", false}};
   for (const Case& tc : cases) {
     standalone::Host host;
-    Result<ItemFn> f = read_item_fn(with_invisible_groups(host, tc.source));
+    Result<ItemFn> f = read_all(with_invisible_groups(host, tc.source), read_item_fn);
     ASSERT_TRUE(f.ok()) << tc.source << ": " << f.error().message;
     EXPECT_EQ(is_test_attribute(f->outer_attrs[0]), tc.marker) << tc.source;
   }
@@ -89,7 +91,7 @@ TEST(InvisibleGroups, BodyInsideAGroup) {
   for (const auto& [source, braces] : cases) {
     standalone::Host host;
     TokenStream item = with_invisible_groups(host, source);
-    Result<ItemFn> f = read_item_fn(item);
+    Result<ItemFn> f = read_all(item, read_item_fn);
     ASSERT_TRUE(f.ok()) << source << ": " << f.error().message;
     ASSERT_EQ(f->inner_attrs.size(), 1u) << source;
     std::vector<std::string> stmts;
@@ -127,7 +129,7 @@ TEST(InvisibleGroups, ErrorsPointInsideTheGroup) {
   };
   for (const FailCase& tc : cases) {
     standalone::Host host;
-    Result<ItemFn> f = read_item_fn(with_invisible_groups(host, tc.input));
+    Result<ItemFn> f = read_all(with_invisible_groups(host, tc.input), read_item_fn);
     ASSERT_FALSE(f.ok()) << tc.input;
     EXPECT_EQ(f.error().message, tc.message) << tc.input;
     EXPECT_EQ(host.where(f.error().start), tc.where) << tc.input;

@@ -35,7 +35,7 @@ class StatementSplitTest : public testing::TestWithParam<SplitCase> {};
 TEST_P(StatementSplitTest, CutsAtTopLevelSemicolons) {
   standalone::Host host;
   TokenStream item = host.stream(std::string("fn f() ") + GetParam().body);
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   EXPECT_EQ(texts(f->stmts), GetParam().stmts);
 }
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ItemFn, SemicolonIsRemadeAloneAtItsSpan) {
   standalone::Host host;
   TokenStream item = host.stream("fn f() { a;; }");
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   ASSERT_EQ(f->stmts.size(), 2u);
   const TokenTree& semi = f->stmts[0].back();
@@ -87,7 +87,7 @@ TEST(ItemFn, InvisibleGroupOpeningWithSemicolonEndsTheStatement) {
   for (Case& tc : cases) {
     TokenStream item = lex_plain("fn f()");
     item.push(TokenTree::group(Delimiter::Brace, tc.body, Span::call_site()));
-    Result<ItemFn> f = read_item_fn(item);
+    Result<ItemFn> f = read_all(item, read_item_fn);
     ASSERT_TRUE(f.ok()) << f.error().message;
     std::vector<size_t> sizes;
     for (Stmt s : f->stmts) sizes.push_back(s.size());
@@ -98,7 +98,7 @@ TEST(ItemFn, InvisibleGroupOpeningWithSemicolonEndsTheStatement) {
 TEST(ItemFn, ReadsItsParts) {
   standalone::Host host;
   TokenStream item = host.stream("pub(crate) async fn f(x: u8) -> u8 { x }");
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   EXPECT_EQ(f->vis.kind, VisKind::Crate);
   EXPECT_TRUE(f->sig.async_token);
@@ -111,7 +111,7 @@ TEST(ItemFn, ReadsItsParts) {
 TEST(ItemFn, AttrsGivesOuterThenInnerWithoutCopying) {
   standalone::Host host;
   TokenStream item = host.stream("#[a] #[b] fn f() { #![c] d; }");
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   std::vector<const Attribute*> attrs = f->attrs();
   ASSERT_EQ(attrs.size(), 3u);
@@ -125,7 +125,7 @@ TEST(ItemFn, AttrsGivesOuterThenInnerWithoutCopying) {
 TEST(ItemFn, DocCommentsAreAttributes) {
   standalone::Host host;
   TokenStream item = host.stream("/// outer\nfn f() {\n//! inner\nx }");
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   ASSERT_EQ(f->outer_attrs.size(), 1u);
   ASSERT_EQ(f->inner_attrs.size(), 1u);
@@ -139,7 +139,7 @@ TEST(ItemFn, DocCommentsAreAttributes) {
 TEST(ItemFn, BodyWritesTheStatementsAtTheBraceSpan) {
   standalone::Host host;
   TokenStream item = host.stream("fn f() { #![a] x; y }");
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   TokenStream out;
   to_tokens(out, f->body());
@@ -154,7 +154,7 @@ TEST(ItemFn, UnchangedRoundTrip) {
   TokenStream item = host.stream(
       "#[inline] pub async fn f<T>(x: T) -> T where T: Copy {\n"
       "#![allow(unused)] let y = x;; y }");
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   TokenStream body;
   for (Stmt s : f->stmts) body.append(trees_of(s));
@@ -199,7 +199,7 @@ GROUP {} 1:54
 TEST(ItemFn, IntoTokensPlacesEachPiece) {
   standalone::Host host;
   TokenStream item = host.stream("#[a] pub fn f() { #![b] old; }");
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   f->sig.ident = TokenTree::ident("g", Span::call_site());
   TokenStream out =
@@ -220,7 +220,7 @@ const FailCase kFailures[] = {
     {"pub(in) fn f() {}", "unexpected end of input, expected identifier", "1:4", "1:4"},
 };
 
-TEST(ItemFn, FaultsReportWhereReadingStopped) { expect_failures(kFailures, parse_item_fn); }
+TEST(ItemFn, FaultsReportWhereReadingStopped) { expect_failures(kFailures, read_item_fn); }
 
 // The body's nested groups are never opened: the read costs the same
 // whatever they hold.
@@ -232,7 +232,7 @@ TEST(ItemFn, DeepBodyIsNotOpened) {
   standalone::Host host;
   TokenStream item = host.stream(source);
   size_t before = host.groups_fetched();
-  Result<ItemFn> f = read_item_fn(item);
+  Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
   EXPECT_EQ(host.groups_fetched() - before, 2u);  // the parameters and the body
   EXPECT_EQ(f->stmts.size(), 2u);
