@@ -50,7 +50,7 @@ bool peek_visibility_group(const Cursor& c) {
 
 }  // namespace
 
-Result<Visibility> parse_visibility(Cursor& c) {
+Result<Visibility> read_visibility(Cursor& c) {
   const TokenTree* start = c.ptr;
   Visibility vis;
   VIREO_TRY(vis.kind,

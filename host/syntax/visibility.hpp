@@ -16,7 +16,7 @@ struct Visibility {
   TokenStream tokens;  // as read; empty when nothing was written
 };
 
-Result<Visibility> parse_visibility(Cursor& c);
+Result<Visibility> read_visibility(Cursor& c);
 
 void to_tokens(TokenStream& out, const Visibility& vis);
 

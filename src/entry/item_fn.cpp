@@ -142,7 +142,7 @@ TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
 Result<ItemFn> read_item_fn(Cursor& c) {
   ItemFn f;
   VIREO_TRY(f.outer_attrs, parse_outer_attributes(c));
-  VIREO_TRY(f.vis, parse_visibility(c));
+  VIREO_TRY(f.vis, read_visibility(c));
   VIREO_TRY(f.sig, parse_signature(c));
   VIREO_CHECK(read_body(c, f));
   return f;

@@ -23,7 +23,7 @@ TEST_P(VisibilityTest, ReadsAndPrintsBack) {
   standalone::Host host;
   TokenStream input = host.stream(tc.input);
   Cursor c = Cursor::over(input);
-  Result<Visibility> vis = parse_visibility(c);
+  Result<Visibility> vis = read_visibility(c);
   ASSERT_TRUE(vis.ok()) << vis.error().message;
   EXPECT_EQ(vis->kind, tc.kind);
   TokenStream printed;
@@ -56,7 +56,7 @@ TEST(VisibilityErrors, InPathMustFillTheGroup) {
   standalone::Host host;
   TokenStream input = host.stream("pub(in a b) fn f");
   Cursor c = Cursor::over(input);
-  Result<Visibility> vis = parse_visibility(c);
+  Result<Visibility> vis = read_visibility(c);
   ASSERT_FALSE(vis.ok());
   EXPECT_EQ(vis.error().message, "unexpected token");
   EXPECT_EQ(host.where(vis.error().start), "1:10");
