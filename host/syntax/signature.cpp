@@ -58,7 +58,7 @@ Result<Unit> read_receiver(Cursor& c) {
   if (c.punct("&") && peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
   c.keyword("mut");
   c.keyword("self");
-  if (c.punct(":")) VIREO_CHECK(parse_type(c));
+  if (c.punct(":")) VIREO_CHECK(read_type(c));
   return Unit{};
 }
 
@@ -70,7 +70,7 @@ Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
     variadic = true;
     return Unit{};
   }
-  VIREO_CHECK(parse_type(c));
+  VIREO_CHECK(read_type(c));
   return Unit{};
 }
 
@@ -122,7 +122,7 @@ Result<Unit> read_output(Cursor& c, Signature& sig) {
   const TokenTree* start = c.ptr;
   if (!c.punct("->")) return Unit{};
   sig.arrow = tokens_since(start, c);
-  VIREO_TRY(sig.output, parse_type(c));
+  VIREO_TRY(sig.output, read_type(c));
   return Unit{};
 }
 

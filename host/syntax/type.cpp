@@ -106,7 +106,7 @@ Result<Unit> read_type_extent(Cursor& c, Plus plus) {
   return c.expected("type");
 }
 
-Result<Type> parse_type(Cursor& c) {
+Result<Type> read_type(Cursor& c) {
   const TokenTree* start = c.ptr;
   VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   return Type{tokens_since(start, c)};

@@ -12,7 +12,7 @@ struct Type {
   TokenStream tokens;  // as read
 };
 
-Result<Type> parse_type(Cursor& c);
+Result<Type> read_type(Cursor& c);
 
 void to_tokens(TokenStream& out, const Type& type);
 

@@ -55,7 +55,7 @@ const char* const kTypes[] = {
     "HashMap<&'a str, Vec<Option<(u8, fn() -> bool)>>>",
 };
 
-TEST(Type, RealWorldTypesPrintBackExactly) { expect_round_trips(kTypes, parse_type); }
+TEST(Type, RealWorldTypesPrintBackExactly) { expect_round_trips(kTypes, read_type); }
 
 // A type stops where a `+` would no longer bound it, and before tokens that
 // are no part of any type.
@@ -76,7 +76,7 @@ TEST(Type, StopsWhereTheTypeEnds) {
   for (const Case& tc : cases) {
     TokenStream input = host.stream(tc.input);
     Cursor c = Cursor::over(input);
-    Result<Type> type = parse_type(c);
+    Result<Type> type = read_type(c);
     ASSERT_TRUE(type.ok()) << tc.input << ": " << type.error().message;
     EXPECT_EQ(to_text(type->tokens), tc.type) << tc.input;
   }
@@ -102,15 +102,15 @@ const FailCase kTypeFailures[] = {
     {"Vec<u8>>", "unexpected token", "1:8"},
 };
 
-TEST(Type, MalformedTypesFailWhereReadingStopped) { expect_failures(kTypeFailures, parse_type); }
+TEST(Type, MalformedTypesFailWhereReadingStopped) { expect_failures(kTypeFailures, read_type); }
 
 TEST(Type, DeepTypesEndInAnError) {
-  expect_too_deep(nested("(", "u8", ")", 100000), parse_type);
-  expect_too_deep(nested("&", "u8", "", 100000), parse_type);
-  expect_too_deep(nested("[", "u8", "]", 100000), parse_type);
-  expect_too_deep(nested("fn() -> ", "u8", "", 100000), parse_type);
-  expect_too_deep(nested("impl Fn() -> ", "u8", "", 100000), parse_type);
-  expect_too_deep(nested("[u8; [", "0", "; 1]]", 100000), parse_type);
+  expect_too_deep(nested("(", "u8", ")", 100000), read_type);
+  expect_too_deep(nested("&", "u8", "", 100000), read_type);
+  expect_too_deep(nested("[", "u8", "]", 100000), read_type);
+  expect_too_deep(nested("fn() -> ", "u8", "", 100000), read_type);
+  expect_too_deep(nested("impl Fn() -> ", "u8", "", 100000), read_type);
+  expect_too_deep(nested("[u8; [", "0", "; 1]]", 100000), read_type);
 }
 
 // A type is read for its extent: a group's contents are fetched only when
@@ -119,7 +119,7 @@ TEST(Type, MacroTypeArgumentsAreNotOpened) {
   standalone::Host host;
   TokenStream input = host.stream("m!((((a))))");
   size_t before = host.groups_fetched();
-  ASSERT_TRUE(read_all(input, parse_type).ok());
+  ASSERT_TRUE(read_all(input, read_type).ok());
   EXPECT_EQ(host.groups_fetched() - before, 0u);
 }
 
