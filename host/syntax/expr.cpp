@@ -126,7 +126,7 @@ Result<Unit> read_expr_extent(Cursor& c, Structs structs) {
   }
 }
 
-Result<Expr> parse_expr(Cursor& c) {
+Result<Expr> read_expr(Cursor& c) {
   const TokenTree* start = c.ptr;
   VIREO_CHECK(read_expr_extent(c, Structs::Allowed));
   return Expr{tokens_since(start, c)};

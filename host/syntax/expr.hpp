@@ -11,7 +11,7 @@ struct Expr {
 };
 
 // One expression of the language's grammar (struct literals allowed).
-Result<Expr> parse_expr(Cursor& c);
+Result<Expr> read_expr(Cursor& c);
 
 void to_tokens(TokenStream& out, const Expr& expr);
 

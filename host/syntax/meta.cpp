@@ -46,7 +46,7 @@ Result<Unit> read_meta_into(Cursor& c, Meta& meta) {
     meta.group = c.next();
   } else if (c.punct("=")) {
     meta.kind = MetaKind::NameValue;
-    VIREO_TRY(meta.value, parse_expr(c));
+    VIREO_TRY(meta.value, read_expr(c));
   }
   return Unit{};
 }

@@ -110,7 +110,7 @@ const char* const kExprs[] = {
     "a.b.c.d()",
 };
 
-TEST(Expr, RealWorldExpressionsPrintBackExactly) { expect_round_trips(kExprs, parse_expr); }
+TEST(Expr, RealWorldExpressionsPrintBackExactly) { expect_round_trips(kExprs, read_expr); }
 
 // Where an expression ends matters as much as what it takes: the arm's `=>`,
 // a statement's `;`, and the brace after a condition.
@@ -126,7 +126,7 @@ TEST(Expr, StopsWhereTheExpressionEnds) {
   for (const Case& tc : cases) {
     TokenStream input = host.stream(tc.input);
     Cursor c = Cursor::over(input);
-    Result<Expr> expr = parse_expr(c);
+    Result<Expr> expr = read_expr(c);
     ASSERT_TRUE(expr.ok()) << tc.input << ": " << expr.error().message;
     EXPECT_EQ(to_text(expr->tokens), tc.expr) << tc.input;
   }
@@ -160,7 +160,7 @@ const FailCase kExprFailures[] = {
 };
 
 TEST(Expr, MalformedExpressionsFailWhereReadingStopped) {
-  expect_failures(kExprFailures, parse_expr);
+  expect_failures(kExprFailures, read_expr);
 }
 
 // Long chains of prefixes and operators are read in a loop: they cost no
@@ -173,20 +173,20 @@ TEST(Expr, LongFlatChainsRead) {
         nested("|x| ", "x", "", 100000), nested("return ", "x", "", 100000),
         "if a {}" + nested(" else if a {}", "", "", 100000)}) {
     TokenStream input = host.stream(source);
-    Result<Expr> expr = read_all(input, parse_expr);
+    Result<Expr> expr = read_all(input, read_expr);
     EXPECT_TRUE(expr.ok()) << source.substr(0, 20) << ": " << expr.error().message;
   }
 }
 
 TEST(Expr, DeepNestingEndsInAnError) {
-  expect_too_deep(nested("(", "x", ")", 100000), parse_expr);
-  expect_too_deep(nested("[", "x", "]", 100000), parse_expr);
-  expect_too_deep(nested("f(", "x", ")", 100000), parse_expr);
-  expect_too_deep(nested("x[", "0", "]", 100000), parse_expr);
-  expect_too_deep(nested("if ", "x", " {}", 100000), parse_expr);
-  expect_too_deep(nested("match ", "x", " {}", 100000), parse_expr);
-  expect_too_deep(nested("S { a: ", "x", " }", 100000), parse_expr);
-  expect_too_deep(nested("x as [u8; ", "0", "]", 100000), parse_expr);
+  expect_too_deep(nested("(", "x", ")", 100000), read_expr);
+  expect_too_deep(nested("[", "x", "]", 100000), read_expr);
+  expect_too_deep(nested("f(", "x", ")", 100000), read_expr);
+  expect_too_deep(nested("x[", "0", "]", 100000), read_expr);
+  expect_too_deep(nested("if ", "x", " {}", 100000), read_expr);
+  expect_too_deep(nested("match ", "x", " {}", 100000), read_expr);
+  expect_too_deep(nested("S { a: ", "x", " }", 100000), read_expr);
+  expect_too_deep(nested("x as [u8; ", "0", "]", 100000), read_expr);
 }
 
 // Blocks, macro arguments and match arms are read for their extent only:
@@ -197,7 +197,7 @@ TEST(Expr, BlocksAndMacroArgumentsAreNotOpened) {
                              "async move { (a) }", "|| { (a) }"}) {
     TokenStream input = host.stream(source);
     size_t before = host.groups_fetched();
-    ASSERT_TRUE(read_all(input, parse_expr).ok()) << source;
+    ASSERT_TRUE(read_all(input, read_expr).ok()) << source;
     EXPECT_EQ(host.groups_fetched() - before, 0u) << source;
   }
 }
