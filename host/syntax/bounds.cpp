@@ -37,7 +37,7 @@ Result<Unit> read_trait_bound(Cursor& c) {
   }
   c.punct("?");
   if (c.peek_keyword("for")) VIREO_CHECK(read_bound_lifetimes(c));
-  VIREO_CHECK(parse_path(c, PathStyle::Type));
+  VIREO_CHECK(read_path(c, PathStyle::Type));
   return Unit{};
 }
 

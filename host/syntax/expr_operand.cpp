@@ -67,7 +67,7 @@ Result<Unit> read_struct_body(Cursor& c) {
 
 // a::b   m!(..)   S { .. }   <T>::f
 Result<Unit> read_path_operand(Cursor& c, Structs structs) {
-  VIREO_TRY(Path path, parse_path(c, PathStyle::Expr));
+  VIREO_TRY(Path path, read_path(c, PathStyle::Expr));
   const TokenTree* bang = c.peek();
   const TokenTree* group = c.peek(1);
   if (bang != nullptr && bang->is_punct('!') && group != nullptr && group->is_group() &&
@@ -115,7 +115,7 @@ Result<Unit> read_atom(Cursor& c, Structs structs) {
 
 }  // namespace
 
-// Every way back into an operand passes read_expr_extent, parse_path or
+// Every way back into an operand passes read_expr_extent, read_path or
 // read_type_extent, which count the depth; one count per level is enough.
 Result<Unit> read_operand(Cursor& c, Structs structs) {
   VIREO_CHECK(read_atom(c, structs));

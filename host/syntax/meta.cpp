@@ -28,7 +28,7 @@ bool peek_lone_crate(const Cursor& c) {
 
 Result<Path> parse_meta_path(Cursor& c) {
   if (peek_lone_crate(c)) return crate_path(c.next());
-  return parse_path(c, PathStyle::Mod);
+  return read_path(c, PathStyle::Mod);
 }
 
 bool peek_list_group(const Cursor& c) {

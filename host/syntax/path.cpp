@@ -29,7 +29,7 @@ Result<TokenStream> read_qself(Cursor& c) {
   const TokenTree* start = c.ptr;
   c.next();  // `<`
   VIREO_CHECK(read_type_extent(c, Plus::Allowed));
-  if (c.keyword("as")) VIREO_CHECK(parse_path(c, PathStyle::Type));
+  if (c.keyword("as")) VIREO_CHECK(read_path(c, PathStyle::Type));
   if (!c.punct(">")) return c.expected("`>`");
   TokenStream qself = tokens_since(start, c);
   if (!c.peek_punct("::")) return c.expected("`::`");
@@ -60,7 +60,7 @@ Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
 }
 
 // ::a::b<T>::c   <T as Trait>::X   crate::x   Self
-// Fills `path` in place: it is returned by value once, from parse_path.
+// Fills `path` in place: it is returned by value once, from read_path.
 Result<Unit> read_path_into(Cursor& c, PathStyle style, Path& path) {
   if (c.peek_punct("<") && style != PathStyle::Mod) {
     VIREO_TRY(path.qself, read_qself(c));
@@ -78,7 +78,7 @@ Result<Unit> read_path_into(Cursor& c, PathStyle style, Path& path) {
 }  // namespace
 
 // ⟦ a::b ⟧ of a macro's `$p:path` is read inside and printed as the group.
-Result<Path> parse_path(Cursor& c, PathStyle style) {
+Result<Path> read_path(Cursor& c, PathStyle style) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
   const TokenTree* start = c.ptr;
@@ -96,7 +96,7 @@ const TokenTree* Path::single_ident() const {
 
 Result<Path> path_from_str(std::string_view text, Span span) {
   VIREO_TRY(TokenStream tokens, lex_at(text, span));
-  VIREO_TRY(Path path, read_all(tokens, [](Cursor& c) { return parse_path(c, PathStyle::Type); }));
+  VIREO_TRY(Path path, read_all(tokens, [](Cursor& c) { return read_path(c, PathStyle::Type); }));
   if (!path.qself.empty())
     return SyntaxError::at(span, syntax_message(SyntaxMessage::expected, {{"what", "identifier"}}));
   return path;

@@ -43,7 +43,7 @@ struct Path {
   const TokenTree* single_ident() const;
 };
 
-Result<Path> parse_path(Cursor& c, PathStyle style);
+Result<Path> read_path(Cursor& c, PathStyle style);
 
 // The whole of `text` read as a path in type position, every token at
 // `span`: `vireo::inner` of `crate = "vireo::inner"`. No qualified self.

@@ -18,7 +18,7 @@ bool peek_range_bound(const Cursor& c) {
 Result<Unit> read_range_bound(Cursor& c) {
   if (parse_lit(c)) return Unit{};
   if (!peek_path_start(c)) return c.expected("range pattern bound");
-  VIREO_CHECK(parse_path(c, PathStyle::Expr));
+  VIREO_CHECK(read_path(c, PathStyle::Expr));
   return Unit{};
 }
 
@@ -52,7 +52,7 @@ bool peek_path_start(const Cursor& c) {
 
 Result<Pat> read_path_start(Cursor& c) {
   const TokenTree* start = c.ptr;
-  VIREO_TRY(Path path, parse_path(c, PathStyle::Expr));
+  VIREO_TRY(Path path, read_path(c, PathStyle::Expr));
   if (path.qself.empty() && peek_macro_bang(c)) {
     c.ptr += 2;
     return leaf(PatLeafKind::Macro, tokens_since(start, c));

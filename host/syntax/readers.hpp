@@ -1,4 +1,4 @@
-// The readers behind read_type, read_expr and parse_path, for use by one
+// The readers behind read_type, read_expr and read_path, for use by one
 // another. Each advances its cursor over what it accepts and keeps nothing:
 // the public entries copy the run of trees it passed over.
 #pragma once

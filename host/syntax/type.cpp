@@ -54,7 +54,7 @@ Result<Unit> read_higher_ranked(Cursor& c, Plus plus) {
 
 // Vec<T>   <T as Trait>::X   m!(...)
 Result<Unit> read_path_type(Cursor& c) {
-  VIREO_CHECK(parse_path(c, PathStyle::Type));
+  VIREO_CHECK(read_path(c, PathStyle::Type));
   const TokenTree* group = c.peek(1);
   if (c.peek_punct("!") && group != nullptr && group->is_group() &&
       !group->is_group(Delimiter::None)) {

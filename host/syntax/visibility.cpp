@@ -25,7 +25,7 @@ Result<std::optional<VisKind>> read_restriction(const TokenTree& group, uint32_t
   inner.depth = depth;
   if (auto kind = restriction_keyword(inner)) return std::optional<VisKind>(*kind);
   if (!inner.keyword("in")) return std::optional<VisKind>();
-  VIREO_CHECK(parse_path(inner, PathStyle::Mod));
+  VIREO_CHECK(read_path(inner, PathStyle::Mod));
   VIREO_CHECK(expect_end(inner));
   return std::optional<VisKind>(VisKind::InPath);
 }

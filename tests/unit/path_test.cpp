@@ -12,9 +12,9 @@ namespace {
 using standalone::to_text;
 using namespace testing_support;
 
-Result<Path> read_type_path(Cursor& c) { return parse_path(c, PathStyle::Type); }
-Result<Path> read_expr_path(Cursor& c) { return parse_path(c, PathStyle::Expr); }
-Result<Path> read_mod_path(Cursor& c) { return parse_path(c, PathStyle::Mod); }
+Result<Path> read_type_path(Cursor& c) { return read_path(c, PathStyle::Type); }
+Result<Path> read_expr_path(Cursor& c) { return read_path(c, PathStyle::Expr); }
+Result<Path> read_mod_path(Cursor& c) { return read_path(c, PathStyle::Mod); }
 
 const char* const kTypePaths[] = {
     "a",
