@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto input = fuzz::reader_input(host, data, size, &fuzz::TreeGen::item);
   if (!input) return -1;
   Cursor c = Cursor::over(*input);
-  auto sig = parse_signature(c);
+  auto sig = read_signature(c);
   if (!sig.ok()) return 0;
   TokenStream printed;
   to_tokens(printed, *sig);

@@ -134,7 +134,7 @@ Result<TokenTree> read_name(Cursor& c) {
 
 }  // namespace
 
-Result<Signature> parse_signature(Cursor& c) {
+Result<Signature> read_signature(Cursor& c) {
   Signature sig;
   VIREO_CHECK(read_qualifiers(c, sig));
   const TokenTree* fn = c.keyword("fn");

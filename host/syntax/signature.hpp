@@ -41,7 +41,7 @@ struct Signature {
   ~Signature();
 };
 
-Result<Signature> parse_signature(Cursor& c);
+Result<Signature> read_signature(Cursor& c);
 
 void to_tokens(TokenStream& out, const Signature& sig);
 

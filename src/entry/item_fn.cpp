@@ -143,7 +143,7 @@ Result<ItemFn> read_item_fn(Cursor& c) {
   ItemFn f;
   VIREO_TRY(f.outer_attrs, parse_outer_attributes(c));
   VIREO_TRY(f.vis, read_visibility(c));
-  VIREO_TRY(f.sig, parse_signature(c));
+  VIREO_TRY(f.sig, read_signature(c));
   VIREO_CHECK(read_body(c, f));
   return f;
 }

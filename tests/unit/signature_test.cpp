@@ -49,14 +49,14 @@ const char* const kRoundTrips[] = {
 };
 
 TEST(Signature, RealWorldSignaturesPrintBackExactly) {
-  expect_round_trips(kRoundTrips, parse_signature);
+  expect_round_trips(kRoundTrips, read_signature);
 }
 
 TEST(Signature, HoldsItsParts) {
   standalone::Host host;
   TokenStream input =
       host.stream("const async unsafe extern \"C\" fn r#main<T>(&self, x: T) -> T where T: Copy");
-  Result<Signature> sig = read_all(input, parse_signature);
+  Result<Signature> sig = read_all(input, read_signature);
   ASSERT_TRUE(sig.ok()) << sig.error().message;
   EXPECT_TRUE(sig->const_token && sig->async_token && sig->unsafe_token);
   EXPECT_EQ(to_text(sig->abi), "extern \"C\"");
@@ -77,7 +77,7 @@ TEST(Signature, HoldsItsParts) {
 TEST(Signature, VariadicIsNoParameter) {
   standalone::Host host;
   TokenStream input = host.stream("unsafe extern \"C\" fn f(a: u8, ...,)");
-  Result<Signature> sig = read_all(input, parse_signature);
+  Result<Signature> sig = read_all(input, read_signature);
   ASSERT_TRUE(sig.ok()) << sig.error().message;
   EXPECT_TRUE(sig->variadic);
   EXPECT_EQ(sig->params.size(), 1u);
@@ -89,7 +89,7 @@ TEST(Signature, ClearingAsyncDropsOnlyAsync) {
   TokenStream input = host.stream("pub const async unsafe fn f() -> u8");
   Cursor c = Cursor::over(input);
   c.next();
-  Result<Signature> sig = parse_signature(c);
+  Result<Signature> sig = read_signature(c);
   ASSERT_TRUE(sig.ok()) << sig.error().message;
   sig->async_token.reset();
   TokenStream printed;
@@ -117,20 +117,20 @@ const FailCase kFailures[] = {
     {"fn f() -> u8 u8", "unexpected token", "1:14"},
 };
 
-TEST(Signature, FaultsReportWhereReadingStopped) { expect_failures(kFailures, parse_signature); }
+TEST(Signature, FaultsReportWhereReadingStopped) { expect_failures(kFailures, read_signature); }
 
 // A nesting depth that the reader's guard must stop, far below what would
 // exhaust the stack and far above any real code.
 TEST(Signature, DeepNestingEndsInAnError) {
   constexpr int depth = 100000;
-  expect_too_deep("fn f(x: " + nested("(", "u8", ")", depth) + ")", parse_signature);
-  expect_too_deep("fn f(x: " + nested("Vec<", "u8", ">", depth) + ")", parse_signature);
-  expect_too_deep("fn f(x: " + nested("&", "u8", "", depth) + ")", parse_signature);
-  expect_too_deep("fn f(" + nested("(", "x", ")", depth) + ": u8)", parse_signature);
-  expect_too_deep("fn f() -> " + nested("[", "u8", "]", depth), parse_signature);
-  expect_too_deep("fn f<T: " + nested("Fn(", "", ")", depth) + ">()", parse_signature);
-  expect_too_deep("fn f(#[a = " + nested("(", "1", ")", depth) + "] x: u8)", parse_signature);
-  expect_too_deep("fn f(#[a = " + nested("[", "1", "]", depth) + "] x: u8)", parse_signature);
+  expect_too_deep("fn f(x: " + nested("(", "u8", ")", depth) + ")", read_signature);
+  expect_too_deep("fn f(x: " + nested("Vec<", "u8", ">", depth) + ")", read_signature);
+  expect_too_deep("fn f(x: " + nested("&", "u8", "", depth) + ")", read_signature);
+  expect_too_deep("fn f(" + nested("(", "x", ")", depth) + ": u8)", read_signature);
+  expect_too_deep("fn f() -> " + nested("[", "u8", "]", depth), read_signature);
+  expect_too_deep("fn f<T: " + nested("Fn(", "", ")", depth) + ">()", read_signature);
+  expect_too_deep("fn f(#[a = " + nested("(", "1", ")", depth) + "] x: u8)", read_signature);
+  expect_too_deep("fn f(#[a = " + nested("[", "1", "]", depth) + "] x: u8)", read_signature);
 }
 
 }  // namespace
