@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto input = fuzz::reader_input(host, data, size, &fuzz::TreeGen::args);
   if (!input) return -1;
   Cursor c = Cursor::over(*input);
-  auto list = parse_meta_list(c);
+  auto list = read_meta_list(c);
   if (!list.ok()) return 0;
   const TokenTree* at = input->begin();
   for (const Meta& meta : *list) {

@@ -24,7 +24,7 @@ bool peek_unsafe(const Cursor& c) {
 Result<Unit> read_unsafe_meta(Cursor& c, Attribute& attr) {
   attr.unsafe_token = c.next();
   Cursor inner = *c.group(Delimiter::Parenthesis);
-  VIREO_TRY(attr.meta, parse_meta(inner));
+  VIREO_TRY(attr.meta, read_meta(inner));
   VIREO_CHECK(expect_end(inner));
   return Unit{};
 }
@@ -35,7 +35,7 @@ Result<Unit> read_attribute_meta(Cursor& c, Attribute& attr) {
     return through_invisible(c, [&attr](Cursor& in) { return read_unsafe_meta(in, attr); });
   }
   if (peek_unsafe(c)) return read_unsafe_meta(c, attr);
-  VIREO_TRY(attr.meta, parse_meta(c));
+  VIREO_TRY(attr.meta, read_meta(c));
   return Unit{};
 }
 

@@ -26,7 +26,7 @@ bool peek_lone_crate(const Cursor& c) {
   return !after.peek_punct("::");
 }
 
-Result<Path> parse_meta_path(Cursor& c) {
+Result<Path> read_meta_path(Cursor& c) {
   if (peek_lone_crate(c)) return crate_path(c.next());
   return read_path(c, PathStyle::Mod);
 }
@@ -40,7 +40,7 @@ bool peek_list_group(const Cursor& c) {
 // ^~~~~^~~~~~~~     ^~~ ^ ^~~~~~     ^~~~~~~~~~~~
 // path  group       path  expr       path
 Result<Unit> read_meta_into(Cursor& c, Meta& meta) {
-  VIREO_TRY(meta.path, parse_meta_path(c));
+  VIREO_TRY(meta.path, read_meta_path(c));
   if (peek_list_group(c)) {
     meta.kind = MetaKind::List;
     meta.group = c.next();
@@ -63,7 +63,7 @@ bool peek_whole_meta_group(const Cursor& c) {
 
 }  // namespace
 
-Result<Meta> parse_meta(Cursor& c) {
+Result<Meta> read_meta(Cursor& c) {
   const TokenTree* start = c.ptr;
   Meta meta;
   auto read = [&meta](Cursor& in) { return read_meta_into(in, meta); };
@@ -76,10 +76,10 @@ Result<Meta> parse_meta(Cursor& c) {
 // ^~~~~^ ^~~~^ ^
 // The first item that is not followed by `,` must end the input:
 // `flavor = "x" worker_threads = 2` fails at `worker_threads`.
-Result<std::vector<Meta>> parse_meta_list(Cursor& c) {
+Result<std::vector<Meta>> read_meta_list(Cursor& c) {
   std::vector<Meta> items;
   while (!c.eof()) {
-    VIREO_TRY(Meta item, parse_meta(c));
+    VIREO_TRY(Meta item, read_meta(c));
     items.push_back(std::move(item));
     if (c.eof()) break;
     if (!c.punct(",")) return c.expected("`,`");

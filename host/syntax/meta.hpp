@@ -31,11 +31,11 @@ struct Meta {
   ~Meta();
 };
 
-Result<Meta> parse_meta(Cursor& c);
+Result<Meta> read_meta(Cursor& c);
 
 // Meta items separated by `,`, a trailing `,` allowed; the empty stream is
 // the empty list. Reads to the end of `c`.
-Result<std::vector<Meta>> parse_meta_list(Cursor& c);
+Result<std::vector<Meta>> read_meta_list(Cursor& c);
 
 void to_tokens(TokenStream& out, const Meta& meta);
 

@@ -15,7 +15,7 @@ namespace {
 std::optional<bool> holds(const char* predicate, const CfgSet& set) {
   TokenStream tokens = standalone::lex_plain(predicate);
   Cursor c = Cursor::over(tokens);
-  Result<Meta> m = parse_meta(c);
+  Result<Meta> m = read_meta(c);
   EXPECT_TRUE(m.ok()) << predicate;
   return m.ok() ? cfg_holds(*m, set) : std::nullopt;
 }

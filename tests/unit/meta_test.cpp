@@ -30,7 +30,7 @@ TEST_P(MetaFormTest, KeepsPathValueAndWholeItem) {
   const MetaCase& tc = GetParam();
   standalone::Host host;
   TokenStream input = host.stream(tc.input, "a");
-  Result<Meta> meta = read_all(input, parse_meta);
+  Result<Meta> meta = read_all(input, read_meta);
   ASSERT_TRUE(meta.ok()) << meta.error().message << " at " << host.where(meta.error().start);
   EXPECT_EQ(meta->kind, tc.kind);
   EXPECT_EQ(to_text(meta->path.tokens), tc.path);
@@ -78,7 +78,7 @@ class MetaListTest : public testing::TestWithParam<ListCase> {};
 TEST_P(MetaListTest, SplitsAtCommas) {
   standalone::Host host;
   TokenStream input = host.stream(GetParam().input, "a");
-  Result<std::vector<Meta>> list = read_all(input, parse_meta_list);
+  Result<std::vector<Meta>> list = read_all(input, read_meta_list);
   ASSERT_TRUE(list.ok()) << list.error().message;
   std::vector<std::string> items;
   for (const Meta& m : *list) items.push_back(to_text(m.tokens));
@@ -104,7 +104,7 @@ const FailCase kListFailures[] = {
     {"1 = 2", "expected identifier", "a1:1"},
 };
 
-TEST(MetaList, StopsAtTheFirstFault) { expect_failures(kListFailures, parse_meta_list, "a"); }
+TEST(MetaList, StopsAtTheFirstFault) { expect_failures(kListFailures, read_meta_list, "a"); }
 
 }  // namespace
 }  // namespace vireo

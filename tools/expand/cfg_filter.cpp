@@ -49,7 +49,7 @@ std::optional<Meta> cfg_predicate(const Attribute& attr) {
     return std::nullopt;
   }
   Cursor c = Cursor::over(attr.meta.group.stream());
-  Result<Meta> m = parse_meta(c);
+  Result<Meta> m = read_meta(c);
   if (!m.ok() || !(c.eof() || (c.punct(",") && c.eof()))) return std::nullopt;
   return std::move(*m);
 }
@@ -98,7 +98,7 @@ std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t
     case MetaKind::List: {
       Cursor c = Cursor::over(predicate.group.stream());
       c.depth = depth;
-      Result<std::vector<Meta>> items = parse_meta_list(c);
+      Result<std::vector<Meta>> items = read_meta_list(c);
       if (!items.ok()) return std::nullopt;
       return combine(name->text, *items, set, depth);
     }
