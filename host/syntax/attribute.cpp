@@ -64,7 +64,7 @@ bool peek_inner_attribute(const Cursor& c) {
 
 // # [ allow(unused) ]
 // ^ ^~~~~~~~~~~~~~~~~
-Result<Attribute> parse_outer_attribute(Cursor& c) {
+Result<Attribute> read_outer_attribute(Cursor& c) {
   if (!peek_pound(c)) return c.expected("`#`");
   Attribute attr;
   attr.pound = c.next();
@@ -73,7 +73,7 @@ Result<Attribute> parse_outer_attribute(Cursor& c) {
 
 // # ! [ allow(unused) ]
 // ^ ^ ^~~~~~~~~~~~~~~~~
-Result<Attribute> parse_inner_attribute(Cursor& c) {
+Result<Attribute> read_inner_attribute(Cursor& c) {
   if (!peek_pound(c)) return c.expected("`#`");
   Attribute attr;
   attr.style = AttrStyle::Inner;
@@ -83,19 +83,19 @@ Result<Attribute> parse_inner_attribute(Cursor& c) {
   return finish_attribute(c, std::move(attr));
 }
 
-Result<std::vector<Attribute>> parse_outer_attributes(Cursor& c) {
+Result<std::vector<Attribute>> read_outer_attributes(Cursor& c) {
   std::vector<Attribute> attrs;
   while (peek_pound(c)) {
-    VIREO_TRY(Attribute attr, parse_outer_attribute(c));
+    VIREO_TRY(Attribute attr, read_outer_attribute(c));
     attrs.push_back(std::move(attr));
   }
   return attrs;
 }
 
-Result<std::vector<Attribute>> parse_inner_attributes(Cursor& c) {
+Result<std::vector<Attribute>> read_inner_attributes(Cursor& c) {
   std::vector<Attribute> attrs;
   while (peek_pound_bang(c)) {
-    VIREO_TRY(Attribute attr, parse_inner_attribute(c));
+    VIREO_TRY(Attribute attr, read_inner_attribute(c));
     attrs.push_back(std::move(attr));
   }
   return attrs;

@@ -32,13 +32,13 @@ struct Attribute {
 bool peek_outer_attribute(const Cursor& c);
 bool peek_inner_attribute(const Cursor& c);
 
-Result<Attribute> parse_outer_attribute(Cursor& c);
-Result<Attribute> parse_inner_attribute(Cursor& c);
+Result<Attribute> read_outer_attribute(Cursor& c);
+Result<Attribute> read_inner_attribute(Cursor& c);
 
 // Attributes while the next token is `#` (outer) or `#` `!` (inner); a `#`
 // that opens no well-formed attribute fails.
-Result<std::vector<Attribute>> parse_outer_attributes(Cursor& c);
-Result<std::vector<Attribute>> parse_inner_attributes(Cursor& c);
+Result<std::vector<Attribute>> read_outer_attributes(Cursor& c);
+Result<std::vector<Attribute>> read_inner_attributes(Cursor& c);
 
 // Prints `#`, `!` when inner, and the bracket group, with their spans.
 void to_tokens(TokenStream& out, const Attribute& attr);

@@ -35,7 +35,7 @@ Result<Unit> read_array(Cursor& c) {
 
 // #[cfg(x)] a: 1   b   0: x
 Result<Unit> read_field(Cursor& c) {
-  while (peek_outer_attribute(c)) VIREO_CHECK(parse_outer_attribute(c));
+  while (peek_outer_attribute(c)) VIREO_CHECK(read_outer_attribute(c));
   const TokenTree* member = c.peek();
   bool named = member != nullptr && member->is_ident() && !is_keyword(member->text);
   bool index = member != nullptr && member->is_literal();

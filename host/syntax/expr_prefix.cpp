@@ -35,7 +35,7 @@ Result<Unit> read_let(Cursor& c) {
 
 // #[attr] x: u8
 Result<Unit> read_closure_param(Cursor& c) {
-  while (peek_outer_attribute(c)) VIREO_CHECK(parse_outer_attribute(c));
+  while (peek_outer_attribute(c)) VIREO_CHECK(read_outer_attribute(c));
   VIREO_CHECK(parse_pat(c));
   if (peek_lone(c, ':')) {
     c.next();
@@ -95,7 +95,7 @@ std::optional<Operand> read_jump_or_range(Cursor& c) {
 Result<std::optional<Operand>> read_prefix(Cursor& c, Structs) {
   if (c.eof()) return std::optional<Operand>();
   if (peek_outer_attribute(c)) {
-    VIREO_CHECK(parse_outer_attribute(c));
+    VIREO_CHECK(read_outer_attribute(c));
     return std::optional<Operand>(Operand::Required);
   }
   if (c.peek_punct("&")) {

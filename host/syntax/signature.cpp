@@ -78,7 +78,7 @@ Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
 // One parameter, its attributes included; `...` ends a C-variadic list.
 Result<FnArg> read_param(Cursor& c, bool& variadic) {
   const TokenTree* start = c.ptr;
-  VIREO_CHECK(parse_outer_attributes(c));
+  VIREO_CHECK(read_outer_attributes(c));
   FnArg arg;
   if (peek_receiver(c)) {
     arg.receiver = true;

@@ -91,7 +91,7 @@ Result<Unit> read_braces(Cursor& c, ItemFn& f) {
   Span whole = group.span;
   f.brace_token = BraceToken{whole, whole, whole};
   Cursor body = *c.group(Delimiter::Brace);
-  VIREO_TRY(f.inner_attrs, parse_inner_attributes(body));
+  VIREO_TRY(f.inner_attrs, read_inner_attributes(body));
   f.body_group = group;
   if (auto stmts = view_statements(body)) {
     f.stmts = std::move(*stmts);
@@ -141,7 +141,7 @@ TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
 // ^~~~~~~ ^~~ ^~~~~~~~~~~~~~~~~~~~ ^~~~~~~~
 Result<ItemFn> read_item_fn(Cursor& c) {
   ItemFn f;
-  VIREO_TRY(f.outer_attrs, parse_outer_attributes(c));
+  VIREO_TRY(f.outer_attrs, read_outer_attributes(c));
   VIREO_TRY(f.vis, read_visibility(c));
   VIREO_TRY(f.sig, read_signature(c));
   VIREO_CHECK(read_body(c, f));

@@ -15,7 +15,7 @@ TEST(Attribute, OuterKeepsItsTreesAndMeta) {
   standalone::Host host;
   TokenStream input = host.stream("#[allow(unused)] fn");
   Cursor c = Cursor::over(input);
-  Result<Attribute> attr = parse_outer_attribute(c);
+  Result<Attribute> attr = read_outer_attribute(c);
   ASSERT_TRUE(attr.ok()) << attr.error().message;
   EXPECT_EQ(attr->style, AttrStyle::Outer);
   EXPECT_FALSE(attr->bang);
@@ -33,7 +33,7 @@ TEST(Attribute, InnerPrintsWithOrWithoutItsBang) {
   standalone::Host host;
   TokenStream input = host.stream("#![doc = \"x\"]");
   Cursor c = Cursor::over(input);
-  Result<Attribute> attr = parse_inner_attribute(c);
+  Result<Attribute> attr = read_inner_attribute(c);
   ASSERT_TRUE(attr.ok()) << attr.error().message;
   EXPECT_EQ(attr->style, AttrStyle::Inner);
   ASSERT_TRUE(attr->bang);
@@ -58,10 +58,10 @@ TEST(Attribute, ReadsARunOfAttributes) {
   standalone::Host host;
   TokenStream input = host.stream("#![a] #![b = 1] #[c] fn");
   Cursor c = Cursor::over(input);
-  Result<std::vector<Attribute>> inner = parse_inner_attributes(c);
+  Result<std::vector<Attribute>> inner = read_inner_attributes(c);
   ASSERT_TRUE(inner.ok()) << inner.error().message;
   EXPECT_EQ(inner->size(), 2u);
-  Result<std::vector<Attribute>> outer = parse_outer_attributes(c);
+  Result<std::vector<Attribute>> outer = read_outer_attributes(c);
   ASSERT_TRUE(outer.ok()) << outer.error().message;
   ASSERT_EQ(outer->size(), 1u);
   EXPECT_EQ(to_text((*outer)[0].meta.tokens), "c");
@@ -95,7 +95,7 @@ const FailCase kFailures[] = {
 };
 
 TEST(Attribute, FaultsReportWhereReadingStopped) {
-  expect_failures(kFailures, parse_outer_attributes);
+  expect_failures(kFailures, read_outer_attributes);
 }
 
 }  // namespace

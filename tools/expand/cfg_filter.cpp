@@ -61,7 +61,7 @@ std::optional<TokenStream> kept_attributes(const TokenStream& level, size_t i, s
   TokenStream kept;
   for (size_t k = i; k < end; k += 2) {
     Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
-    Result<Attribute> attr = parse_outer_attribute(c);
+    Result<Attribute> attr = read_outer_attribute(c);
     std::optional<Meta> predicate = attr.ok() ? cfg_predicate(*attr) : std::nullopt;
     std::optional<bool> holds = predicate ? cfg_holds(*predicate, set) : std::nullopt;
     if (holds && !*holds) return std::nullopt;

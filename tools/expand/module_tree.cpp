@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 std::optional<std::string> path_attribute(const TokenStream& level, size_t i, size_t end) {
   for (size_t k = i; k + 1 < end; k += 2) {
     Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
-    Result<Attribute> attr = parse_outer_attribute(c);
+    Result<Attribute> attr = read_outer_attribute(c);
     if (!attr.ok() || attr->meta.kind != MetaKind::NameValue) continue;
     const TokenTree* name = attr->meta.path.single_ident();
     if (name == nullptr || name->text != "path") continue;

@@ -23,7 +23,7 @@ bool is_path_sep(const TokenStream& level, size_t i) {
 std::optional<std::pair<Attribute, std::vector<std::string_view>>> attribute_path(
     const TokenStream& level, size_t i) {
   Cursor c{level.begin() + i, level.begin() + i + 2, Span::call_site(), 0};
-  Result<Attribute> attr = parse_outer_attribute(c);
+  Result<Attribute> attr = read_outer_attribute(c);
   if (!attr.ok()) return std::nullopt;
   std::vector<std::string_view> segments;
   for (const PathSegment& s : attr->meta.path.segments) {
