@@ -83,7 +83,7 @@ Result<Unit> read_bounds(Cursor& c, Plus plus) {
 Result<Unit> read_bound_lifetimes(Cursor& c) {
   if (!c.keyword("for")) return c.expected("`for`");
   if (!c.peek_punct("<")) return c.expected("`<`");
-  VIREO_CHECK(parse_generic_params(c));
+  VIREO_CHECK(read_generic_params(c));
   return Unit{};
 }
 

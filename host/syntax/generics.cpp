@@ -83,7 +83,7 @@ bool at_where_end(const Cursor& c) {
 }  // namespace
 
 // < 'a: 'b, #[cfg(x)] T: Bound + 'a = Default, const N: usize = 3, >
-Result<TokenStream> parse_generic_params(Cursor& c) {
+Result<TokenStream> read_generic_params(Cursor& c) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
   const TokenTree* start = c.ptr;
@@ -99,7 +99,7 @@ Result<TokenStream> parse_generic_params(Cursor& c) {
 // where T: Bound, 'a: 'b, for<'a> F: Fn(&'a u8), [T; 2]: Copy,
 // ^~~~~ stops before the body's brace group or a `;`, and after a predicate
 // that no `,` follows (the `=` of a type alias).
-Result<TokenStream> parse_where_clause(Cursor& c) {
+Result<TokenStream> read_where_clause(Cursor& c) {
   const TokenTree* start = c.ptr;
   if (!c.keyword("where")) return TokenStream();
   while (!at_where_end(c)) {

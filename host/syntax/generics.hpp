@@ -12,9 +12,9 @@ struct Generics {
 };
 
 // The parameter list, when the next token is `<`.
-Result<TokenStream> parse_generic_params(Cursor& c);
+Result<TokenStream> read_generic_params(Cursor& c);
 // A where clause, when the next token is `where`; stops before a brace
 // group or `;`.
-Result<TokenStream> parse_where_clause(Cursor& c);
+Result<TokenStream> read_where_clause(Cursor& c);
 
 }  // namespace vireo

@@ -142,12 +142,12 @@ Result<Signature> read_signature(Cursor& c) {
   sig.fn_token = *fn;
   VIREO_TRY(sig.ident, read_name(c));
   if (c.peek_punct("<")) {
-    VIREO_TRY(sig.generics.params, parse_generic_params(c));
+    VIREO_TRY(sig.generics.params, read_generic_params(c));
   }
   VIREO_CHECK(read_inputs(c, sig));
   VIREO_CHECK(read_output(c, sig));
   if (c.peek_keyword("where")) {
-    VIREO_TRY(sig.generics.where_clause, parse_where_clause(c));
+    VIREO_TRY(sig.generics.where_clause, read_where_clause(c));
   }
   return sig;
 }

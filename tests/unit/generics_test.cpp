@@ -28,9 +28,7 @@ const char* const kParams[] = {
     "<T: Copy + >",
 };
 
-TEST(Generics, ParameterListsPrintBackExactly) {
-  expect_round_trips(kParams, parse_generic_params);
-}
+TEST(Generics, ParameterListsPrintBackExactly) { expect_round_trips(kParams, read_generic_params); }
 
 const char* const kWhereClauses[] = {
     "where T: Bound",
@@ -45,7 +43,7 @@ const char* const kWhereClauses[] = {
 };
 
 TEST(Generics, WhereClausesPrintBackExactly) {
-  expect_round_trips(kWhereClauses, parse_where_clause);
+  expect_round_trips(kWhereClauses, read_where_clause);
 }
 
 // A where clause ends before a body or `;`, and a parameter list at its
@@ -56,14 +54,14 @@ TEST(Generics, StopsBeforeWhatFollows) {
     Result<TokenStream> (*read)(Cursor&);
     const char* taken;
   } cases[] = {
-      {"where T: Fn() -> u8 { body }", parse_where_clause, "where T : Fn () -> u8"},
-      {"where T: Copy;", parse_where_clause, "where T : Copy"},
-      {"where T: Copy, { }", parse_where_clause, "where T : Copy ,"},
-      {"where T: Copy = u8;", parse_where_clause, "where T : Copy"},
-      {"<T>(x: T)", parse_generic_params, "< T >"},
-      {"<T>::f", parse_generic_params, "< T >"},
-      {"(x)", parse_generic_params, ""},
-      {"fn", parse_where_clause, ""},
+      {"where T: Fn() -> u8 { body }", read_where_clause, "where T : Fn () -> u8"},
+      {"where T: Copy;", read_where_clause, "where T : Copy"},
+      {"where T: Copy, { }", read_where_clause, "where T : Copy ,"},
+      {"where T: Copy = u8;", read_where_clause, "where T : Copy"},
+      {"<T>(x: T)", read_generic_params, "< T >"},
+      {"<T>::f", read_generic_params, "< T >"},
+      {"(x)", read_generic_params, ""},
+      {"fn", read_where_clause, ""},
   };
   standalone::Host host;
   for (const Case& tc : cases) {
@@ -87,7 +85,7 @@ const FailCase kParamFailures[] = {
 };
 
 TEST(Generics, MalformedParametersFailWhereReadingStopped) {
-  expect_failures(kParamFailures, parse_generic_params);
+  expect_failures(kParamFailures, read_generic_params);
 }
 
 const FailCase kWhereFailures[] = {
@@ -99,13 +97,13 @@ const FailCase kWhereFailures[] = {
 };
 
 TEST(Generics, MalformedWhereClausesFailWhereReadingStopped) {
-  expect_failures(kWhereFailures, parse_where_clause);
+  expect_failures(kWhereFailures, read_where_clause);
 }
 
 TEST(Generics, DeepParametersEndInAnError) {
-  expect_too_deep("<T = " + nested("Vec<", "u8", ">", 100000) + ">", parse_generic_params);
-  expect_too_deep("<T: " + nested("for<'a> Fn(", "u8", ")", 100000) + ">", parse_generic_params);
-  expect_too_deep("where F: " + nested("Fn(", "u8", ")", 100000), parse_where_clause);
+  expect_too_deep("<T = " + nested("Vec<", "u8", ">", 100000) + ">", read_generic_params);
+  expect_too_deep("<T: " + nested("for<'a> Fn(", "u8", ")", 100000) + ">", read_generic_params);
+  expect_too_deep("where F: " + nested("Fn(", "u8", ")", 100000), read_where_clause);
 }
 
 }  // namespace
