@@ -15,7 +15,7 @@ Result<Unit> read_precise_captures(Cursor& c) {
   if (!c.punct("<")) return c.expected("`<`");
   while (!c.punct(">")) {
     if (peek_lifetime(c)) {
-      VIREO_CHECK(parse_lifetime(c));
+      VIREO_CHECK(read_lifetime(c));
     } else if (!c.ident()) {
       return c.expected("lifetime or identifier");
     }
@@ -46,7 +46,7 @@ Result<Unit> read_bound(Cursor& c) {
   if (nesting.too_deep()) return nesting.error();
   if (c.peek_group(Delimiter::None)) return through_invisible(c, read_bound);  // `$b:path`
   if (peek_lifetime(c)) {
-    VIREO_CHECK(parse_lifetime(c));
+    VIREO_CHECK(read_lifetime(c));
     return Unit{};
   }
   if (c.peek_keyword("use")) return read_precise_captures(c);

@@ -41,7 +41,7 @@ Result<Unit> read_for(Cursor& c) {
 
 // 'a: loop {}   'a: while x {}   'a: for x in y {}   'a: {}
 Result<bool> read_labeled(Cursor& c) {
-  VIREO_CHECK(parse_lifetime(c));
+  VIREO_CHECK(read_lifetime(c));
   if (!peek_lone(c, ':')) return c.expected("`:`");
   c.next();
   if (c.peek_keyword("loop") || c.peek_keyword("while") || c.peek_keyword("for")) {
@@ -79,7 +79,7 @@ Result<bool> read_keyword_operand(Cursor& c, Structs) {
     VIREO_CHECK(read_async_block(c));
   } else if (word == "continue") {
     c.next();
-    if (peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
+    if (peek_lifetime(c)) VIREO_CHECK(read_lifetime(c));
   } else {
     return false;
   }

@@ -66,7 +66,7 @@ Result<bool> read_binding(Cursor& c) {
 
 Result<Unit> read_angle_arg(Cursor& c) {
   if (peek_lifetime(c)) {
-    VIREO_CHECK(parse_lifetime(c));
+    VIREO_CHECK(read_lifetime(c));
     return Unit{};
   }
   if (take_const(c)) return Unit{};
@@ -98,7 +98,8 @@ Result<Unit> read_paren_args(Cursor& c) {
   if (nesting.too_deep()) return nesting.error();
   std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
   if (!inner) return c.expected("`(`");
-  VIREO_CHECK(read_separated(*inner, [](Cursor& in) { return read_type_extent(in, Plus::Allowed); }));
+  VIREO_CHECK(
+      read_separated(*inner, [](Cursor& in) { return read_type_extent(in, Plus::Allowed); }));
   if (c.punct("->")) VIREO_CHECK(read_type_extent(c, Plus::Forbidden));
   return Unit{};
 }

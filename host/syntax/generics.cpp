@@ -24,10 +24,10 @@ Result<const TokenTree*> read_param_name(Cursor& c) {
 
 // 'a: 'b + 'c
 Result<Unit> read_lifetime_param(Cursor& c) {
-  VIREO_CHECK(parse_lifetime(c));
+  VIREO_CHECK(read_lifetime(c));
   if (peek_lone(c, ':')) {
     c.next();
-    VIREO_CHECK(parse_lifetime_bounds(c));
+    VIREO_CHECK(read_lifetime_bounds(c));
   }
   return Unit{};
 }

@@ -9,16 +9,16 @@ bool peek_lifetime(const Cursor& c) {
          name != nullptr && name->is_ident();
 }
 
-Result<const TokenTree*> parse_lifetime(Cursor& c) {
+Result<const TokenTree*> read_lifetime(Cursor& c) {
   if (!peek_lifetime(c)) return c.expected("lifetime");
   const TokenTree* quote = &c.next();
   c.next();
   return quote;
 }
 
-Result<Unit> parse_lifetime_bounds(Cursor& c) {
+Result<Unit> read_lifetime_bounds(Cursor& c) {
   while (peek_lifetime(c)) {
-    VIREO_CHECK(parse_lifetime(c));
+    VIREO_CHECK(read_lifetime(c));
     if (!c.punct("+")) break;
   }
   return Unit{};

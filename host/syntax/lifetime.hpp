@@ -11,10 +11,10 @@ namespace vireo {
 bool peek_lifetime(const Cursor& c);
 
 // Takes a lifetime; gives its `'`.
-Result<const TokenTree*> parse_lifetime(Cursor& c);
+Result<const TokenTree*> read_lifetime(Cursor& c);
 
 // 'a + 'b + 'c
 // Lifetimes joined by `+`, a trailing `+` allowed; none is fine.
-Result<Unit> parse_lifetime_bounds(Cursor& c);
+Result<Unit> read_lifetime_bounds(Cursor& c);
 
 }  // namespace vireo

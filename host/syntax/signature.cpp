@@ -48,14 +48,14 @@ Result<Unit> read_qualifiers(Cursor& c, Signature& sig) {
 // self   mut self   &self   &'a mut self   (then `: Type` may follow)
 // `self::X { .. }` is a pattern, not a receiver.
 bool peek_receiver(Cursor c) {
-  if (c.punct("&") && peek_lifetime(c) && !parse_lifetime(c).ok()) return false;
+  if (c.punct("&") && peek_lifetime(c) && !read_lifetime(c).ok()) return false;
   c.keyword("mut");
   if (!c.keyword("self")) return false;
   return !c.peek_punct("::");
 }
 
 Result<Unit> read_receiver(Cursor& c) {
-  if (c.punct("&") && peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
+  if (c.punct("&") && peek_lifetime(c)) VIREO_CHECK(read_lifetime(c));
   c.keyword("mut");
   c.keyword("self");
   if (c.punct(":")) VIREO_CHECK(read_type(c));

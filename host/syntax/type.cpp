@@ -35,7 +35,7 @@ Result<Unit> read_pointer(Cursor& c) {
     if (!c.keyword("const") && !c.keyword("mut")) return c.expected("`const` or `mut`");
   } else {
     c.next();  // `&`; `&&T` is two of them, the second read as the referent
-    if (peek_lifetime(c)) VIREO_CHECK(parse_lifetime(c));
+    if (peek_lifetime(c)) VIREO_CHECK(read_lifetime(c));
     c.keyword("mut");
   }
   return read_type_extent(c, Plus::Forbidden);
