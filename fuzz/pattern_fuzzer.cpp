@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto input = fuzz::reader_input(host, data, size, &fuzz::TreeGen::pattern);
   if (!input) return -1;
   Cursor c = Cursor::over(*input);
-  auto pat = parse_pat_with_alternatives(c);
+  auto pat = read_pat_with_alternatives(c);
   if (!pat.ok()) return 0;
   TokenStream printed;
   to_tokens(printed, *pat);
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TokenStream once;
   to_tokens(once, *pat);
   Cursor again = Cursor::over(once);
-  auto reread = parse_pat_with_alternatives(again);
+  auto reread = read_pat_with_alternatives(again);
   if (!reread.ok() || !again.eof())
     fuzz::broken("a cleaned pattern does not read", standalone::to_text(once));
   select::clean_pattern(*reread);

@@ -34,7 +34,7 @@ Result<Unit> read_if(Cursor& c) {
 // for (i, x) in v.iter() {}
 Result<Unit> read_for(Cursor& c) {
   c.next();
-  VIREO_CHECK(parse_pat_with_alternatives(c));
+  VIREO_CHECK(read_pat_with_alternatives(c));
   if (!c.keyword("in")) return c.expected("`in`");
   return read_condition_and_block(c);
 }

@@ -27,7 +27,7 @@ void read_borrow(Cursor& c) {
 // let Some(x) =
 Result<Unit> read_let(Cursor& c) {
   c.next();
-  VIREO_CHECK(parse_pat_with_alternatives(c));
+  VIREO_CHECK(read_pat_with_alternatives(c));
   if (!peek_lone(c, '=')) return c.expected("`=`");
   c.next();
   return Unit{};
@@ -36,7 +36,7 @@ Result<Unit> read_let(Cursor& c) {
 // #[attr] x: u8
 Result<Unit> read_closure_param(Cursor& c) {
   while (peek_outer_attribute(c)) VIREO_CHECK(read_outer_attribute(c));
-  VIREO_CHECK(parse_pat(c));
+  VIREO_CHECK(read_pat(c));
   if (peek_lone(c, ':')) {
     c.next();
     VIREO_CHECK(read_type_extent(c, Plus::Allowed));

@@ -37,7 +37,7 @@ Result<Pat> read_ident(Cursor& c) {
   p.ident = c.next();
   if (const TokenTree* at = c.punct("@")) {
     p.at = *at;
-    VIREO_TRY(Pat subpat, parse_pat(c));
+    VIREO_TRY(Pat subpat, read_pat(c));
     p.subpat = boxed(std::move(subpat));
   }
   return Pat{std::move(p)};
@@ -48,7 +48,7 @@ Result<Pat> read_reference(Cursor& c) {
   PatReference p;
   p.and_token = c.next();
   if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
-  VIREO_TRY(Pat pat, parse_pat(c));
+  VIREO_TRY(Pat pat, read_pat(c));
   p.pat = boxed(std::move(pat));
   return Pat{std::move(p)};
 }
@@ -56,7 +56,7 @@ Result<Pat> read_reference(Cursor& c) {
 Result<Pat> read_box(Cursor& c) {
   PatBox p;
   p.box_token = c.next();
-  VIREO_TRY(Pat pat, parse_pat(c));
+  VIREO_TRY(Pat pat, read_pat(c));
   p.pat = boxed(std::move(pat));
   return Pat{std::move(p)};
 }
@@ -67,7 +67,7 @@ Result<Pat> read_invisible(Cursor& c) {
   PatGroup p;
   p.group = *c.ptr;
   Cursor inner = *c.group(Delimiter::None);
-  VIREO_TRY(Pat pat, parse_pat_with_alternatives(inner));
+  VIREO_TRY(Pat pat, read_pat_with_alternatives(inner));
   p.pat = boxed(std::move(pat));
   VIREO_CHECK(expect_end(inner));
   return Pat{std::move(p)};
@@ -109,7 +109,7 @@ bool is_binding_name(const TokenTree& t) {
   return !is_keyword(t.text) || t.text == "self";
 }
 
-Result<Pat> parse_pat(Cursor& c) {
+Result<Pat> read_pat(Cursor& c) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
   if (c.eof()) return c.expected("pattern");
@@ -117,14 +117,14 @@ Result<Pat> parse_pat(Cursor& c) {
 }
 
 // | a | b
-Result<Pat> parse_pat_with_alternatives(Cursor& c) {
+Result<Pat> read_pat_with_alternatives(Cursor& c) {
   PatOr p;
   if (peek_vert(c)) p.leading_vert = c.next();
-  VIREO_TRY(Pat first, parse_pat(c));
+  VIREO_TRY(Pat first, read_pat(c));
   p.cases.push_back(std::move(first));
   while (peek_vert(c)) {
     p.verts.push_back(c.next());
-    VIREO_TRY(Pat next, parse_pat(c));
+    VIREO_TRY(Pat next, read_pat(c));
     p.cases.push_back(std::move(next));
   }
   if (!p.leading_vert && p.cases.size() == 1) return std::move(p.cases.front());

@@ -138,11 +138,11 @@ struct Pat {
 
 // One pattern without top-level alternatives: a `|` after it is left to
 // the caller (function parameters and `select!` branches read this).
-Result<Pat> parse_pat(Cursor& c);
+Result<Pat> read_pat(Cursor& c);
 
 // Alternatives `a | b | c`, with an optional leading `|`; a single one
 // without a leading `|` gives that pattern itself, not an or-pattern.
-Result<Pat> parse_pat_with_alternatives(Cursor& c);
+Result<Pat> read_pat_with_alternatives(Cursor& c);
 
 void to_tokens(TokenStream& out, const Pat& pat);
 

@@ -51,7 +51,7 @@ Result<FieldPat> read_field_pat(Cursor& c) {
   field.member = c.next();
   if (!peek_colon(c)) return c.expected("`:`");
   field.colon = c.next();
-  VIREO_TRY(Pat pat, parse_pat_with_alternatives(c));
+  VIREO_TRY(Pat pat, read_pat_with_alternatives(c));
   field.pat = boxed(std::move(pat));
   return field;
 }
@@ -61,7 +61,7 @@ Result<FieldPat> read_field_pat(Cursor& c) {
 Result<PatList> read_pat_list(Cursor& inner) {
   PatList list;
   while (!inner.eof()) {
-    VIREO_TRY(Pat elem, parse_pat_with_alternatives(inner));
+    VIREO_TRY(Pat elem, read_pat_with_alternatives(inner));
     list.elems.push_back(std::move(elem));
     if (inner.eof()) break;
     const TokenTree* comma = inner.punct(",");

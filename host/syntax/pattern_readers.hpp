@@ -1,4 +1,4 @@
-// The readers behind parse_pat, for use by one another. Each takes the
+// The readers behind read_pat, for use by one another. Each takes the
 // cursor at the first token of its form and leaves it after the last.
 #pragma once
 

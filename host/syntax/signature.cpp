@@ -64,7 +64,7 @@ Result<Unit> read_receiver(Cursor& c) {
 
 // pattern : Type     pattern : ...
 Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
-  VIREO_CHECK(parse_pat(c));
+  VIREO_CHECK(read_pat(c));
   if (!c.punct(":")) return c.expected("`:`");
   if (c.punct("...")) {
     variadic = true;

@@ -46,7 +46,7 @@ struct Cleaner {
 void clean_pattern(Pat& pat) { std::visit(Cleaner{}, pat.node); }
 
 TokenStream clean_pattern_macro(const TokenStream& input) {
-  Result<Pat> pat = read_all(input, [](Cursor& c) { return parse_pat(c); });
+  Result<Pat> pat = read_all(input, [](Cursor& c) { return read_pat(c); });
   if (!pat.ok()) return input;
   clean_pattern(*pat);
   TokenStream out;

@@ -25,7 +25,7 @@ std::string kind_of(const Pat& pat) {
 }
 
 Result<Pat> read_whole(const TokenStream& tokens) {
-  return read_all(tokens, [](Cursor& c) { return parse_pat(c); });
+  return read_all(tokens, [](Cursor& c) { return read_pat(c); });
 }
 
 struct ReadCase {
@@ -89,7 +89,7 @@ TEST(Pattern, AlternativesReadAsOneOrPattern) {
                  Case{"a", "ident", 0}}) {
     Host host;
     TokenStream input = host.stream(c.input);
-    Result<Pat> pat = read_all(input, [](Cursor& cur) { return parse_pat_with_alternatives(cur); });
+    Result<Pat> pat = read_all(input, [](Cursor& cur) { return read_pat_with_alternatives(cur); });
     ASSERT_TRUE(pat.ok()) << c.input << ": " << pat.error().message;
     EXPECT_EQ(kind_of(*pat), c.kind) << c.input;
     if (const auto* alt = std::get_if<PatOr>(&pat->node)) {
@@ -112,7 +112,7 @@ TEST(Pattern, StopsWhereAParameterOrBranchGoesOn) {
     Host host;
     TokenStream input = host.stream(c.input);
     Cursor cur = Cursor::over(input);
-    Result<Pat> pat = parse_pat(cur);
+    Result<Pat> pat = read_pat(cur);
     ASSERT_TRUE(pat.ok()) << c.input << ": " << pat.error().message;
     EXPECT_EQ(to_text(TokenStream(std::vector<TokenTree>(cur.ptr, cur.end))), c.rest) << c.input;
   }
