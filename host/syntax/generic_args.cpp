@@ -15,7 +15,7 @@ bool take_const(Cursor& c) {
     c.next();
     return true;
   }
-  return parse_lit(c).has_value();
+  return read_lit(c).has_value();
 }
 
 Result<Unit> read_const_expr(Cursor& c) { return read_expr_extent(c, Structs::Allowed); }

@@ -45,7 +45,7 @@ LitKind lit_kind(std::string_view text) {
 // - 1        true        "text"
 // ^~~~~~     ^~~~        ^~~~~~
 // A minus joins a numeric literal only; `-"x"` is no literal.
-std::optional<Lit> parse_lit(Cursor& c) {
+std::optional<Lit> read_lit(Cursor& c) {
   const TokenTree* first = c.peek();
   if (first == nullptr) return std::nullopt;
   if (first->is_ident("true") || first->is_ident("false")) {
@@ -74,7 +74,7 @@ std::optional<Lit> single_lit(const TokenStream& tokens) {
   Cursor c = Cursor::over(tokens);
   std::optional<Lit> lit;
   Result<Unit> read = through_invisible(c, [&lit](Cursor& in) -> Result<Unit> {
-    lit = parse_lit(in);
+    lit = read_lit(in);
     if (!lit) return in.expected("literal");
     return Unit{};
   });

@@ -34,7 +34,7 @@ struct Lit {
 LitKind lit_kind(std::string_view token_text);
 
 // `-`? literal, or `true` / `false`. Nothing is taken when there is none.
-std::optional<Lit> parse_lit(Cursor& c);
+std::optional<Lit> read_lit(Cursor& c);
 
 // The literal when `tokens` is exactly one literal (`-` allowed before a
 // number), or an invisible group holding exactly one: `4`, `-1`, `"x"`,

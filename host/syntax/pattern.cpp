@@ -96,7 +96,7 @@ Result<Pat> read_single(Cursor& c) {
   if (c.peek_punct("..=") || c.peek_punct("...")) return read_range_to(c);
   if (c.peek_punct("..")) return take_leaf(c, PatLeafKind::Rest, 2);
   Cursor probe = c;
-  if (parse_lit(probe)) return read_lit_start(c);
+  if (read_lit(probe)) return read_lit_start(c);
   if (peek_binding(c)) return read_ident(c);
   if (peek_path_start(c)) return read_path_start(c);
   return c.expected("pattern");

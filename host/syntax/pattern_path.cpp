@@ -11,12 +11,12 @@ namespace {
 // half open (`[0.., x]`).
 bool peek_range_bound(const Cursor& c) {
   Cursor probe = c;
-  return parse_lit(probe).has_value() || peek_path_start(c);
+  return read_lit(probe).has_value() || peek_path_start(c);
 }
 
 // 9   -9   'z'   A::MAX   <T as Tr>::MAX
 Result<Unit> read_range_bound(Cursor& c) {
-  if (parse_lit(c)) return Unit{};
+  if (read_lit(c)) return Unit{};
   if (!peek_path_start(c)) return c.expected("range pattern bound");
   VIREO_CHECK(read_path(c, PathStyle::Expr));
   return Unit{};
@@ -69,7 +69,7 @@ Result<Pat> read_path_start(Cursor& c) {
 
 Result<Pat> read_lit_start(Cursor& c) {
   const TokenTree* start = c.ptr;
-  (void)parse_lit(c);  // the caller saw that one is there
+  (void)read_lit(c);  // the caller saw that one is there
   return read_range_after(c, start, PatLeafKind::Lit);
 }
 
