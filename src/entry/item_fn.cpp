@@ -16,10 +16,10 @@ bool opens_with_semicolon(const TokenTree& t) {
 
 // The statements as runs of the body's own trees, or nothing when a `;`
 // must be re-made: one joint to the next, or one opening an invisible group.
-std::optional<std::vector<Stmt>> view_statements(Cursor body) {
+std::optional<std::vector<Stmt>> view_statements(Cursor inside) {
   std::vector<Stmt> stmts;
-  const TokenTree* start = body.ptr;
-  for (const TokenTree* t = body.ptr; t != body.end; ++t) {
+  const TokenTree* start = inside.ptr;
+  for (const TokenTree* t = inside.ptr; t != inside.end; ++t) {
     if (t->is_punct(';')) {
       if (t->spacing != Spacing::Alone) return std::nullopt;
       stmts.emplace_back(start, t + 1);
@@ -28,7 +28,7 @@ std::optional<std::vector<Stmt>> view_statements(Cursor body) {
       return std::nullopt;
     }
   }
-  if (start != body.end) stmts.emplace_back(start, body.end);
+  if (start != inside.end) stmts.emplace_back(start, inside.end);
   return stmts;
 }
 
@@ -40,9 +40,9 @@ class StatementSplitter {
  public:
   explicit StatementSplitter(TokenStream& trees) : trees_(trees) {}
 
-  std::vector<Stmt> split(Cursor body) && {
-    trees_.reserve(body.remaining());
-    levels_.push_back(body);
+  std::vector<Stmt> split(Cursor inside) && {
+    trees_.reserve(inside.remaining());
+    levels_.push_back(inside);
     while (!levels_.empty()) {
       Cursor& level = levels_.back();
       if (level.eof()) {
@@ -90,20 +90,20 @@ Result<Unit> read_braces(Cursor& c, ItemFn& f) {
   const TokenTree& group = *c.peek();
   Span whole = group.span;
   f.brace_token = BraceToken{whole, whole, whole};
-  Cursor body = *c.group(Delimiter::Brace);
-  VIREO_TRY(f.inner_attrs, read_inner_attributes(body));
-  f.body_group = group;
-  if (auto stmts = view_statements(body)) {
+  Cursor inside = *c.group(Delimiter::Brace);
+  VIREO_TRY(f.inner_attrs, read_inner_attributes(inside));
+  f.brace_group = group;
+  if (auto stmts = view_statements(inside)) {
     f.stmts = std::move(*stmts);
-    f.body_unchanged = f.inner_attrs.empty();
+    f.stmts_are_group = f.inner_attrs.empty();
   } else {
-    f.stmts = StatementSplitter(f.remade.trees).split(body);
+    f.stmts = StatementSplitter(f.remade.trees).split(inside);
   }
   return Unit{};
 }
 
 // ⟦ { stmt } ⟧: a macro's `$body:block`, whose braces are the body's.
-Result<Unit> read_body(Cursor& c, ItemFn& f) {
+Result<Unit> read_block(Cursor& c, ItemFn& f) {
   return through_invisible(c, [&f](Cursor& in) { return read_braces(in, f); });
 }
 
@@ -144,7 +144,7 @@ Result<ItemFn> read_item_fn(Cursor& c) {
   VIREO_TRY(f.outer_attrs, read_outer_attributes(c));
   VIREO_TRY(f.vis, read_visibility(c));
   VIREO_TRY(f.sig, read_signature(c));
-  VIREO_CHECK(read_body(c, f));
+  VIREO_CHECK(read_block(c, f));
   return f;
 }
 

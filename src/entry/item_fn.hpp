@@ -60,19 +60,19 @@ struct ItemFn {
   BraceToken brace_token;
   std::vector<Attribute> inner_attrs;
   // One statement each, never empty; a closing `;` is an alone `;` at the
-  // span it was read with. Views into `body_group`'s trees, or into
+  // span it was read with. Views into `brace_group`'s trees, or into
   // `remade` when a `;` had to be re-made (one joint to the next `;`, or one
   // opening an invisible group).
   std::vector<Stmt> stmts;
-  TokenTree body_group;  // the body as read; keeps its trees alive
+  TokenTree brace_group;  // the body as read; keeps its trees alive
   StmtTrees remade;
-  // Whether `stmts` are all of `body_group`'s trees: then the body goes back
+  // Whether `stmts` are all of `brace_group`'s trees: then the body goes back
   // as the host's group, one op whatever its length.
-  bool body_unchanged = false;
+  bool stmts_are_group = false;
 
   // Every outer attribute, then every inner one, in source order.
   std::vector<const Attribute*> attrs() const;
-  Body body() const { return Body{brace_token, &stmts, body_unchanged ? &body_group : nullptr}; }
+  Body body() const { return Body{brace_token, &stmts, stmts_are_group ? &brace_group : nullptr}; }
 
   // The whole function: own attributes, the inner ones turned outer,
   // `generated_attrs`, visibility, signature, then `{ body last_block }` at

@@ -31,7 +31,7 @@ void PrintTo(const EditorCase& c, std::ostream* os) { *os << c.name; }
 
 // The body's statements sit in the async block: `let body = async { ... } ;`.
 std::string async_block_text(const TokenStream& function) {
-  const TokenTree* body = testing::body_group(function);
+  const TokenTree* body = testing::brace_group(function);
   if (body == nullptr) return "<no body>";
   const TokenStream& inside = body->stream();
   for (size_t i = 0; i + 1 < inside.size(); ++i) {

@@ -163,7 +163,7 @@ TEST_P(AnchorSpanTest, RuntimeCodeSitsOnTheLastStatement) {
   standalone::Expanded out =
       host.expand_attribute(vireo_main, "", std::string("async fn f() ") + GetParam().body);
   ASSERT_FALSE(out.failed) << out.message;
-  const TokenTree* body = testing::body_group(out.tokens);
+  const TokenTree* body = testing::brace_group(out.tokens);
   ASSERT_NE(body, nullptr);
   const TokenTree* block = nullptr;
   for (const TokenTree& t : body->stream()) {

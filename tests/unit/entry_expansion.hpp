@@ -36,7 +36,7 @@ inline TakenApart take_apart(const standalone::Host& host, const TokenStream& ou
 }
 
 // The function's body group: the last brace group at the top level.
-inline const TokenTree* body_group(const TokenStream& function) {
+inline const TokenTree* brace_group(const TokenStream& function) {
   const TokenTree* body = nullptr;
   for (const TokenTree& t : function) {
     if (t.is_group(Delimiter::Brace)) body = &t;
@@ -46,7 +46,7 @@ inline const TokenTree* body_group(const TokenStream& function) {
 
 // The text of the guarded runtime block's contents: `return ... ;`.
 inline std::string runtime_text(const TokenStream& function) {
-  const TokenTree* body = body_group(function);
+  const TokenTree* body = brace_group(function);
   if (body == nullptr) return "<no body>";
   for (const TokenTree& t : body->stream()) {
     if (t.is_group(Delimiter::Brace) && !t.stream().empty() && t.stream()[0].is_ident("return")) {
