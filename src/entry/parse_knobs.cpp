@@ -16,7 +16,7 @@ TokenStream test_marker() {
 
 // let body = async { stmts };   and for tests, pinned behind a trait object:
 // vireo::pin!(body); let body: ::core::pin::Pin< &mut dyn Future<Output = T>> = body;
-TokenStream body_statements(const ItemFn& input, bool is_test, const TokenStream& crate) {
+TokenStream bind_future(const ItemFn& input, bool is_test, const TokenStream& crate) {
   Quote q(Span::call_site());
   q.code("let #body = async #block;", {{"body", body_ident()}, {"block", input.body()}});
   if (!is_test) return std::move(q).take();
@@ -72,7 +72,7 @@ TokenStream parse_knobs(ItemFn input, bool is_test, FinalConfig config) {
   Checks checks;
   TokenStream build = build_call(config.flavor, spans.start, checks);
   TokenStream generated_attrs = is_test ? test_marker() : TokenStream();
-  TokenStream body = body_statements(input, is_test, crate);
+  TokenStream body = bind_future(input, is_test, crate);
   TokenStream tail = last_block(checks, runtime_expression(chain, build, spans.end), spans.end);
   return std::move(input).into_tokens(std::move(generated_attrs), std::move(body), std::move(tail));
 }

@@ -35,7 +35,7 @@ inline TakenApart take_apart(const standalone::Host& host, const TokenStream& ou
   return parts;
 }
 
-// The function's body group: the last brace group at the top level.
+// The function's brace group: the last one at its top level.
 inline const TokenTree* brace_group(const TokenStream& function) {
   const TokenTree* body = nullptr;
   for (const TokenTree& t : function) {
