@@ -81,8 +81,8 @@ struct CountingSink final : vireo::LexemeSink {
 void BM_LexFileInto(benchmark::State& state) {
   for (auto _ : state) {
     CountingSink sink;
-    auto error = vireo::lex_file_into(source(), vireo::Edition::E2021, sink);
-    benchmark::DoNotOptimize(error);
+    auto lexed = vireo::lex_file_into(source(), vireo::Edition::E2021, sink);
+    benchmark::DoNotOptimize(lexed);
     benchmark::DoNotOptimize(sink.count);
   }
   count_bytes(state);

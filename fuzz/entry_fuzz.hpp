@@ -58,12 +58,12 @@ inline Input split_input(const uint8_t* data, size_t size) {
 inline void add_positions(std::unordered_set<std::string>& out, std::string_view source,
                           std::string_view origin) {
   LexResult lexed = lex(source);
-  for (const Lexeme& l : std::get<Lexed>(lexed).lexemes) {
+  for (const Lexeme& l : lexed.value().lexemes) {
     out.insert(std::string(origin) + std::to_string(l.line) + ":" + std::to_string(l.column));
   }
 }
 
-inline bool lexes(std::string_view source) { return lex(source).index() == 0; }
+inline bool lexes(std::string_view source) { return lex(source).ok(); }
 
 inline void check_output(const standalone::Expanded& out, const TokenStream& item,
                          const Checks& checks) {

@@ -48,8 +48,8 @@ struct CheckingSink final : LexemeSink {
 void check_editions(std::string_view text) {
   for (Edition e : {Edition::E2015, Edition::E2018, Edition::E2021, Edition::E2024}) {
     CheckingSink sink(text.size());
-    auto error = lex_file_into(text, e, sink);
-    if (error && (error->offset > text.size() || error->message.empty()))
+    auto lexed = lex_file_into(text, e, sink);
+    if (!lexed.ok() && (lexed.error().offset > text.size() || lexed.error().message.empty()))
       fuzz::broken("lex error out of place");
   }
 }
@@ -60,16 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   check_editions(text);
   auto lexed = lex(text);
-  if (auto* error = std::get_if<LexError>(&lexed)) {
-    if (error->offset > size || error->message.empty()) fuzz::broken("lex error out of place");
+  if (!lexed.ok()) {
+    const LexError& error = lexed.error();
+    if (error.offset > size || error.message.empty()) fuzz::broken("lex error out of place");
     return 0;
   }
-  const auto& first = std::get<Lexed>(lexed).lexemes;
+  const auto& first = lexed->lexemes;
   check_positions(first.data(), first.size(), size);
   std::string printed = standalone::to_text(standalone::lex_plain(text));
   auto again = lex(printed);
-  if (again.index() != 0) fuzz::broken("printed text does not lex", printed);
-  const auto& second = std::get<Lexed>(again).lexemes;
+  if (!again.ok()) fuzz::broken("printed text does not lex", printed);
+  const auto& second = again->lexemes;
   if (first.size() != second.size()) fuzz::broken("printed text lexes to other lexemes", printed);
   for (size_t i = 0; i < first.size(); ++i) {
     if (!same_lexeme(first[i], second[i]))

@@ -8,18 +8,18 @@ namespace vireo::lexing {
 namespace {
 
 // A doc comment's text may not hold a CR that does not end a line.
-std::optional<LexError> check_doc_text(std::string_view text, Mark at) {
+Result<Unit, LexError> check_doc_text(std::string_view text, Mark at) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
       return Scanner::error(at, LexMessage::bare_cr_doc);
     }
   }
-  return std::nullopt;
+  return Unit{};
 }
 
 // `///` (not `////`) and `//!` are doc comments; the text runs to the end of
 // the line.
-LexOr<std::optional<DocComment>> lex_line_comment(Scanner& s) {
+Result<std::optional<DocComment>, LexError> lex_line_comment(Scanner& s) {
   Mark start = s.mark();
   char third = s.peek(2);
   bool inner = third == '!';
@@ -27,17 +27,17 @@ LexOr<std::optional<DocComment>> lex_line_comment(Scanner& s) {
   size_t eol = s.source().find('\n', start.offset);
   if (eol == std::string_view::npos) eol = s.source().size();
   s.advance(eol - start.offset);
-  if (!doc) return std::nullopt;
+  if (!doc) return std::optional<DocComment>();
   std::string_view text = s.since(start).substr(3);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);  // nor in the span
-  if (auto e = check_doc_text(text, start)) return *e;
+  VIREO_CHECK(check_doc_text(text, start));
   return std::optional<DocComment>(
       DocComment{inner, std::string(text), start, static_cast<uint32_t>(text.size() + 3)});
 }
 
 // `/** */` and `/*! */` are doc comments, but `/**/` and `/***` are not.
 // Block comments nest.
-LexOr<std::optional<DocComment>> lex_block_comment(Scanner& s) {
+Result<std::optional<DocComment>, LexError> lex_block_comment(Scanner& s) {
   Mark start = s.mark();
   char third = s.peek(2);
   bool inner = third == '!';
@@ -59,17 +59,17 @@ LexOr<std::optional<DocComment>> lex_block_comment(Scanner& s) {
       s.advance(1);
     }
   }
-  if (!doc) return std::nullopt;
+  if (!doc) return std::optional<DocComment>();
   std::string_view all = s.since(start);
   std::string_view text = all.substr(3, all.size() - 5);
-  if (auto e = check_doc_text(text, start)) return *e;
+  VIREO_CHECK(check_doc_text(text, start));
   return std::optional<DocComment>(
       DocComment{inner, crlf_to_lf(text), start, static_cast<uint32_t>(all.size())});
 }
 
 }  // namespace
 
-LexOr<std::optional<DocComment>> lex_comment(Scanner& s) {
+Result<std::optional<DocComment>, LexError> lex_comment(Scanner& s) {
   return s.peek(1) == '/' ? lex_line_comment(s) : lex_block_comment(s);
 }
 

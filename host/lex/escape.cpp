@@ -21,7 +21,7 @@ std::string char_text(const Scanner& s) {
 bool is_byte_kind(QuoteKind k) { return k == QuoteKind::Byte || k == QuoteKind::ByteStr; }
 
 // `\x7f`: exactly two hex digits; above 0x7f only where bytes are meant.
-LexOr<char32_t> lex_hex_escape(Scanner& s, Mark at, QuoteKind kind) {
+Result<char32_t, LexError> lex_hex_escape(Scanner& s, Mark at, QuoteKind kind) {
   int value = 0;
   for (int i = 0; i < 2; ++i) {
     char c = s.peek();
@@ -39,7 +39,7 @@ LexOr<char32_t> lex_hex_escape(Scanner& s, Mark at, QuoteKind kind) {
 
 // `\u{1F600}`: one to six hex digits with `_` after the first, a scalar
 // value.
-LexOr<char32_t> lex_unicode_escape(Scanner& s, Mark at) {
+Result<char32_t, LexError> lex_unicode_escape(Scanner& s, Mark at) {
   if (s.peek() != '{') return Scanner::error(at, LexMessage::no_brace_unicode_escape);
   s.advance(1);
   if (s.peek() == '_') return s.error_here(LexMessage::leading_underscore_unicode_escape);
@@ -75,7 +75,7 @@ char32_t skip_continuation(Scanner& s) {
 
 }  // namespace
 
-LexOr<char32_t> lex_escape(Scanner& s, QuoteKind kind) {
+Result<char32_t, LexError> lex_escape(Scanner& s, QuoteKind kind) {
   Mark at = s.mark();
   s.advance(1);
   char c = s.peek();

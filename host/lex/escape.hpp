@@ -10,6 +10,6 @@ namespace vireo::lexing {
 inline constexpr char32_t no_char = 0xffffffff;
 
 // Reads one escape at the scanner's `\`, for a literal of `kind`.
-LexOr<char32_t> lex_escape(Scanner& s, QuoteKind kind);
+Result<char32_t, LexError> lex_escape(Scanner& s, QuoteKind kind);
 
 }  // namespace vireo::lexing

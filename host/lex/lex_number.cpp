@@ -1,6 +1,4 @@
 // Integer and float literals, suffix included: `0x_ff_u8`, `1e-9f64`, `2.`.
-#include <optional>
-
 #include "host/lex/scanner.hpp"
 
 namespace vireo::lexing {
@@ -29,13 +27,13 @@ bool eat_exponent(Scanner& s) {
 
 // Binary and octal prefixes still take every decimal digit, so that `0b102`
 // is one token with a bad digit rather than two tokens.
-std::optional<LexError> check_digits(std::string_view digits, unsigned base, Mark at) {
+Result<Unit, LexError> check_digits(std::string_view digits, unsigned base, Mark at) {
   for (char c : digits) {
     if (c != '_' && static_cast<unsigned>(c - '0') >= base) {
       return Scanner::error(at, LexMessage::invalid_digit, base == 2 ? "2" : "8");
     }
   }
-  return std::nullopt;
+  return Unit{};
 }
 
 const char* base_name(unsigned base) {
@@ -44,7 +42,7 @@ const char* base_name(unsigned base) {
 
 // The fraction and exponent after the integer part. `1.foo()` and `1..2` keep
 // the `.` out of the number; `1.` alone is a float.
-LexOr<bool> lex_fraction(Scanner& s, Mark start) {
+Result<bool, LexError> lex_fraction(Scanner& s, Mark start) {
   char second = s.peek(1);
   // Offset 1 is a character boundary only after a `.`: `1` then `é` is not.
   bool dot = s.peek() == '.';
@@ -69,7 +67,7 @@ LexOr<bool> lex_fraction(Scanner& s, Mark start) {
 
 }  // namespace
 
-LexOr<Lexeme> lex_number(Scanner& s) {
+Result<Lexeme, LexError> lex_number(Scanner& s) {
   Mark start = s.mark();
   unsigned base = 10;
   char prefix = s.peek() == '0' ? s.peek(1) : '\0';
@@ -79,18 +77,15 @@ LexOr<Lexeme> lex_number(Scanner& s) {
     Mark digits = s.mark();
     bool any = base == 16 ? eat_digits(s, is_hex_digit) : eat_digits(s, is_digit);
     if (!any) return Scanner::error(start, LexMessage::no_digits);
-    if (base != 16) {
-      if (auto bad = check_digits(s.since(digits), base, start)) return *bad;
-    }
+    if (base != 16) VIREO_CHECK(check_digits(s.since(digits), base, start));
   } else {
     eat_digits(s, is_digit);
   }
-  auto is_float = lex_fraction(s, start);
-  if (auto* e = std::get_if<LexError>(&is_float)) return *e;
-  if (std::get<bool>(is_float) && base != 10) {
+  VIREO_TRY(bool is_float, lex_fraction(s, start));
+  if (is_float && base != 10) {
     return Scanner::error(start, LexMessage::float_base, base_name(base));
   }
-  if (auto e = eat_suffix(s)) return *e;
+  VIREO_CHECK(eat_suffix(s));
   Lexeme l = s.lexeme(LexemeKind::Literal, start);
   l.text = s.since(start);
   return l;

@@ -2,8 +2,6 @@
 // and raw, with their suffixes. The end is found first and the contents
 // checked after, so an unterminated literal is reported as such whatever it
 // holds.
-#include <optional>
-
 #include "host/lex/escape.hpp"
 #include "host/lex/scanner.hpp"
 
@@ -49,7 +47,7 @@ bool find_end(Scanner& s, char quote) {
 }
 
 // A character written as itself inside a literal of `kind`.
-std::optional<LexError> check_plain(const Scanner& s, char32_t c, QuoteKind kind) {
+Result<Unit, LexError> check_plain(const Scanner& s, char32_t c, QuoteKind kind) {
   if (c == '\r' && s.peek(1) != '\n') {
     return s.error_here(is_single(kind) ? LexMessage::must_escape : LexMessage::bare_cr, "\\r");
   }
@@ -61,33 +59,31 @@ std::optional<LexError> check_plain(const Scanner& s, char32_t c, QuoteKind kind
                                                 : LexMessage::non_ascii_byte_string);
   }
   if (c == 0 && kind == QuoteKind::CStr) return s.error_here(LexMessage::nul_in_c_string);
-  return std::nullopt;
+  return Unit{};
 }
 
 // Checks the contents from `s` up to byte offset `end`; counts the
 // characters they stand for.
-LexOr<size_t> check_contents(Scanner s, uint32_t end, QuoteKind kind) {
+Result<size_t, LexError> check_contents(Scanner s, uint32_t end, QuoteKind kind) {
   size_t count = 0;
   while (s.mark().offset < end) {
     char32_t c = s.peek_char();
     if (c == '\\') {
       Mark at = s.mark();
-      auto value = lex_escape(s, kind);
-      if (auto* e = std::get_if<LexError>(&value)) return *e;
-      char32_t v = std::get<char32_t>(value);
+      VIREO_TRY(char32_t v, lex_escape(s, kind));
       if (v == 0 && kind == QuoteKind::CStr) return Scanner::error(at, LexMessage::nul_in_c_string);
       count += v != no_char;
       continue;
     }
-    if (auto e = check_plain(s, c, kind)) return *e;
+    VIREO_CHECK(check_plain(s, c, kind));
     s.advance_char();
     ++count;
   }
   return count;
 }
 
-LexOr<Lexeme> finish(Scanner& s, Mark start) {
-  if (auto e = eat_suffix(s)) return *e;
+Result<Lexeme, LexError> finish(Scanner& s, Mark start) {
+  VIREO_CHECK(eat_suffix(s));
   Lexeme l = s.lexeme(LexemeKind::Literal, start);
   l.text = literal_text(s, s.since(start));
   return l;
@@ -95,15 +91,14 @@ LexOr<Lexeme> finish(Scanner& s, Mark start) {
 
 }  // namespace
 
-LexOr<Lexeme> lex_quoted(Scanner& s, Mark start, QuoteKind kind) {
+Result<Lexeme, LexError> lex_quoted(Scanner& s, Mark start, QuoteKind kind) {
   char quote = is_single(kind) ? '\'' : '"';
   s.advance(1);
   Scanner contents = s;
   if (!find_end(s, quote)) return Scanner::error(start, unterminated(kind));
-  auto count = check_contents(contents, s.mark().offset - 1, kind);
-  if (auto* e = std::get_if<LexError>(&count)) return *e;
-  if (is_single(kind) && std::get<size_t>(count) != 1) {
-    bool empty = std::get<size_t>(count) == 0;
+  VIREO_TRY(size_t count, check_contents(contents, s.mark().offset - 1, kind));
+  if (is_single(kind) && count != 1) {
+    bool empty = count == 0;
     LexMessage id = empty                     ? LexMessage::empty_char
                     : kind == QuoteKind::Char ? LexMessage::char_too_long
                                               : LexMessage::byte_too_long;
@@ -112,7 +107,7 @@ LexOr<Lexeme> lex_quoted(Scanner& s, Mark start, QuoteKind kind) {
   return finish(s, start);
 }
 
-LexOr<Lexeme> lex_raw_string(Scanner& s, Mark start, QuoteKind kind) {
+Result<Lexeme, LexError> lex_raw_string(Scanner& s, Mark start, QuoteKind kind) {
   s.advance(1);  // the `r`
   size_t hashes = 0;
   while (s.peek() == '#') {
@@ -132,24 +127,24 @@ LexOr<Lexeme> lex_raw_string(Scanner& s, Mark start, QuoteKind kind) {
   if (close == std::string_view::npos)
     return Scanner::error(start, LexMessage::unterminated_raw_string);
   while (s.mark().offset < close) {
-    if (auto e = check_plain(s, s.peek_char(), kind)) return *e;
+    VIREO_CHECK(check_plain(s, s.peek_char(), kind));
     s.advance_char();
   }
   s.advance(closing.size());
   return finish(s, start);
 }
 
-LexOr<Lexeme> lex_string(Scanner& s) { return lex_quoted(s, s.mark(), QuoteKind::Str); }
+Result<Lexeme, LexError> lex_string(Scanner& s) { return lex_quoted(s, s.mark(), QuoteKind::Str); }
 
 // #"x"    ##"x"##    ##    #"x
 // ^~~~    ^~~~~~~    ^^    plain `#`: the string's own error follows
-std::optional<LexError> check_reserved_hashes(const Scanner& s) {
-  if (!s.from(Edition::E2024) || (s.peek(1) != '#' && s.peek(1) != '"')) return std::nullopt;
+Result<Unit, LexError> check_reserved_hashes(const Scanner& s) {
+  if (!s.from(Edition::E2024) || (s.peek(1) != '#' && s.peek(1) != '"')) return Unit{};
   Scanner probe = s;
   while (probe.peek() == '#') probe.advance(1);
   if (probe.peek() != '"') return s.error_here(LexMessage::reserved_hashes);
   probe.advance(1);
-  if (!find_end(probe, '"')) return std::nullopt;
+  if (!find_end(probe, '"')) return Unit{};
   return s.error_here(LexMessage::reserved_string);
 }
 

@@ -46,8 +46,8 @@ TokenStream build(const std::vector<Lexeme>& lexemes, Span span) {
 
 Result<TokenStream> lex_at(std::string_view text, Span span) {
   LexResult lexed = lex(text);
-  if (auto* error = std::get_if<LexError>(&lexed)) return SyntaxError::at(span, error->message);
-  return build(std::get<Lexed>(lexed).lexemes, span);
+  if (!lexed.ok()) return SyntaxError::at(span, lexed.error().message);
+  return build(lexed->lexemes, span);
 }
 
 }  // namespace vireo

@@ -15,7 +15,7 @@ bool can_be_raw(std::string_view name) {
 
 // r#name
 // ^~~~~~ one ident, `r#` kept in its text.
-LexOr<Lexeme> lex_raw_ident(Scanner& s, Mark start) {
+Result<Lexeme, LexError> lex_raw_ident(Scanner& s, Mark start) {
   s.advance(2);
   Mark name = s.mark();
   s.advance_char();
@@ -34,7 +34,7 @@ bool starts_raw_string(const Scanner& s, size_t k) {
 
 // The literal a `b` or `c` prefix starts, if it starts one. C strings came
 // with 2021; before, `c"x"` is an ident and a string.
-std::optional<LexOr<Lexeme>> lex_prefixed(Scanner& s, Mark start) {
+std::optional<Result<Lexeme, LexError>> lex_prefixed(Scanner& s, Mark start) {
   char p = s.peek();
   if (p == 'r' && s.peek(1) == '#' && is_ident_start(s.peek_char(2)))
     return lex_raw_ident(s, start);
@@ -56,7 +56,7 @@ std::optional<LexOr<Lexeme>> lex_prefixed(Scanner& s, Mark start) {
 
 // A plain identifier. From 2021, one followed at once by a quote or `#` is
 // a prefix the language reserves, not an identifier.
-LexOr<Lexeme> lex_plain_ident(Scanner& s, Mark start) {
+Result<Lexeme, LexError> lex_plain_ident(Scanner& s, Mark start) {
   s.advance_char();
   eat_ident(s);
   char next = s.peek();
@@ -83,16 +83,15 @@ void push_lifetime(Scanner& s, Mark start, bool raw, std::vector<Lexeme>& out) {
   out.push_back(name);
 }
 
-std::optional<LexError> lex_char_literal(Scanner& s, Mark start, std::vector<Lexeme>& out) {
-  auto literal = lex_quoted(s, start, QuoteKind::Char);
-  if (auto* e = std::get_if<LexError>(&literal)) return *e;
-  out.push_back(std::move(std::get<Lexeme>(literal)));
-  return std::nullopt;
+Result<Unit, LexError> lex_char_literal(Scanner& s, Mark start, std::vector<Lexeme>& out) {
+  VIREO_TRY(Lexeme literal, lex_quoted(s, start, QuoteKind::Char));
+  out.push_back(literal);
+  return Unit{};
 }
 
 }  // namespace
 
-LexOr<Lexeme> lex_word(Scanner& s) {
+Result<Lexeme, LexError> lex_word(Scanner& s) {
   Mark start = s.mark();
   if (auto literal = lex_prefixed(s, start)) return std::move(*literal);
   return lex_plain_ident(s, start);
@@ -102,7 +101,7 @@ LexOr<Lexeme> lex_word(Scanner& s) {
 // ^^    ^~~~    ^~~    ^~~~    ^~ error from 2021: a reserved prefix
 // A `'` starts a lifetime when an identifier follows that no `'` closes.
 // Raw lifetimes came with 2021; before, `'r#a` is `'r`, `#` and `a`.
-std::optional<LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out) {
+Result<Unit, LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out) {
   Mark start = s.mark();
   Scanner probe = s;
   probe.advance(1);
@@ -127,7 +126,7 @@ std::optional<LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out) {
     return Scanner::error(start, LexMessage::unknown_prefix, probe.since(start));
   }
   push_lifetime(s, start, raw, out);
-  return std::nullopt;
+  return Unit{};
 }
 
 }  // namespace vireo::lexing

@@ -2,8 +2,6 @@
 // here; each kind of word, number and literal in its own reader.
 #include "host/lex/lexer.hpp"
 
-#include <optional>
-
 #include "host/base/utf8.hpp"
 #include "host/lex/scanner.hpp"
 #include "host/punct.hpp"
@@ -12,7 +10,6 @@ namespace vireo {
 namespace {
 
 using lexing::LexMessage;
-using lexing::LexOr;
 using lexing::Mark;
 using lexing::Scanner;
 
@@ -31,10 +28,15 @@ class Lexer {
   LexResult run(bool file);
 
  private:
-  std::optional<LexError> step();
-  std::optional<LexError> open(Mark at, Delimiter d);
-  std::optional<LexError> close(Mark at, Delimiter d, char ch);
-  std::optional<LexError> push(LexOr<Lexeme> lexeme);
+  Result<Unit, LexError> step();
+  Result<Unit, LexError> open(Mark at, Delimiter d);
+  Result<Unit, LexError> close(Mark at, Delimiter d, char ch);
+  // Inline: it runs for most tokens.
+  Result<Unit, LexError> push(Result<Lexeme, LexError>&& lexeme) {
+    if (!lexeme.ok()) return std::move(lexeme).error();
+    out_.lexemes.push_back(*lexeme);
+    return Unit{};
+  }
   void punct(Mark at, char ch);
   void doc_comment(const lexing::DocComment& doc);
   void skip_shebang();
@@ -108,16 +110,16 @@ void Lexer::doc_comment(const lexing::DocComment& doc) {
   out.push_back(close);
 }
 
-std::optional<LexError> Lexer::open(Mark at, Delimiter d) {
+Result<Unit, LexError> Lexer::open(Mark at, Delimiter d) {
   s_.advance(1);
   Lexeme l = s_.lexeme(LexemeKind::Open, at);
   l.delimiter = d;
   open_.push_back(OpenDelimiter{d, at});
   out_.lexemes.push_back(l);
-  return std::nullopt;
+  return Unit{};
 }
 
-std::optional<LexError> Lexer::close(Mark at, Delimiter d, char ch) {
+Result<Unit, LexError> Lexer::close(Mark at, Delimiter d, char ch) {
   std::string text(1, ch);
   if (open_.empty()) return Scanner::error(at, LexMessage::unexpected_close, text);
   if (open_.back().delimiter != d) return Scanner::error(at, LexMessage::mismatched_close, text);
@@ -126,13 +128,7 @@ std::optional<LexError> Lexer::close(Mark at, Delimiter d, char ch) {
   Lexeme l = s_.lexeme(LexemeKind::Close, at);
   l.delimiter = d;
   out_.lexemes.push_back(l);
-  return std::nullopt;
-}
-
-std::optional<LexError> Lexer::push(LexOr<Lexeme> lexeme) {
-  if (auto* e = std::get_if<LexError>(&lexeme)) return std::move(*e);
-  out_.lexemes.push_back(std::get<Lexeme>(lexeme));
-  return std::nullopt;
+  return Unit{};
 }
 
 // Shown as the compiler shows it: itself when printable, else escaped
@@ -162,15 +158,14 @@ void Lexer::skip_shebang() {
     probe.skip_whitespace();
     if (probe.peek() != '/' || (probe.peek(1) != '/' && probe.peek(1) != '*')) break;
     auto comment = lexing::lex_comment(probe);
-    auto* plain = std::get_if<std::optional<lexing::DocComment>>(&comment);
-    if (plain == nullptr || plain->has_value()) break;
+    if (!comment.ok() || comment->has_value()) break;
   }
   if (probe.peek() == '[') return;
   size_t eol = s_.source().find('\n', s_.mark().offset);
   s_.advance((eol == std::string_view::npos ? s_.source().size() : eol) - s_.mark().offset);
 }
 
-std::optional<LexError> Lexer::step() {
+Result<Unit, LexError> Lexer::step() {
   Mark at = s_.mark();
   char c = s_.peek();
   switch (c) {
@@ -194,19 +189,16 @@ std::optional<LexError> Lexer::step() {
       break;
   }
   if (c == '/' && (s_.peek(1) == '/' || s_.peek(1) == '*')) {
-    auto comment = lexing::lex_comment(s_);
-    if (auto* e = std::get_if<LexError>(&comment)) return std::move(*e);
-    if (auto& doc = std::get<std::optional<lexing::DocComment>>(comment)) doc_comment(*doc);
-    return std::nullopt;
+    VIREO_TRY(std::optional<lexing::DocComment> doc, lexing::lex_comment(s_));
+    if (doc) doc_comment(*doc);
+    return Unit{};
   }
   if (c >= '0' && c <= '9') return push(lexing::lex_number(s_));
   if (lexing::is_ident_start(s_.peek_char())) return push(lexing::lex_word(s_));
   if (!is_punct_char(c)) return unknown_token();
-  if (c == '#') {
-    if (auto reserved = lexing::check_reserved_hashes(s_)) return reserved;
-  }
+  if (c == '#') VIREO_CHECK(lexing::check_reserved_hashes(s_));
   punct(at, c);
-  return std::nullopt;
+  return Unit{};
 }
 
 LexResult Lexer::run(bool file) {
@@ -215,7 +207,7 @@ LexResult Lexer::run(bool file) {
   s_.skip_bom();
   if (file) skip_shebang();
   for (s_.skip_whitespace(); !s_.at_end(); s_.skip_whitespace()) {
-    if (auto e = step()) return std::move(*e);
+    VIREO_CHECK(step());
     if (sink_ != nullptr && out_.lexemes.size() >= run_length) flush(false);
   }
   if (!open_.empty()) {
@@ -247,12 +239,11 @@ LexResult lex_file(std::string_view source, Edition edition) {
   return Lexer(source, edition).run(true);
 }
 
-std::optional<LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink) {
+Result<Unit, LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink) {
   size_t bad = first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
-  LexResult r = Lexer(source, edition, &sink).run(true);
-  if (auto* e = std::get_if<LexError>(&r)) return std::move(*e);
-  return std::nullopt;
+  VIREO_CHECK(Lexer(source, edition, &sink).run(true));
+  return Unit{};
 }
 
 }  // namespace vireo

@@ -7,12 +7,11 @@
 
 #include <cstdint>
 #include <forward_list>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "host/result.hpp"
 #include "host/token.hpp"
 
 namespace vireo {
@@ -51,7 +50,8 @@ struct LexError {
   uint32_t column = 1;
 };
 
-using LexResult = std::variant<Lexed, LexError>;
+// The lexemes, or the one error that ends lexing.
+using LexResult = Result<Lexed, LexError>;
 
 // Text the core lexes: a fragment, under the default edition.
 LexResult lex(std::string_view source, Edition edition = Edition::E2021);
@@ -71,8 +71,8 @@ class LexemeSink {
   ~LexemeSink() = default;
 };
 
-// lex_file, handing the lexemes to `sink`; on an error, the lexemes before
-// it have been handed over.
-std::optional<LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink);
+// lex_file, handing the lexemes to `sink`; on an error, lexing stops there
+// and the runs already handed over stand.
+Result<Unit, LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink);
 
 }  // namespace vireo

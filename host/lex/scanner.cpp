@@ -108,13 +108,13 @@ void eat_ident(Scanner& s) {
   }
 }
 
-std::optional<LexError> eat_suffix(Scanner& s) {
-  if (s.at_end() || !is_ident_start(s.peek_char())) return std::nullopt;
+Result<Unit, LexError> eat_suffix(Scanner& s) {
+  if (s.at_end() || !is_ident_start(s.peek_char())) return Unit{};
   Mark at = s.mark();
   s.advance_char();
   eat_ident(s);
   if (s.since(at) == "_") return Scanner::error(at, LexMessage::underscore_suffix);
-  return std::nullopt;
+  return Unit{};
 }
 
 }  // namespace vireo::lexing

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "host/base/utf8.hpp"
@@ -21,10 +20,6 @@ enum class LexMessage : uint8_t {
 #include "host/lex/lex_errors.def"
 #undef VIREO_LEX_ERROR
 };
-
-// A value, or the one error that ends lexing.
-template <class T>
-using LexOr = std::variant<T, LexError>;
 
 struct Mark {
   uint32_t offset = 0;
@@ -99,24 +94,25 @@ class Scanner {
 };
 
 // The readers of the token kinds. Each starts at the first character of its
-// token and leaves the scanner after it.
-LexOr<Lexeme> lex_number(Scanner& s);
+// token and leaves the scanner after it, or gives the one error that ends
+// lexing.
+Result<Lexeme, LexError> lex_number(Scanner& s);
 // Idents, raw idents and every prefixed literal (`b'x'`, `r"..."`, `c"..."`).
-LexOr<Lexeme> lex_word(Scanner& s);
+Result<Lexeme, LexError> lex_word(Scanner& s);
 // A `'`: a char literal, or a lifetime as a joint `'` and its name.
-std::optional<LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out);
-LexOr<Lexeme> lex_string(Scanner& s);
+Result<Unit, LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out);
+Result<Lexeme, LexError> lex_string(Scanner& s);
 // From 2024, `#"..."` and `##` are reserved: the error a `#` at the scanner
 // starts, if any.
-std::optional<LexError> check_reserved_hashes(const Scanner& s);
+Result<Unit, LexError> check_reserved_hashes(const Scanner& s);
 
 // Literal readers shared by lex_word and lex_quote; `start` is where the
 // prefix began.
 enum class QuoteKind : uint8_t { Char, Byte, Str, ByteStr, CStr };
-LexOr<Lexeme> lex_quoted(Scanner& s, Mark start, QuoteKind kind);
-LexOr<Lexeme> lex_raw_string(Scanner& s, Mark start, QuoteKind kind);
+Result<Lexeme, LexError> lex_quoted(Scanner& s, Mark start, QuoteKind kind);
+Result<Lexeme, LexError> lex_raw_string(Scanner& s, Mark start, QuoteKind kind);
 // An identifier-like suffix after a literal, if any; `_` alone is refused.
-std::optional<LexError> eat_suffix(Scanner& s);
+Result<Unit, LexError> eat_suffix(Scanner& s);
 
 // Text as the compiler sees it: CRLF line ends read as LF.
 std::string crlf_to_lf(std::string_view raw);
@@ -131,7 +127,7 @@ struct DocComment {
   Mark at;
   uint32_t length = 0;  // the whole comment's bytes
 };
-LexOr<std::optional<DocComment>> lex_comment(Scanner& s);
+Result<std::optional<DocComment>, LexError> lex_comment(Scanner& s);
 // The doc text as the compiler writes it into `#[doc = "..."]`.
 std::string escape_doc(std::string_view text);
 

@@ -14,9 +14,9 @@ std::optional<std::string> unescape_string(std::string_view body) {
     out.append(body.substr(i, slash - i));
     if (slash == std::string_view::npos) break;
     Scanner s(body.substr(slash));
-    LexOr<char32_t> escaped = lex_escape(s, QuoteKind::Str);
-    if (escaped.index() != 0) return std::nullopt;
-    if (char32_t c = std::get<0>(escaped); c != no_char) append_utf8(out, c);
+    Result<char32_t, LexError> escaped = lex_escape(s, QuoteKind::Str);
+    if (!escaped.ok()) return std::nullopt;
+    if (*escaped != no_char) append_utf8(out, *escaped);
     i = slash + s.mark().offset;
   }
   return out;

@@ -91,6 +91,15 @@ void make_room(std::vector<T>& v, size_t more) {
   if (need > v.capacity()) v.reserve(std::max(need, 2 * v.capacity()));
 }
 
+// A file's lexemes are handed over as they are made, a fragment's at once.
+Result<Unit, LexError> lex_to(NodeBuilder& builder, std::string_view text, bool file,
+                              Edition edition) {
+  if (file) return lex_file_into(text, edition, builder);
+  VIREO_TRY(Lexed lexed, lex(text, edition));
+  builder.take(lexed.lexemes.data(), lexed.lexemes.size());
+  return Unit{};
+}
+
 }  // namespace
 
 std::vector<uint32_t> lex_into(Host::State& state, std::string_view text, std::string_view origin,
@@ -103,21 +112,11 @@ std::vector<uint32_t> lex_into(Host::State& state, std::string_view text, std::s
   make_room(state.spans, text.size() / 3);
   make_room(state.children, text.size() / 3);
   NodeBuilder builder(state, text);
-  std::optional<LexError> error;
-  if (file) {
-    error = lex_file_into(text, edition, builder);
-  } else {
-    LexResult lexed = lex(text, edition);
-    if (auto* e = std::get_if<LexError>(&lexed)) {
-      error = std::move(*e);
-    } else {
-      const std::vector<Lexeme>& all = std::get<Lexed>(lexed).lexemes;
-      builder.take(all.data(), all.size());
-    }
-  }
-  if (error) {
-    throw std::runtime_error(std::to_string(error->line) + ":" + std::to_string(error->column) +
-                             ": " + error->message);
+  Result<Unit, LexError> lexed = lex_to(builder, text, file, edition);
+  if (!lexed.ok()) {
+    const LexError& e = lexed.error();
+    throw std::runtime_error(std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
+                             e.message);
   }
   return builder.top();
 }

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/lex/lexer.hpp"
 #include "host/base/utf8.hpp"
+#include "host/lex/lexer.hpp"
 #include "host/punct.hpp"
 #include "host/standalone/string_literal.hpp"
 
@@ -58,10 +58,9 @@ std::optional<std::string_view> text_of(const VireoOutToken& op, Refusal& refusa
 // One literal token, or a negative number (`-1`, `-2.5`), as the compiler's
 // literal parser accepts.
 bool is_one_literal(std::string_view text) {
-  auto lexed = lex(text);
-  auto* lexemes = std::get_if<Lexed>(&lexed);
-  if (lexemes == nullptr) return false;
-  const std::vector<Lexeme>& l = lexemes->lexemes;
+  LexResult lexed = lex(text);
+  if (!lexed.ok()) return false;
+  const std::vector<Lexeme>& l = lexed->lexemes;
   if (l.size() == 1) return l[0].kind == LexemeKind::Literal;
   return l.size() == 2 && l[0].kind == LexemeKind::Punct && l[0].ch == '-' &&
          l[1].kind == LexemeKind::Literal && l[1].text[0] >= '0' && l[1].text[0] <= '9';
@@ -69,10 +68,9 @@ bool is_one_literal(std::string_view text) {
 
 // The compiler refuses to make an identifier of anything else.
 bool is_one_ident(std::string_view text) {
-  auto lexed = lex(text);
-  auto* lexemes = std::get_if<Lexed>(&lexed);
-  if (lexemes == nullptr) return false;
-  const std::vector<Lexeme>& l = lexemes->lexemes;
+  LexResult lexed = lex(text);
+  if (!lexed.ok()) return false;
+  const std::vector<Lexeme>& l = lexed->lexemes;
   return l.size() == 1 && l[0].kind == LexemeKind::Ident && l[0].text == text;
 }
 

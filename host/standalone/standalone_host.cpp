@@ -106,9 +106,10 @@ size_t Host::groups_fetched() const { return state_->fetched; }
 
 TokenStream lex_plain(std::string_view source) {
   LexResult lexed = lex(source);
-  if (auto* e = std::get_if<LexError>(&lexed)) {
-    throw std::runtime_error(std::to_string(e->line) + ":" + std::to_string(e->column) + ": " +
-                             e->message);
+  if (!lexed.ok()) {
+    const LexError& e = lexed.error();
+    throw std::runtime_error(std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
+                             e.message);
   }
   Result<TokenStream> trees = lex_at(source, Span::call_site());
   return std::move(trees).value();

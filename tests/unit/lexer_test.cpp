@@ -30,9 +30,9 @@ std::string render(const Lexeme& l) {
 }
 
 std::string shape(const LexResult& r) {
-  if (auto* e = std::get_if<LexError>(&r)) return "error: " + e->message;
+  if (!r.ok()) return "error: " + r.error().message;
   std::string out;
-  for (const Lexeme& l : std::get<Lexed>(r).lexemes) out += (out.empty() ? "" : " ") + render(l);
+  for (const Lexeme& l : r->lexemes) out += (out.empty() ? "" : " ") + render(l);
   return out;
 }
 
@@ -145,8 +145,8 @@ class LexFailure : public testing::TestWithParam<ErrorCase> {};
 TEST_P(LexFailure, ReportsTheMessageAtThePosition) {
   const ErrorCase& c = GetParam();
   LexResult r = lex(c.source, c.edition);
-  ASSERT_TRUE(std::holds_alternative<LexError>(r)) << c.source;
-  const LexError& e = std::get<LexError>(r);
+  ASSERT_FALSE(r.ok()) << c.source;
+  const LexError& e = r.error();
   EXPECT_EQ(e.message, c.message) << c.source;
   EXPECT_EQ(std::to_string(e.line) + ":" + std::to_string(e.column),
             std::to_string(c.line) + ":" + std::to_string(c.column))
@@ -214,9 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Lexer, CountsLinesAndColumnsInCharacters) {
   LexResult r = lex("fn\r\n  \xc3\xa9\tx /* \xe5\x90\x8d */ y\n'a");
-  ASSERT_TRUE(std::holds_alternative<Lexed>(r));
+  ASSERT_TRUE(r.ok());
   std::string where;
-  for (const Lexeme& l : std::get<Lexed>(r).lexemes) {
+  for (const Lexeme& l : r->lexemes) {
     where += render(l) + "@" + std::to_string(l.line) + ":" + std::to_string(l.column) + " ";
   }
   EXPECT_EQ(where, "fn@1:1 \xc3\xa9@2:3 x@2:5 y@2:15 P:'+@3:1 a@3:1 ");
@@ -225,9 +225,9 @@ TEST(Lexer, CountsLinesAndColumnsInCharacters) {
 // The bytes each lexeme stands for, as the compiler spans its tokens.
 std::string extents(std::string_view source) {
   LexResult r = lex(source);
-  if (auto* e = std::get_if<LexError>(&r)) return "error: " + e->message;
+  if (!r.ok()) return "error: " + r.error().message;
   std::string out;
-  for (const Lexeme& l : std::get<Lexed>(r).lexemes) {
+  for (const Lexeme& l : r->lexemes) {
     out += (out.empty() ? "" : " ") + render(l) + "@" + std::to_string(l.offset) + "+" +
            std::to_string(l.length);
   }
@@ -250,9 +250,9 @@ TEST(Lexer, TakesNulInStringsAndCommentsOnly) {
   using namespace std::literals;
   EXPECT_EQ(shape("\"a\0b\" // \0\n/* \0 */ b'\0' x"sv), "L:\"a\0b\" L:b'\0' x"s);
   LexResult outside = lex("a\n \0"sv);
-  ASSERT_TRUE(std::holds_alternative<LexError>(outside));
-  EXPECT_EQ(std::get<LexError>(outside).message, "unknown start of token: \\u{0}");
-  EXPECT_EQ(std::get<LexError>(outside).column, 2u);
+  ASSERT_FALSE(outside.ok());
+  EXPECT_EQ(outside.error().message, "unknown start of token: \\u{0}");
+  EXPECT_EQ(outside.error().column, 2u);
 }
 
 struct FileCase {
@@ -279,12 +279,31 @@ INSTANTIATE_TEST_SUITE_P(Shebang, LexFile,
                                          FileCase{" #!x", "P:#+ P:! x"}, FileCase{"", ""},
                                          FileCase{" \n\t", ""}));
 
+// The viewer's lexing: lexemes handed over in runs, as lex_file reads them.
+struct RenderingSink final : LexemeSink {
+  std::string out;
+  void take(const Lexeme* lexemes, size_t count) override {
+    for (size_t i = 0; i < count; ++i) out += (out.empty() ? "" : " ") + render(lexemes[i]);
+  }
+};
+
+TEST(Lexer, HandsAFileToASink) {
+  RenderingSink whole;
+  ASSERT_TRUE(lex_file_into("#!run\nfn a() {}", Edition::E2021, whole).ok());
+  EXPECT_EQ(whole.out, "fn a ( ) { }");
+  RenderingSink cut;
+  Result<Unit, LexError> r = lex_file_into("a\n b ) c", Edition::E2021, cut);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "unexpected closing delimiter: `)`");
+  EXPECT_EQ(std::to_string(r.error().line) + ":" + std::to_string(r.error().column), "2:4");
+}
+
 TEST(Lexer, KeepsAShebangInAFragment) { EXPECT_EQ(shape("#!x"), "P:#+ P:! x"); }
 
 TEST(Lexer, PlacesTokensAfterAShebang) {
   LexResult r = lex_file("#!run\n  x", Edition::E2021);
-  ASSERT_TRUE(std::holds_alternative<Lexed>(r));
-  const Lexeme& x = std::get<Lexed>(r).lexemes.at(0);
+  ASSERT_TRUE(r.ok());
+  const Lexeme& x = r->lexemes.at(0);
   EXPECT_EQ(
       std::to_string(x.line) + ":" + std::to_string(x.column) + "@" + std::to_string(x.offset),
       "2:3@8");

@@ -16,9 +16,9 @@ namespace {
 // The lexer's refusal, with its position; the host only says it failed.
 Outcome lex_failure(const SourceFile& file, Edition edition) {
   LexResult lexed = lex_file(file.text, edition);
-  const LexError* e = std::get_if<LexError>(&lexed);
-  if (e == nullptr) return usage_error("the host refused tokens that lex");
-  SourceError error{file.name, e->message, true, LineColumn{e->line, e->column}, e->offset};
+  if (lexed.ok()) return usage_error("the host refused tokens that lex");
+  const LexError& e = lexed.error();
+  SourceError error{file.name, e.message, true, LineColumn{e.line, e.column}, e.offset};
   return Outcome{"", render(error, file.text), status_usage};
 }
 
