@@ -2,17 +2,16 @@
 // of `#[doc = "..."]`: each character debug-escaped on its own, so quotes,
 // backslashes, controls, unprintable and combining characters are escaped
 // and everything else stays as written.
-#include <cstdio>
-
+#include "host/base/hex.hpp"
 #include "host/lex/scanner.hpp"
 
 namespace vireo::lexing {
 namespace {
 
 void append_unicode_escape(std::string& out, char32_t c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-  out += buf;
+  out += "\\u{";
+  append_hex(out, c);
+  out += '}';
 }
 
 void append_escaped(std::string& out, char32_t c) {

@@ -2,15 +2,10 @@
 
 #include <string>
 
+#include "host/base/hex.hpp"
+
 namespace vireo::lexing {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  char lower = static_cast<char>(c | 0x20);
-  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-  return -1;
-}
 
 std::string char_text(const Scanner& s) {
   std::string out;
@@ -27,7 +22,7 @@ Result<char32_t, LexError> lex_hex_escape(Scanner& s, Mark at, QuoteKind kind) {
     char c = s.peek();
     if (c == '\'' || c == '"' || s.at_end())
       return Scanner::error(at, LexMessage::short_hex_escape);
-    int d = hex_value(c);
+    int d = hex_digit_value(c);
     if (d < 0) return s.error_here(LexMessage::bad_hex_escape, char_text(s));
     value = value * 16 + d;
     s.advance(1);
@@ -49,7 +44,7 @@ Result<char32_t, LexError> lex_unicode_escape(Scanner& s, Mark at) {
     char c = s.peek();
     if (s.at_end() || c == '\'' || c == '"')
       return Scanner::error(at, LexMessage::unclosed_unicode_escape);
-    int d = hex_value(c);
+    int d = hex_digit_value(c);
     if (c != '_' && d < 0) return s.error_here(LexMessage::bad_unicode_escape, char_text(s));
     if (c != '_' && ++digits > 6) return Scanner::error(at, LexMessage::overlong_unicode_escape);
     if (c != '_') value = value * 16 + static_cast<uint32_t>(d);

@@ -1,11 +1,12 @@
 // Integer and float literals, suffix included: `0x_ff_u8`, `1e-9f64`, `2.`.
+#include "host/base/hex.hpp"
 #include "host/lex/scanner.hpp"
 
 namespace vireo::lexing {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+bool is_hex_digit(char c) { return hex_digit_value(c) >= 0; }
 
 // Eats digits and `_`; true when at least one digit was there.
 template <class IsDigit>

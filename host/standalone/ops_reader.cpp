@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/base/hex.hpp"
 #include "host/base/utf8.hpp"
 #include "host/lex/lexer.hpp"
 #include "host/punct.hpp"
@@ -37,8 +38,9 @@ std::string escape_ascii(uint8_t c) {
       break;
   }
   if (c >= 0x20 && c < 0x7f) return std::string(1, static_cast<char>(c));
-  const char* hex = "0123456789abcdef";
-  return std::string{'\\', 'x', hex[c >> 4], hex[c & 15]};
+  std::string out = "\\x";
+  append_hex(out, c, 2);
+  return out;
 }
 
 // The text of an op: checked as the adapter checks it.

@@ -1,14 +1,14 @@
 #include "host/standalone/string_literal.hpp"
 
-#include <cstdio>
+#include "host/base/hex.hpp"
 
 namespace vireo::standalone {
 namespace {
 
 void append_escaped(std::string& out, unsigned c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-  out += buf;
+  out += "\\u{";
+  append_hex(out, c);
+  out += '}';
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "host/syntax/literal_number.hpp"
 
+#include "host/base/hex.hpp"
+
 namespace vireo {
 namespace {
 
 bool is_digit(char c, unsigned base) {
-  if (c >= '0' && c <= '9') return true;
-  if (base != 16) return false;
-  return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  if (base == 16) return hex_digit_value(c) >= 0;
+  return c >= '0' && c <= '9';
 }
 
 unsigned radix_of(std::string_view text) {

@@ -2,19 +2,13 @@
 // suffix, an integer's value.
 #include <string>
 
+#include "host/base/hex.hpp"
 #include "host/lex/unescape.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/literal_number.hpp"
 
 namespace vireo {
 namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The text between the quotes of `"..."` or `r##"..."##`, and whether raw.
 std::string_view string_body(std::string_view text, bool& raw) {
@@ -69,7 +63,7 @@ Result<uint64_t, std::string_view> int_value(const Lit& lit) {
   bool any = false;
   for (char ch : parts.digits) {
     if (ch == '_') continue;
-    int d = hex_digit(ch);
+    int d = hex_digit_value(ch);
     if (d < 0 || static_cast<unsigned>(d) >= parts.base) return invalid;
     if (value > (UINT64_MAX - static_cast<unsigned>(d)) / parts.base) {
       return std::string_view("number too large to fit in target type");

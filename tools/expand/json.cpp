@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "host/base/hex.hpp"
+#include "host/base/utf8.hpp"
+
 namespace vireo::expand {
 namespace {
 
@@ -107,16 +110,9 @@ class Reader {
     if (pos_ + 4 > text_.size()) return std::nullopt;
     uint32_t n = 0;
     for (int i = 0; i < 4; ++i) {
-      char c = text_[pos_++];
-      n <<= 4;
-      if (c >= '0' && c <= '9')
-        n |= uint32_t(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        n |= uint32_t(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        n |= uint32_t(c - 'A' + 10);
-      else
-        return std::nullopt;
+      int digit = hex_digit_value(text_[pos_++]);
+      if (digit < 0) return std::nullopt;
+      n = n << 4 | uint32_t(digit);
     }
     return n;
   }
@@ -129,24 +125,6 @@ class Reader {
     auto low = hex4();
     if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
     return 0x10000 + ((*high - 0xD800) << 10) + (*low - 0xDC00);
-  }
-
-  static void put_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
   }
 
   std::optional<std::string> string() {
@@ -187,7 +165,7 @@ class Reader {
         case 'u': {
           auto cp = code_point();
           if (!cp) return std::nullopt;
-          put_utf8(out, *cp);
+          append_utf8(out, static_cast<char32_t>(*cp));
           break;
         }
         default:
