@@ -1,12 +1,13 @@
-// Escapes inside quoted literals, checked as the compiler checks them.
-// Internal to host/lex.
+// Escapes inside quoted literals, checked as the compiler checks them: the
+// core's one escape decoder. Internal to host/lex; the readers reach it
+// through unescape.hpp.
 #pragma once
 
 #include "host/lex/scanner.hpp"
 
 namespace vireo::lexing {
 
-// What an escape stands for; `none` for a string's line continuation.
+// What an escape stands for; `no_char` for a string's line continuation.
 inline constexpr char32_t no_char = 0xffffffff;
 
 // Reads one escape at the scanner's `\`, for a literal of `kind`.
