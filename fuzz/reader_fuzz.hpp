@@ -25,7 +25,7 @@ inline std::optional<TokenStream> reader_input(standalone::Host& host, const uin
     return gen.bytes().pick(8) ? (gen.*generate)() : gen.soup();
   }
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (lex(text).index() != 0) return std::nullopt;
+  if (!lex(text).ok()) return std::nullopt;
   return host.stream(text);
 }
 
