@@ -9,4 +9,10 @@ void append_hex(std::string& out, uint32_t value, unsigned width) {
   for (unsigned i = digits; i-- > 0;) out += "0123456789abcdef"[(value >> (4 * i)) & 15];
 }
 
+void append_unicode_escape(std::string& out, uint32_t code_point) {
+  out += "\\u{";
+  append_hex(out, code_point);
+  out += '}';
+}
+
 }  // namespace vireo

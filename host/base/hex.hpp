@@ -20,4 +20,7 @@ constexpr int hex_digit_value(char c) {
 // digits (at most 8).
 void append_hex(std::string& out, uint32_t value, unsigned width = 1);
 
+// The escape `\u{...}` of a code point, as Rust writes it in literals.
+void append_unicode_escape(std::string& out, uint32_t code_point);
+
 }  // namespace vireo

@@ -8,12 +8,6 @@
 namespace vireo::lexing {
 namespace {
 
-void append_unicode_escape(std::string& out, char32_t c) {
-  out += "\\u{";
-  append_hex(out, c);
-  out += '}';
-}
-
 void append_escaped(std::string& out, char32_t c) {
   switch (c) {
     case '\0':

@@ -3,15 +3,6 @@
 #include "host/base/hex.hpp"
 
 namespace vireo::standalone {
-namespace {
-
-void append_escaped(std::string& out, unsigned c) {
-  out += "\\u{";
-  append_hex(out, c);
-  out += '}';
-}
-
-}  // namespace
 
 std::string string_literal_text(std::string_view value) {
   std::string out = "\"";
@@ -40,11 +31,11 @@ std::string string_literal_text(std::string_view value) {
         break;
     }
     if (c < 0x20 || c == 0x7f) {
-      append_escaped(out, c);
+      append_unicode_escape(out, c);
     } else if (c == 0xc2 && i + 1 < value.size() &&
                static_cast<unsigned char>(value[i + 1]) < 0xa0) {
       // U+0080..U+009F, the C1 controls, are not printable either.
-      append_escaped(out, static_cast<unsigned char>(value[i + 1]));
+      append_unicode_escape(out, static_cast<unsigned char>(value[i + 1]));
       ++i;
     } else {
       out += static_cast<char>(c);
