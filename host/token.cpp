@@ -1,15 +1,64 @@
 #include "host/token.hpp"
 
+#include <cstring>
+#include <new>
+
 #include "host/group_arena.hpp"
 
 namespace vireo {
 namespace {
 
+// Owned text: the characters follow the header.
+void free_text(StorageBlock* block) noexcept { ::operator delete(block); }
+
 // Keeps owned text alive behind a tree's `text` view.
-std::shared_ptr<const void> own_text(std::string_view text, std::string_view& view) {
-  auto owned = std::make_shared<const std::string>(text);
-  view = *owned;
-  return owned;
+Storage own_text(std::string_view text, std::string_view& view) {
+  void* room = ::operator new(sizeof(StorageBlock) + text.size());
+  auto* block = new (room) StorageBlock{.free = free_text};
+  char* chars = reinterpret_cast<char*>(block + 1);
+  if (!text.empty()) std::memcpy(chars, text.data(), text.size());
+  view = std::string_view(chars, text.size());
+  return Storage(block);
+}
+
+// A group's contents; on the heap, or in the arena of its level.
+struct GroupBlock : StorageBlock {
+  GroupBlock(void (*free_fn)(StorageBlock*) noexcept, token_arena::Arena* in)
+      : StorageBlock{.free = free_fn}, arena(in) {}
+
+  token_arena::Arena* arena;
+  GroupContents contents;
+};
+static_assert(alignof(GroupBlock) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+void free_group(StorageBlock* block) noexcept { delete static_cast<GroupBlock*>(block); }
+
+void free_arena_group(StorageBlock* block) noexcept {
+  auto* group = static_cast<GroupBlock*>(block);
+  token_arena::Arena* arena = group->arena;
+  group->~GroupBlock();
+  arena->release();
+}
+
+// A group with empty contents, from `arena` while it has room. The block is
+// filled before the tree is, as stores to the one might alias the other.
+GroupBlock* new_group(token_arena::Arena* arena) {
+  void* room = arena == nullptr ? nullptr : arena->take();
+  return room == nullptr ? new GroupBlock(free_group, nullptr)
+                         : new (room) GroupBlock(free_arena_group, arena);
+}
+
+TokenTree group_tree(Delimiter delimiter, Span span, GroupBlock* group) {
+  TokenTree t;
+  t.kind = TokenKind::Group;
+  t.delimiter = delimiter;
+  t.storage = Storage(group);
+  t.span = span;
+  return t;
+}
+
+GroupContents& contents_of(const Storage& storage) {
+  return static_cast<GroupBlock*>(storage.get())->contents;
 }
 
 }  // namespace
@@ -62,52 +111,39 @@ TokenTree TokenTree::usize_literal(uint64_t value, Span span) {
 }
 
 TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {
-  auto contents = std::make_shared<GroupContents>();
-  contents->stream = std::move(stream);
-  contents->loaded = true;
-  TokenTree t;
-  t.kind = TokenKind::Group;
-  t.delimiter = delimiter;
-  t.storage = std::move(contents);
-  t.span = span;
-  return t;
+  GroupBlock* group = new_group(nullptr);
+  group->contents.stream = std::move(stream);
+  group->contents.loaded = true;
+  return group_tree(delimiter, span, group);
 }
 
-// An arena costs two allocations of its own, so a level of one or two
-// groups allocates each alone.
+// An arena is one allocation, so a lone group goes without.
 HostGroups::HostGroups(size_t count)
-    : arena_(count <= 2 ? nullptr : token_arena::Arena::make(count)) {}
+    : arena_(count < 2 ? nullptr : token_arena::Arena::make(count, sizeof(GroupBlock))) {}
 
 HostGroups::~HostGroups() {
   if (arena_ != nullptr) arena_->release();
 }
 
 TokenTree HostGroups::make(Delimiter delimiter, Span span, uint32_t handle, GroupSource source) {
-  auto contents =
-      arena_ == nullptr
-          ? std::make_shared<GroupContents>()
-          : std::allocate_shared<GroupContents>(token_arena::Allocator<GroupContents>(arena_));
-  contents->source = source;
-  contents->handle = handle;
-  TokenTree t;
-  t.kind = TokenKind::Group;
-  t.delimiter = delimiter;
-  t.storage = std::move(contents);
-  t.span = span;
+  GroupBlock* group = new_group(arena_);
+  group->contents.source = source;
+  group->contents.handle = handle;
+  TokenTree t = group_tree(delimiter, span, group);
   t.host = handle;
   return t;
 }
 
 const TokenStream& TokenTree::stream() const {
-  const auto* contents = static_cast<const GroupContents*>(storage.get());
-  if (!contents->loaded) {
-    if (contents->source.fetch == nullptr) {
+  const GroupContents& contents = contents_of(storage);
+  if (!contents.loaded) {
+    if (contents.source.fetch == nullptr) {
       throw HostFailure{"the compiler could not hand over a token group"};
     }
-    contents->stream = contents->source.fetch(contents->source.ctx, contents->handle);
-    contents->loaded = true;
+    contents.stream = contents.source.fetch(contents.source.ctx, contents.handle);
+    contents.loaded = true;
   }
-  return contents->stream;
+  return contents.stream;
 }
 
 TokenTree TokenTree::with_span(Span new_span) const {
@@ -137,16 +173,13 @@ void TokenStream::append(TokenStream&& other) {
 // of `chain`, the previous head kept in one more tree at the end of its
 // stream (popping a tree left room for it).
 GroupContents::~GroupContents() {
-  auto contents_of = [](const std::shared_ptr<const void>& p) {
-    return const_cast<GroupContents*>(static_cast<const GroupContents*>(p.get()));
-  };
   std::vector<TokenTree>& work = stream.trees();
-  std::shared_ptr<const void> chain;
+  Storage chain;
   for (;;) {
     if (work.empty()) {
       if (!chain) return;
-      std::shared_ptr<const void> held = std::move(chain);
-      std::vector<TokenTree>& saved = contents_of(held)->stream.trees();
+      Storage held = std::move(chain);
+      std::vector<TokenTree>& saved = contents_of(held).stream.trees();
       chain = std::move(saved.back().storage);
       saved.pop_back();
       work.swap(saved);
@@ -154,8 +187,8 @@ GroupContents::~GroupContents() {
     }
     TokenTree tree = std::move(work.back());
     work.pop_back();
-    if (tree.kind != TokenKind::Group || tree.storage.use_count() != 1) continue;
-    std::vector<TokenTree>& waiting = contents_of(tree.storage)->stream.trees();
+    if (tree.kind != TokenKind::Group || !tree.storage.unique()) continue;
+    std::vector<TokenTree>& waiting = contents_of(tree.storage).stream.trees();
     work.swap(waiting);
     TokenTree link;  // a punct: never taken for a group
     link.storage = std::move(chain);

@@ -7,10 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/token_storage.hpp"
 
 namespace vireo {
 
@@ -52,7 +53,7 @@ struct TokenTree {
   // text, or for LiteralMake::String its value. Empty for groups and puncts.
   std::string_view text;
   // Owns `text` for trees the core made; for a group, its GroupContents.
-  std::shared_ptr<const void> storage;
+  Storage storage;
   Span span;                // a group's span covers the whole group
   uint32_t host = no_host;  // the host's handle while the tree is the host's own
   TokenKind kind = TokenKind::Punct;
