@@ -9,8 +9,8 @@ namespace {
 
 using namespace vireo;
 
-std::optional<Lit> one_literal(const TokenTree& t) {
-  return single_lit(TokenStream(std::vector<TokenTree>{t}));
+Option<Lit> one_literal(const TokenTree& t) {
+  return single_lit(TokenStream(Vec<TokenTree>{t}));
 }
 
 void check_literal(const TokenTree& t) {

@@ -30,7 +30,7 @@ inline std::optional<TokenStream> reader_input(standalone::Host& host, const uin
 }
 
 inline TokenStream slice(const TokenTree* from, const TokenTree* to) {
-  return TokenStream(std::vector<TokenTree>(from, to));
+  return TokenStream(Vec<TokenTree>(from, to));
 }
 
 inline void check_prints_back(const TokenStream& printed, const TokenStream& consumed) {

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <exception>
-#include <memory>
 #include <new>
-#include <vector>
+
+#include "host/base/box.hpp"
+#include "host/base/vec.hpp"
 
 namespace vireo {
 
@@ -42,7 +43,7 @@ TokenStream fetch_from_host(const void* ctx, uint32_t handle) {
 // Everything the records of one result point into.
 struct Owner {
   TokenStream tokens;  // keeps the texts the records view
-  std::vector<VireoOutToken> records;
+  Vec<VireoOutToken> records;
   std::string message;
 };
 
@@ -106,7 +107,7 @@ void walk(const TokenStream& stream, Visit& visit) {
     const TokenTree* next;
     const TokenTree* end;
   };
-  std::vector<Level> stack;
+  Vec<Level> stack;
   stack.reserve(16);
   stack.push_back({stream.begin(), stream.end()});
   while (!stack.empty()) {
@@ -203,14 +204,14 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
 }
 
 void deliver(Expansion expansion, VireoResult* out) {
-  auto owner = std::make_unique<Owner>();
-  if (auto* failed = std::get_if<FailedExpansion>(&expansion)) {
-    owner->message = std::move(failed->message);
+  Box<Owner> owner = box(Owner());
+  if (expansion.failed) {
+    owner->message = std::move(expansion.message);
     out->status = VIREO_STATUS_FAILED;
     out->message = owner->message.data();
     out->message_len = owner->message.size();
   } else {
-    owner->tokens = std::move(std::get<TokenStream>(expansion));
+    owner->tokens = std::move(expansion.tokens);
     write_stream(*owner, owner->tokens);
     out->status = VIREO_STATUS_OK;
     out->tokens = owner->records.data();

@@ -1,6 +1,7 @@
 #include "host/error.hpp"
 
 #include "host/quote.hpp"
+#include "host/result_errors.hpp"
 
 namespace vireo {
 
@@ -25,3 +26,7 @@ TokenStream SyntaxError::to_compile_error() const {
 }
 
 }  // namespace vireo
+
+VIREO_RESULT_ERROR(vireo::SyntaxError)
+VIREO_RESULT_ERROR(std::string)
+VIREO_RESULT_ERROR(std::string_view)

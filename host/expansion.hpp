@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <variant>
 
 #include "host/token.hpp"
 
@@ -15,6 +14,13 @@ struct FailedExpansion {
   std::string message;
 };
 
-using Expansion = std::variant<TokenStream, FailedExpansion>;
+struct Expansion {
+  Expansion(TokenStream tokens) : tokens(std::move(tokens)) {}
+  Expansion(FailedExpansion failure) : failed(true), message(std::move(failure.message)) {}
+
+  TokenStream tokens;  // unless failed
+  bool failed = false;
+  std::string message;  // when failed
+};
 
 }  // namespace vireo

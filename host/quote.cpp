@@ -1,10 +1,10 @@
 #include "host/quote.hpp"
+#include "host/base/vec.hpp"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace vireo {
 namespace {
@@ -68,7 +68,7 @@ class OpenGroups {
  public:
   explicit OpenGroups(TokenStream& out) : out_(out.trees()) {}
 
-  std::vector<TokenTree>& level() { return depth_ == 0 ? out_ : trees_; }
+  Vec<TokenTree>& level() { return depth_ == 0 ? out_ : trees_; }
 
   void open(Delimiter d, size_t hint) {
     if (trees_.capacity() == 0) trees_.reserve(hint);
@@ -78,8 +78,7 @@ class OpenGroups {
   void close(Span span) {
     Open open = stack_[--depth_];
     auto first = trees_.begin() + static_cast<std::ptrdiff_t>(open.start);
-    std::vector<TokenTree> inner(std::make_move_iterator(first),
-                                 std::make_move_iterator(trees_.end()));
+    Vec<TokenTree> inner(std::make_move_iterator(first), std::make_move_iterator(trees_.end()));
     trees_.erase(first, trees_.end());
     level().push_back(TokenTree::group(open.delimiter, TokenStream(std::move(inner)), span));
   }
@@ -89,15 +88,15 @@ class OpenGroups {
     Delimiter delimiter;
     size_t start;
   };
-  std::vector<TokenTree>& out_;
-  std::vector<TokenTree> trees_;
+  Vec<TokenTree>& out_;
+  Vec<TokenTree> trees_;
   std::array<Open, template_text::max_depth> stack_{};  // the check bounds the depth
   size_t depth_ = 0;
 };
 
 // Grows `level` for `more` trees, geometrically, as push_back would.
 void reserve_more(TokenStream& level, size_t more) {
-  std::vector<TokenTree>& trees = level.trees();
+  Vec<TokenTree>& trees = level.trees();
   size_t want = trees.size() + more;
   if (want > trees.capacity()) trees.reserve(std::max(want, 2 * trees.capacity()));
 }
@@ -112,7 +111,7 @@ void expand(Template text, Span span, std::initializer_list<QuoteArg> args, Toke
   OpenGroups groups(out);
   for (size_t i = 0; i < t.size();) {
     Scan s = scan(t, i);
-    std::vector<TokenTree>& level = groups.level();
+    Vec<TokenTree>& level = groups.level();
     switch (s.piece) {
       case Piece::Space:
         break;

@@ -10,25 +10,62 @@
 
 namespace vireo {
 
+namespace result_detail {
+// An error lives on the heap, behind one pointer, and these three are out
+// of line (result_errors.hpp, instantiated once per error type): every
+// reader returns a Result and propagates its errors, and an error held by
+// value put its string's moves and destructor inline at every one of those
+// places. Errors are rare; the success path stays as it was. A new error
+// type needs its VIREO_RESULT_ERROR line (host/error.cpp lists the rest).
+template <class E>
+E* box_error(E&& error);
+template <class E>
+E* copy_error(const E& error);
+template <class E>
+void drop_error(E* error) noexcept;
+
+// An error on its way out of a Result, to the Result of the caller: the
+// box passes on as it is. A caller that returns something else takes the
+// error itself.
+template <class E>
+class Failure {
+ public:
+  explicit Failure(E* box) : box_(box) {}
+  Failure(Failure&& other) noexcept : box_(std::exchange(other.box_, nullptr)) {}
+  ~Failure() {
+    if (box_ != nullptr) drop_error(box_);
+  }
+  E* release() { return std::exchange(box_, nullptr); }
+  operator E() && {
+    E error(std::move(*box_));
+    return error;
+  }
+
+ private:
+  E* box_;
+};
+}  // namespace result_detail
+
 // A tagged union rather than std::variant: every reader returns one, and the
 // variant's generic machinery cost more to compile than the readers did.
 template <class T, class E = SyntaxError>
 class [[nodiscard]] Result {
  public:
   Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
-  Result(E error) : ok_(false) { ::new (&error_) E(std::move(error)); }
-  Result(Result&& other) noexcept(nothrow_move) : ok_(other.ok_) {
+  Result(E error) : error_(result_detail::box_error(std::move(error))), ok_(false) {}
+  Result(result_detail::Failure<E>&& failure) : error_(failure.release()), ok_(false) {}
+  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
     if (ok_) {
       ::new (&value_) T(std::move(other.value_));
     } else {
-      ::new (&error_) E(std::move(other.error_));
+      error_ = std::exchange(other.error_, nullptr);
     }
   }
   Result(const Result& other) : ok_(other.ok_) {
     if (ok_) {
       ::new (&value_) T(other.value_);
     } else {
-      ::new (&error_) E(other.error_);
+      error_ = result_detail::copy_error(*other.error_);
     }
   }
   Result& operator=(Result other) {
@@ -39,8 +76,8 @@ class [[nodiscard]] Result {
   ~Result() {
     if (ok_) {
       value_.~T();
-    } else {
-      error_.~E();
+    } else if (error_ != nullptr) {
+      result_detail::drop_error(error_);
     }
   }
 
@@ -55,16 +92,17 @@ class [[nodiscard]] Result {
   T& operator*() & { return value_; }
   const T& operator*() const& { return value_; }
 
-  const E& error() const& { return error_; }
-  E&& error() && { return std::move(error_); }
+  const E& error() const& { return *error_; }
+  E&& error() && { return std::move(*error_); }
+  // Hands the error on to the caller (VIREO_TRY). Precondition: !ok().
+  result_detail::Failure<E> failure() && {
+    return result_detail::Failure<E>(std::exchange(error_, nullptr));
+  }
 
  private:
-  static constexpr bool nothrow_move =
-      std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_constructible_v<E>;
-
   union {
     T value_;
-    E error_;
+    E* error_;
   };
   bool ok_;
 };
@@ -78,16 +116,16 @@ struct Unit {};
 // into `target`: a declaration (`VIREO_TRY(auto x, f(c));`) or an lvalue
 // (`VIREO_TRY(p.pat, f(c));`). It is several statements, so never the body
 // of an unbraced `if` or loop; use VIREO_CHECK there.
-#define VIREO_TRY(target, expr)                                                             \
-  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                  \
-  if (!VIREO_TRY_NAME_(__LINE__).ok()) return std::move(VIREO_TRY_NAME_(__LINE__)).error(); \
+#define VIREO_TRY(target, expr)                                                               \
+  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                    \
+  if (!VIREO_TRY_NAME_(__LINE__).ok()) return std::move(VIREO_TRY_NAME_(__LINE__)).failure(); \
   target = std::move(VIREO_TRY_NAME_(__LINE__)).value()
 
 // Propagates the error of a Result-returning expression; drops its value.
-#define VIREO_CHECK(expr)                                                         \
-  do {                                                                            \
-    auto vireo_check_result_ = (expr);                                            \
-    if (!vireo_check_result_.ok()) return std::move(vireo_check_result_).error(); \
+#define VIREO_CHECK(expr)                                                           \
+  do {                                                                              \
+    auto vireo_check_result_ = (expr);                                              \
+    if (!vireo_check_result_.ok()) return std::move(vireo_check_result_).failure(); \
   } while (0)
 
 #define VIREO_TRY_NAME_(line) VIREO_TRY_JOIN_(vireo_try_result_, line)

@@ -173,13 +173,13 @@ void TokenStream::append(TokenStream&& other) {
 // of `chain`, the previous head kept in one more tree at the end of its
 // stream (popping a tree left room for it).
 GroupContents::~GroupContents() {
-  std::vector<TokenTree>& work = stream.trees();
+  Vec<TokenTree>& work = stream.trees();
   Storage chain;
   for (;;) {
     if (work.empty()) {
       if (!chain) return;
       Storage held = std::move(chain);
-      std::vector<TokenTree>& saved = contents_of(held).stream.trees();
+      Vec<TokenTree>& saved = contents_of(held).stream.trees();
       chain = std::move(saved.back().storage);
       saved.pop_back();
       work.swap(saved);
@@ -188,7 +188,7 @@ GroupContents::~GroupContents() {
     TokenTree tree = std::move(work.back());
     work.pop_back();
     if (tree.kind != TokenKind::Group || !tree.storage.unique()) continue;
-    std::vector<TokenTree>& waiting = contents_of(tree.storage).stream.trees();
+    Vec<TokenTree>& waiting = contents_of(tree.storage).stream.trees();
     work.swap(waiting);
     TokenTree link;  // a punct: never taken for a group
     link.storage = std::move(chain);

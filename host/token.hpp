@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "host/base/vec.hpp"
 #include "host/token_storage.hpp"
 
 namespace vireo {
@@ -96,7 +96,7 @@ struct TokenTree {
 class TokenStream {
  public:
   TokenStream() = default;
-  explicit TokenStream(std::vector<TokenTree> trees) : trees_(std::move(trees)) {}
+  explicit TokenStream(Vec<TokenTree> trees) : trees_(std::move(trees)) {}
 
   void push(TokenTree tree) { trees_.push_back(std::move(tree)); }
   void append(const TokenStream& other);
@@ -109,11 +109,11 @@ class TokenStream {
   const TokenTree* end() const { return trees_.data() + trees_.size(); }
   const TokenTree& back() const { return trees_.back(); }
   void reserve(size_t n) { trees_.reserve(n); }
-  std::vector<TokenTree>& trees() { return trees_; }
-  const std::vector<TokenTree>& trees() const { return trees_; }
+  Vec<TokenTree>& trees() { return trees_; }
+  const Vec<TokenTree>& trees() const { return trees_; }
 
  private:
-  std::vector<TokenTree> trees_;
+  Vec<TokenTree> trees_;
 };
 
 // A group's contents: materialised, or a handle the host resolves on demand.

@@ -1,7 +1,7 @@
 // Comments. Plain ones vanish; doc comments keep their text for the
 // `#[doc = "..."]` that replaces them.
-#include <optional>
 
+#include "host/base/option.hpp"
 #include "host/lex/scanner.hpp"
 
 namespace vireo::lexing {
@@ -19,7 +19,7 @@ Result<Unit, LexError> check_doc_text(std::string_view text, Mark at) {
 
 // `///` (not `////`) and `//!` are doc comments; the text runs to the end of
 // the line.
-Result<std::optional<DocComment>, LexError> lex_line_comment(Scanner& s) {
+Result<Option<DocComment>, LexError> lex_line_comment(Scanner& s) {
   Mark start = s.mark();
   char third = s.peek(2);
   bool inner = third == '!';
@@ -27,17 +27,17 @@ Result<std::optional<DocComment>, LexError> lex_line_comment(Scanner& s) {
   size_t eol = s.source().find('\n', start.offset);
   if (eol == std::string_view::npos) eol = s.source().size();
   s.advance(eol - start.offset);
-  if (!doc) return std::optional<DocComment>();
+  if (!doc) return Option<DocComment>();
   std::string_view text = s.since(start).substr(3);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);  // nor in the span
   VIREO_CHECK(check_doc_text(text, start));
-  return std::optional<DocComment>(
+  return Option<DocComment>(
       DocComment{inner, std::string(text), start, static_cast<uint32_t>(text.size() + 3)});
 }
 
 // `/** */` and `/*! */` are doc comments, but `/**/` and `/***` are not.
 // Block comments nest.
-Result<std::optional<DocComment>, LexError> lex_block_comment(Scanner& s) {
+Result<Option<DocComment>, LexError> lex_block_comment(Scanner& s) {
   Mark start = s.mark();
   char third = s.peek(2);
   bool inner = third == '!';
@@ -59,17 +59,17 @@ Result<std::optional<DocComment>, LexError> lex_block_comment(Scanner& s) {
       s.advance(1);
     }
   }
-  if (!doc) return std::optional<DocComment>();
+  if (!doc) return Option<DocComment>();
   std::string_view all = s.since(start);
   std::string_view text = all.substr(3, all.size() - 5);
   VIREO_CHECK(check_doc_text(text, start));
-  return std::optional<DocComment>(
+  return Option<DocComment>(
       DocComment{inner, crlf_to_lf(text), start, static_cast<uint32_t>(all.size())});
 }
 
 }  // namespace
 
-Result<std::optional<DocComment>, LexError> lex_comment(Scanner& s) {
+Result<Option<DocComment>, LexError> lex_comment(Scanner& s) {
   return s.peek(1) == '/' ? lex_line_comment(s) : lex_block_comment(s);
 }
 

@@ -1,8 +1,7 @@
 // Source text to core-owned trees at one span. Groups are assembled with an
 // explicit stack, so nesting depth costs heap, not call stack.
 #include "host/lex/lex_stream.hpp"
-
-#include <vector>
+#include "host/base/vec.hpp"
 
 #include "host/lex/lexer.hpp"
 
@@ -26,8 +25,8 @@ TokenTree leaf(const Lexeme& l, Span span) {
 }
 
 // The lexer has already checked that the delimiters balance.
-TokenStream build(const std::vector<Lexeme>& lexemes, Span span) {
-  std::vector<OpenGroup> stack(1);
+TokenStream build(const Vec<Lexeme>& lexemes, Span span) {
+  Vec<OpenGroup> stack(1);
   for (const Lexeme& l : lexemes) {
     if (l.kind == LexemeKind::Open) {
       stack.push_back(OpenGroup{l.delimiter, {}});

@@ -1,8 +1,8 @@
 // Words: identifiers, raw identifiers, lifetimes and the literals that start
 // with a letter prefix (`b'x'`, `b"..."`, `r#"..."#`, `br".."`, `c".."`,
 // `cr".."`).
-#include <optional>
 
+#include "host/base/option.hpp"
 #include "host/lex/scanner.hpp"
 
 namespace vireo::lexing {
@@ -34,14 +34,14 @@ bool starts_raw_string(const Scanner& s, size_t k) {
 
 // The literal a `b` or `c` prefix starts, if it starts one. C strings came
 // with 2021; before, `c"x"` is an ident and a string.
-std::optional<Result<Lexeme, LexError>> lex_prefixed(Scanner& s, Mark start) {
+Option<Result<Lexeme, LexError>> lex_prefixed(Scanner& s, Mark start) {
   char p = s.peek();
   if (p == 'r' && s.peek(1) == '#' && is_ident_start(s.peek_char(2)))
     return lex_raw_ident(s, start);
   if (p == 'r' && (s.peek(1) == '"' || s.peek(1) == '#')) {
     return lex_raw_string(s, start, QuoteKind::Str);
   }
-  if (p != 'b' && (p != 'c' || !s.from(Edition::E2021))) return std::nullopt;
+  if (p != 'b' && (p != 'c' || !s.from(Edition::E2021))) return none;
   QuoteKind kind = p == 'b' ? QuoteKind::ByteStr : QuoteKind::CStr;
   if (starts_raw_string(s, 1)) {
     s.advance(1);
@@ -51,7 +51,7 @@ std::optional<Result<Lexeme, LexError>> lex_prefixed(Scanner& s, Mark start) {
     s.advance(1);
     return lex_quoted(s, start, s.peek() == '\'' ? QuoteKind::Byte : kind);
   }
-  return std::nullopt;
+  return none;
 }
 
 // A plain identifier. From 2021, one followed at once by a quote or `#` is
@@ -69,7 +69,7 @@ Result<Lexeme, LexError> lex_plain_ident(Scanner& s, Mark start) {
 }
 
 // The `'` and the name of a lifetime, both spanning the whole lifetime.
-void push_lifetime(Scanner& s, Mark start, bool raw, std::vector<Lexeme>& out) {
+void push_lifetime(Scanner& s, Mark start, bool raw, Vec<Lexeme>& out) {
   s.advance(raw ? 3 : 1);
   s.advance_char();
   eat_ident(s);
@@ -83,7 +83,7 @@ void push_lifetime(Scanner& s, Mark start, bool raw, std::vector<Lexeme>& out) {
   out.push_back(name);
 }
 
-Result<Unit, LexError> lex_char_literal(Scanner& s, Mark start, std::vector<Lexeme>& out) {
+Result<Unit, LexError> lex_char_literal(Scanner& s, Mark start, Vec<Lexeme>& out) {
   VIREO_TRY(Lexeme literal, lex_quoted(s, start, QuoteKind::Char));
   out.push_back(literal);
   return Unit{};
@@ -101,7 +101,7 @@ Result<Lexeme, LexError> lex_word(Scanner& s) {
 // ^^    ^~~~    ^~~    ^~~~    ^~ error from 2021: a reserved prefix
 // A `'` starts a lifetime when an identifier follows that no `'` closes.
 // Raw lifetimes came with 2021; before, `'r#a` is `'r`, `#` and `a`.
-Result<Unit, LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out) {
+Result<Unit, LexError> lex_quote(Scanner& s, Vec<Lexeme>& out) {
   Mark start = s.mark();
   Scanner probe = s;
   probe.advance(1);

@@ -5,6 +5,7 @@
 #include "host/base/utf8.hpp"
 #include "host/lex/scanner.hpp"
 #include "host/punct.hpp"
+#include "host/result_errors.hpp"
 
 namespace vireo {
 namespace {
@@ -46,12 +47,12 @@ class Lexer {
   Lexed out_;  // before s_, which keeps its made texts
   Scanner s_;
   LexemeSink* sink_;
-  std::vector<OpenDelimiter> open_;
+  Vec<OpenDelimiter> open_;
 };
 
 // All but the last lexeme, which a punct after it may still make joint.
 void Lexer::flush(bool all) {
-  std::vector<Lexeme>& out = out_.lexemes;
+  Vec<Lexeme>& out = out_.lexemes;
   size_t n = all ? out.size() : out.size() - 1;
   sink_->take(out.data(), n);
   out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
@@ -60,7 +61,7 @@ void Lexer::flush(bool all) {
 // A punct is joint when the token right after it, with nothing between, is
 // a punct too; a comment in between makes it alone.
 void Lexer::punct(Mark at, char ch) {
-  std::vector<Lexeme>& out = out_.lexemes;
+  Vec<Lexeme>& out = out_.lexemes;
   if (!out.empty()) {
     Lexeme& prev = out.back();
     if (prev.kind == LexemeKind::Punct && prev.offset + prev.length == at.offset &&
@@ -79,7 +80,7 @@ void Lexer::punct(Mark at, char ch) {
 // every token spanning the whole comment, every punct alone: the puncts are
 // pushed here, not through punct(), so none joins its neighbours.
 void Lexer::doc_comment(const lexing::DocComment& doc) {
-  std::vector<Lexeme>& out = out_.lexemes;
+  Vec<Lexeme>& out = out_.lexemes;
   auto make = [&](LexemeKind kind) {
     Lexeme l = s_.lexeme(kind, doc.at);
     l.length = doc.length;
@@ -189,7 +190,7 @@ Result<Unit, LexError> Lexer::step() {
       break;
   }
   if (c == '/' && (s_.peek(1) == '/' || s_.peek(1) == '*')) {
-    VIREO_TRY(std::optional<lexing::DocComment> doc, lexing::lex_comment(s_));
+    VIREO_TRY(Option<lexing::DocComment> doc, lexing::lex_comment(s_));
     if (doc) doc_comment(*doc);
     return Unit{};
   }
@@ -247,3 +248,5 @@ Result<Unit, LexError> lex_file_into(std::string_view source, Edition edition, L
 }
 
 }  // namespace vireo
+
+VIREO_RESULT_ERROR(vireo::LexError)

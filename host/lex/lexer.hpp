@@ -9,8 +9,8 @@
 #include <forward_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/token.hpp"
 
@@ -39,7 +39,7 @@ struct Lexeme {
 // Lexemes that view the source they were lexed from (which must outlive
 // them) and the texts made for them. Moving keeps the views valid.
 struct Lexed {
-  std::vector<Lexeme> lexemes;
+  Vec<Lexeme> lexemes;
   std::forward_list<std::string> made;
 };
 

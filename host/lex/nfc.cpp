@@ -1,12 +1,12 @@
 // Decompose fully, order the combining marks, compose again: the standard
 // algorithm over the generated tables, with Hangul syllables worked out.
 #include "host/lex/nfc.hpp"
+#include "host/base/vec.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <utility>
-#include <vector>
 
 #include "host/base/utf8.hpp"
 #include "host/lex/unicode.hpp"
@@ -56,7 +56,7 @@ uint8_t combining_class(char32_t c) {
   return std::prev(it)->ccc;
 }
 
-void decompose(char32_t c, std::vector<char32_t>& out) {
+void decompose(char32_t c, Vec<char32_t>& out) {
   if (c - s_base < s_count) {
     char32_t s = c - s_base;
     out.push_back(l_base + s / n_count);
@@ -92,7 +92,7 @@ char32_t compose(char32_t a, char32_t b) {
 
 // Marks between starters sorted by class, stably. An insertion sort: the
 // runs are a few marks long, and it needs no buffer.
-void reorder(std::vector<char32_t>& chars) {
+void reorder(Vec<char32_t>& chars) {
   for (size_t i = 1; i < chars.size(); ++i) {
     uint8_t ccc = combining_class(chars[i]);
     if (ccc == 0) continue;
@@ -105,7 +105,7 @@ void reorder(std::vector<char32_t>& chars) {
 // A character composes with the last starter unless a mark of the same or a
 // higher class stands between them; `last_class` 0 means none stands there
 // (any other starter would have become the last one).
-void recompose(std::vector<char32_t>& chars) {
+void recompose(Vec<char32_t>& chars) {
   if (chars.empty()) return;
   size_t starter = combining_class(chars[0]) == 0 ? 0 : SIZE_MAX;
   size_t kept = 1;
@@ -129,7 +129,7 @@ void recompose(std::vector<char32_t>& chars) {
 }  // namespace
 
 std::string to_nfc(std::string_view text) {
-  std::vector<char32_t> chars;
+  Vec<char32_t> chars;
   chars.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     Decoded d = decode_utf8(text, i);

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <forward_list>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "host/base/option.hpp"
 #include "host/base/utf8.hpp"
+#include "host/base/vec.hpp"
 #include "host/lex/lexer.hpp"
 #include "host/lex/unicode.hpp"
 
@@ -100,7 +100,7 @@ Result<Lexeme, LexError> lex_number(Scanner& s);
 // Idents, raw idents and every prefixed literal (`b'x'`, `r"..."`, `c"..."`).
 Result<Lexeme, LexError> lex_word(Scanner& s);
 // A `'`: a char literal, or a lifetime as a joint `'` and its name.
-Result<Unit, LexError> lex_quote(Scanner& s, std::vector<Lexeme>& out);
+Result<Unit, LexError> lex_quote(Scanner& s, Vec<Lexeme>& out);
 Result<Lexeme, LexError> lex_string(Scanner& s);
 // From 2024, `#"..."` and `##` are reserved: the error a `#` at the scanner
 // starts, if any.
@@ -127,7 +127,7 @@ struct DocComment {
   Mark at;
   uint32_t length = 0;  // the whole comment's bytes
 };
-Result<std::optional<DocComment>, LexError> lex_comment(Scanner& s);
+Result<Option<DocComment>, LexError> lex_comment(Scanner& s);
 // The doc text as the compiler writes it into `#[doc = "..."]`.
 std::string escape_doc(std::string_view text);
 

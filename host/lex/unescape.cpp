@@ -6,7 +6,7 @@ namespace vireo::lexing {
 
 // Runs of plain text are copied whole; the lexer's escape reader sees only
 // the escapes.
-std::optional<std::string> unescape_string(std::string_view body) {
+Option<std::string> unescape_string(std::string_view body) {
   std::string out;
   out.reserve(body.size());
   for (size_t i = 0; i < body.size();) {
@@ -15,7 +15,7 @@ std::optional<std::string> unescape_string(std::string_view body) {
     if (slash == std::string_view::npos) break;
     Scanner s(body.substr(slash));
     Result<char32_t, LexError> escaped = lex_escape(s, QuoteKind::Str);
-    if (!escaped.ok()) return std::nullopt;
+    if (!escaped.ok()) return none;
     if (*escaped != no_char) append_utf8(out, *escaped);
     i = slash + s.mark().offset;
   }

@@ -62,7 +62,7 @@ std::optional<std::string_view> text_of(const VireoOutToken& op, Refusal& refusa
 bool is_one_literal(std::string_view text) {
   LexResult lexed = lex(text);
   if (!lexed.ok()) return false;
-  const std::vector<Lexeme>& l = lexed->lexemes;
+  const Vec<Lexeme>& l = lexed->lexemes;
   if (l.size() == 1) return l[0].kind == LexemeKind::Literal;
   return l.size() == 2 && l[0].kind == LexemeKind::Punct && l[0].ch == '-' &&
          l[1].kind == LexemeKind::Literal && l[1].text[0] >= '0' && l[1].text[0] <= '9';
@@ -72,7 +72,7 @@ bool is_one_literal(std::string_view text) {
 bool is_one_ident(std::string_view text) {
   LexResult lexed = lex(text);
   if (!lexed.ok()) return false;
-  const std::vector<Lexeme>& l = lexed->lexemes;
+  const Vec<Lexeme>& l = lexed->lexemes;
   return l.size() == 1 && l[0].kind == LexemeKind::Ident && l[0].text == text;
 }
 

@@ -83,8 +83,8 @@ Result<Attribute> read_inner_attribute(Cursor& c) {
   return finish_attribute(c, std::move(attr));
 }
 
-Result<std::vector<Attribute>> read_outer_attributes(Cursor& c) {
-  std::vector<Attribute> attrs;
+Result<Vec<Attribute>> read_outer_attributes(Cursor& c) {
+  Vec<Attribute> attrs;
   while (peek_pound(c)) {
     VIREO_TRY(Attribute attr, read_outer_attribute(c));
     attrs.push_back(std::move(attr));
@@ -92,8 +92,8 @@ Result<std::vector<Attribute>> read_outer_attributes(Cursor& c) {
   return attrs;
 }
 
-Result<std::vector<Attribute>> read_inner_attributes(Cursor& c) {
-  std::vector<Attribute> attrs;
+Result<Vec<Attribute>> read_inner_attributes(Cursor& c) {
+  Vec<Attribute> attrs;
   while (peek_pound_bang(c)) {
     VIREO_TRY(Attribute attr, read_inner_attribute(c));
     attrs.push_back(std::move(attr));

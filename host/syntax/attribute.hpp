@@ -1,9 +1,8 @@
 // Attributes: `#[meta]` (outer) and `#![meta]` (inner).
 #pragma once
 
-#include <optional>
-#include <vector>
-
+#include "host/base/option.hpp"
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/meta.hpp"
@@ -14,12 +13,12 @@ enum class AttrStyle { Outer, Inner };
 
 struct Attribute {
   AttrStyle style = AttrStyle::Outer;
-  TokenTree pound;                // `#`
-  std::optional<TokenTree> bang;  // `!` of an inner attribute
-  TokenTree brackets;             // the bracket group, as read
+  TokenTree pound;         // `#`
+  Option<TokenTree> bang;  // `!` of an inner attribute
+  TokenTree brackets;      // the bracket group, as read
   // `unsafe` of `#[unsafe(no_mangle)]`; `meta` is then what its parentheses
   // hold.
-  std::optional<TokenTree> unsafe_token;
+  Option<TokenTree> unsafe_token;
   Meta meta;  // what the brackets hold
 
   // Out of line, as for Signature: readers hold these on every early return.
@@ -37,8 +36,8 @@ Result<Attribute> read_inner_attribute(Cursor& c);
 
 // Attributes while the next token is `#` (outer) or `#` `!` (inner); a `#`
 // that opens no well-formed attribute fails.
-Result<std::vector<Attribute>> read_outer_attributes(Cursor& c);
-Result<std::vector<Attribute>> read_inner_attributes(Cursor& c);
+Result<Vec<Attribute>> read_outer_attributes(Cursor& c);
+Result<Vec<Attribute>> read_inner_attributes(Cursor& c);
 
 // Prints `#`, `!` when inner, and the bracket group, with their spans.
 void to_tokens(TokenStream& out, const Attribute& attr);

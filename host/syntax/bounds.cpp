@@ -27,7 +27,7 @@ Result<Unit> read_precise_captures(Cursor& c) {
 
 // ?Sized   for<'a> Fn(&'a u8)   (Trait)
 Result<Unit> read_trait_bound(Cursor& c) {
-  if (std::optional<Cursor> inner = c.group(Delimiter::Parenthesis)) {
+  if (Option<Cursor> inner = c.group(Delimiter::Parenthesis)) {
     // `((((Trait))))` recurses here without passing read_bound's guard.
     Nesting nesting(*inner);
     if (nesting.too_deep()) return nesting.error();

@@ -36,8 +36,8 @@ const TokenTree* Cursor::punct(std::string_view op) {
   return first;
 }
 
-std::optional<Cursor> Cursor::group(Delimiter d) {
-  if (!peek_group(d)) return std::nullopt;
+Option<Cursor> Cursor::group(Delimiter d) {
+  if (!peek_group(d)) return none;
   const TokenTree& g = *ptr++;
   const TokenStream& inner = g.stream();
   return Cursor{inner.begin(), inner.end(), g.span, depth};

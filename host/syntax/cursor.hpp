@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 
+#include "host/base/option.hpp"
 #include "host/result.hpp"
 #include "host/syntax/syntax_message.hpp"
 #include "host/token.hpp"
@@ -55,7 +55,7 @@ struct Cursor {
   bool peek_group(Delimiter d) const { return !eof() && ptr->is_group(d); }
   // Takes a group; gives a cursor over its contents (scope: the group's
   // span), or nothing.
-  std::optional<Cursor> group(Delimiter d);
+  Option<Cursor> group(Delimiter d);
 
   // ⟦ pub ⟧ fn   x: ⟦ Vec<u8> ⟧
   // A fragment that a macro passes on (`$v:vis`, `$t:ty`, `$e:expr`, ...)

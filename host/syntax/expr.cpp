@@ -1,6 +1,5 @@
 #include "host/syntax/expr.hpp"
-
-#include <vector>
+#include "host/base/vec.hpp"
 
 #include "host/syntax/expr_forms.hpp"
 #include "host/syntax/extent.hpp"
@@ -51,8 +50,8 @@ bool peek_operand_punct(const Cursor& c) {
 // Pops the operators that bind at least as tightly as `op` (all but
 // assignment associate to the left); the last one popped is the root of
 // `op`'s left operand, and comparisons and ranges do not chain.
-Result<Unit> push_operator(const Cursor& c, std::vector<Prec>& pending, BinOp op) {
-  std::optional<Prec> root;
+Result<Unit> push_operator(const Cursor& c, Vec<Prec>& pending, BinOp op) {
+  Option<Prec> root;
   while (!pending.empty() &&
          (pending.back() > op.prec || (pending.back() == op.prec && op.prec != Prec::Assign))) {
     root = pending.back();
@@ -69,7 +68,7 @@ Result<Unit> push_operator(const Cursor& c, std::vector<Prec>& pending, BinOp op
 // - ! * & move |x| return .. then one operand, then `as` casts.
 Result<Unit> read_unary(Cursor& c, Structs structs) {
   for (;;) {
-    VIREO_TRY(std::optional<Operand> prefix, read_prefix(c, structs));
+    VIREO_TRY(Option<Operand> prefix, read_prefix(c, structs));
     if (!prefix) break;
     if (*prefix == Operand::None) return Unit{};  // `|x| -> u8 { x }` is whole
     if (*prefix == Operand::Optional && !peek_operand(c, structs)) return Unit{};
@@ -81,12 +80,12 @@ Result<Unit> read_unary(Cursor& c, Structs structs) {
 
 }  // namespace
 
-std::optional<BinOp> peek_binop(const Cursor& c) {
-  if (c.peek_punct("=>")) return std::nullopt;
+Option<BinOp> peek_binop(const Cursor& c) {
+  if (c.peek_punct("=>")) return none;
   for (const BinOp& op : binops) {
     if (c.peek_punct(op.spelling)) return op;
   }
-  return std::nullopt;
+  return none;
 }
 
 bool peek_operand(const Cursor& c, Structs structs) {
@@ -112,11 +111,11 @@ bool peek_operand(const Cursor& c, Structs structs) {
 Result<Unit> read_expr_extent(Cursor& c, Structs structs) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
-  std::vector<Prec> pending;
+  Vec<Prec> pending;
   for (;;) {
     VIREO_CHECK(read_unary(c, structs));
     for (;;) {
-      std::optional<BinOp> op = peek_binop(c);
+      Option<BinOp> op = peek_binop(c);
       if (!op) return Unit{};
       VIREO_CHECK(push_operator(c, pending, *op));
       c.ptr += op->spelling.size();

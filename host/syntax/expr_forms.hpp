@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "host/base/option.hpp"
 #include "host/syntax/readers.hpp"
 
 namespace vireo {
@@ -31,7 +31,7 @@ struct BinOp {
 };
 
 // The binary operator at the cursor, if any; `=>` is none.
-std::optional<BinOp> peek_binop(const Cursor& c);
+Option<BinOp> peek_binop(const Cursor& c);
 
 // Whether an operand can start here; `{` counts only where structs (and
 // so blocks after an operator) are allowed.
@@ -44,7 +44,7 @@ enum class Operand { Required, Optional, None };
 // One prefix: attributes, unary operators, `let pat =`, `return`, `break`,
 // closure heads `move |x|`, a leading `..`. Gives nothing when the next
 // token is none of them.
-Result<std::optional<Operand>> read_prefix(Cursor& c, Structs structs);
+Result<Option<Operand>> read_prefix(Cursor& c, Structs structs);
 
 // An operand without prefixes and its postfixes: `a.b(c)?[0]`, `if ..`.
 Result<Unit> read_operand(Cursor& c, Structs structs);

@@ -62,7 +62,7 @@ Result<Unit> read_postfixes(Cursor& c) {
     if (c.punct("?")) continue;
     if (c.peek_punct(".") && !c.peek_punct("..")) {
       VIREO_CHECK(read_member(c));
-    } else if (std::optional<Cursor> args = c.group(Delimiter::Parenthesis)) {
+    } else if (Option<Cursor> args = c.group(Delimiter::Parenthesis)) {
       VIREO_CHECK(read_separated(*args, read_any_expr));
     } else if (c.peek_group(Delimiter::Bracket)) {
       VIREO_CHECK(read_index(c));

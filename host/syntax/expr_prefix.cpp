@@ -59,24 +59,24 @@ Result<Unit> read_closure_params(Cursor& c) {
 // async move |x| -> u8 { x }
 // A closure with a return type must have a block body; without one its
 // body is any expression, read on as the prefix's operand.
-Result<std::optional<Operand>> read_closure(Cursor& c) {
+Result<Option<Operand>> read_closure(Cursor& c) {
   Cursor save = c;
   c.keyword("async");
   c.keyword("move");
   if (!c.peek_punct("|")) {
     c = save;
-    return std::optional<Operand>();
+    return Option<Operand>();
   }
   VIREO_CHECK(read_closure_params(c));
-  if (!c.punct("->")) return std::optional<Operand>(Operand::Required);
+  if (!c.punct("->")) return Option<Operand>(Operand::Required);
   VIREO_CHECK(read_type_extent(c, Plus::Forbidden));
   if (!c.peek_group(Delimiter::Brace)) return c.expected("curly braces");
   c.next();
-  return std::optional<Operand>(Operand::None);
+  return Option<Operand>(Operand::None);
 }
 
 // return x   break 'a x   ..x   ..=x
-std::optional<Operand> read_jump_or_range(Cursor& c) {
+Option<Operand> read_jump_or_range(Cursor& c) {
   if (c.punct("..=")) return Operand::Required;
   if (c.punct("..")) return Operand::Optional;
   if (c.keyword("return")) return Operand::Optional;
@@ -87,30 +87,30 @@ std::optional<Operand> read_jump_or_range(Cursor& c) {
     }
     return Operand::Optional;
   }
-  return std::nullopt;
+  return none;
 }
 
 }  // namespace
 
-Result<std::optional<Operand>> read_prefix(Cursor& c, Structs) {
-  if (c.eof()) return std::optional<Operand>();
+Result<Option<Operand>> read_prefix(Cursor& c, Structs) {
+  if (c.eof()) return Option<Operand>();
   if (peek_outer_attribute(c)) {
     VIREO_CHECK(read_outer_attribute(c));
-    return std::optional<Operand>(Operand::Required);
+    return Option<Operand>(Operand::Required);
   }
   if (c.peek_punct("&")) {
     read_borrow(c);
-    return std::optional<Operand>(Operand::Required);
+    return Option<Operand>(Operand::Required);
   }
   if (c.peek_punct("-") || c.peek_punct("!") || c.peek_punct("*")) {
     c.next();
-    return std::optional<Operand>(Operand::Required);
+    return Option<Operand>(Operand::Required);
   }
   if (c.peek_keyword("let")) {
     VIREO_CHECK(read_let(c));
-    return std::optional<Operand>(Operand::Required);
+    return Option<Operand>(Operand::Required);
   }
-  if (std::optional<Operand> jump = read_jump_or_range(c)) return jump;
+  if (Option<Operand> jump = read_jump_or_range(c)) return jump;
   return read_closure(c);
 }
 

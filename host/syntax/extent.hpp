@@ -9,7 +9,7 @@ namespace vireo {
 // The trees from `from` up to (not including) where `c` now stands; both
 // must be positions of the same level.
 inline TokenStream tokens_since(const TokenTree* from, const Cursor& c) {
-  return TokenStream(std::vector<TokenTree>(from, c.ptr));
+  return TokenStream(Vec<TokenTree>(from, c.ptr));
 }
 
 }  // namespace vireo

@@ -96,7 +96,7 @@ Result<Unit> read_angle_args(Cursor& c) {
 Result<Unit> read_paren_args(Cursor& c) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
-  std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
+  Option<Cursor> inner = c.group(Delimiter::Parenthesis);
   if (!inner) return c.expected("`(`");
   VIREO_CHECK(
       read_separated(*inner, [](Cursor& in) { return read_type_extent(in, Plus::Allowed); }));

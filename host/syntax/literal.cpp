@@ -45,9 +45,9 @@ LitKind lit_kind(std::string_view text) {
 // - 1        true        "text"
 // ^~~~~~     ^~~~        ^~~~~~
 // A minus joins a numeric literal only; `-"x"` is no literal.
-std::optional<Lit> read_lit(Cursor& c) {
+Option<Lit> read_lit(Cursor& c) {
   const TokenTree* first = c.peek();
-  if (first == nullptr) return std::nullopt;
+  if (first == nullptr) return none;
   if (first->is_ident("true") || first->is_ident("false")) {
     c.next();
     return make_lit(*first, LitKind::Bool);
@@ -57,9 +57,9 @@ std::optional<Lit> read_lit(Cursor& c) {
     return make_lit(*first, lit_kind(first->text));
   }
   const TokenTree* number = c.peek(1);
-  if (!first->is_punct('-') || number == nullptr || !number->is_literal()) return std::nullopt;
+  if (!first->is_punct('-') || number == nullptr || !number->is_literal()) return none;
   LitKind kind = lit_kind(number->text);
-  if (!is_numeric(kind)) return std::nullopt;
+  if (!is_numeric(kind)) return none;
   c.next();
   c.next();
   Lit lit = make_lit(*number, kind);
@@ -70,15 +70,15 @@ std::optional<Lit> read_lit(Cursor& c) {
 }
 
 // ⟦ "multi_thread" ⟧ of a macro's `$f:literal` or `$f:expr` is that literal.
-std::optional<Lit> single_lit(const TokenStream& tokens) {
+Option<Lit> single_lit(const TokenStream& tokens) {
   Cursor c = Cursor::over(tokens);
-  std::optional<Lit> lit;
+  Option<Lit> lit;
   Result<Unit> read = through_invisible(c, [&lit](Cursor& in) -> Result<Unit> {
     lit = read_lit(in);
     if (!lit) return in.expected("literal");
     return Unit{};
   });
-  if (!read.ok() || !c.eof()) return std::nullopt;
+  if (!read.ok() || !c.eof()) return none;
   return lit;
 }
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/base/option.hpp"
 #include "host/syntax/cursor.hpp"
 
 namespace vireo {
@@ -34,16 +34,16 @@ struct Lit {
 LitKind lit_kind(std::string_view token_text);
 
 // `-`? literal, or `true` / `false`. Nothing is taken when there is none.
-std::optional<Lit> read_lit(Cursor& c);
+Option<Lit> read_lit(Cursor& c);
 
 // The literal when `tokens` is exactly one literal (`-` allowed before a
 // number), or an invisible group holding exactly one: `4`, `-1`, `"x"`,
 // `true`, `⟦4⟧`; not `4 + 1`, `(4)`, `⟦4 + 1⟧` or `x`.
-std::optional<Lit> single_lit(const TokenStream& tokens);
+Option<Lit> single_lit(const TokenStream& tokens);
 
 // The value of a string literal (raw too), escapes resolved; nothing for
 // any other kind, and for a string whose escapes do not decode to text.
-std::optional<std::string> string_value(const Lit& lit);
+Option<std::string> string_value(const Lit& lit);
 
 // The suffix of a literal (`u8` of `4u8`, `x` of `"a"x`); empty when none.
 std::string_view lit_suffix(const Lit& lit);

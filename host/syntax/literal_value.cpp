@@ -21,8 +21,8 @@ std::string_view string_body(std::string_view text, bool& raw) {
 
 }  // namespace
 
-std::optional<std::string> string_value(const Lit& lit) {
-  if (lit.kind != LitKind::Str) return std::nullopt;
+Option<std::string> string_value(const Lit& lit) {
+  if (lit.kind != LitKind::Str) return none;
   bool raw = false;
   std::string_view body = string_body(lit.text, raw);
   if (raw) return std::string(body);

@@ -76,8 +76,8 @@ Result<Meta> read_meta(Cursor& c) {
 // ^~~~~^ ^~~~^ ^
 // The first item that is not followed by `,` must end the input:
 // `flavor = "x" worker_threads = 2` fails at `worker_threads`.
-Result<std::vector<Meta>> read_meta_list(Cursor& c) {
-  std::vector<Meta> items;
+Result<Vec<Meta>> read_meta_list(Cursor& c) {
+  Vec<Meta> items;
   while (!c.eof()) {
     VIREO_TRY(Meta item, read_meta(c));
     items.push_back(std::move(item));

@@ -6,8 +6,7 @@
 //   worker_threads = 4      name-value: a path, `=` and an expression
 #pragma once
 
-#include <vector>
-
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/expr.hpp"
@@ -35,7 +34,7 @@ Result<Meta> read_meta(Cursor& c);
 
 // Meta items separated by `,`, a trailing `,` allowed; the empty stream is
 // the empty list. Reads to the end of `c`.
-Result<std::vector<Meta>> read_meta_list(Cursor& c);
+Result<Vec<Meta>> read_meta_list(Cursor& c);
 
 void to_tokens(TokenStream& out, const Meta& meta);
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 
@@ -28,7 +28,7 @@ struct Path {
   TokenStream tokens;  // every token as read, in order
   bool leading_colon = false;
   TokenStream qself;  // `<T as Trait>` of a qualified path; empty otherwise
-  std::vector<PathSegment> segments;
+  Vec<PathSegment> segments;
 
   // Out of line, as for Signature: readers hold these on every early return.
   Path() = default;

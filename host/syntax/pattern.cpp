@@ -6,9 +6,50 @@
 
 namespace vireo {
 
-Pat::Pat(PatNode n) : node(std::move(n)) {}
-Pat::Pat(Pat&& other) noexcept = default;
-Pat::~Pat() = default;
+#define PAT_KIND(kind, type)                                    \
+  PatNode::PatNode(type node) : kind_(PatKind::kind) {          \
+    ::new (static_cast<void*>(storage_)) type(std::move(node)); \
+  }
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+
+PatNode::PatNode(PatNode&& other) noexcept { move_from(other); }
+
+// Through a temporary: `other` may be a part of this node (a sub-pattern
+// moved up into its parent's place).
+PatNode& PatNode::operator=(PatNode&& other) noexcept {
+  if (this != &other) {
+    PatNode taken(std::move(other));
+    destroy();
+    move_from(taken);
+  }
+  return *this;
+}
+
+PatNode::~PatNode() { destroy(); }
+
+void PatNode::destroy() noexcept {
+  switch (kind_) {
+#define PAT_KIND(kind, type) \
+  case PatKind::kind:        \
+    as<type>()->~type();     \
+    return;
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+  }
+}
+
+void PatNode::move_from(PatNode& other) noexcept {
+  kind_ = other.kind_;
+  switch (kind_) {
+#define PAT_KIND(kind, type)                                                 \
+  case PatKind::kind:                                                        \
+    ::new (static_cast<void*>(storage_)) type(std::move(*other.as<type>())); \
+    return;
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+  }
+}
 
 namespace {
 
@@ -38,7 +79,7 @@ Result<Pat> read_ident(Cursor& c) {
   if (const TokenTree* at = c.punct("@")) {
     p.at = *at;
     VIREO_TRY(Pat subpat, read_pat(c));
-    p.subpat = boxed(std::move(subpat));
+    p.subpat = box(std::move(subpat));
   }
   return Pat{std::move(p)};
 }
@@ -49,7 +90,7 @@ Result<Pat> read_reference(Cursor& c) {
   p.and_token = c.next();
   if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
   VIREO_TRY(Pat pat, read_pat(c));
-  p.pat = boxed(std::move(pat));
+  p.pat = box(std::move(pat));
   return Pat{std::move(p)};
 }
 
@@ -57,7 +98,7 @@ Result<Pat> read_box(Cursor& c) {
   PatBox p;
   p.box_token = c.next();
   VIREO_TRY(Pat pat, read_pat(c));
-  p.pat = boxed(std::move(pat));
+  p.pat = box(std::move(pat));
   return Pat{std::move(p)};
 }
 
@@ -68,7 +109,7 @@ Result<Pat> read_invisible(Cursor& c) {
   p.group = *c.ptr;
   Cursor inner = *c.group(Delimiter::None);
   VIREO_TRY(Pat pat, read_pat_with_alternatives(inner));
-  p.pat = boxed(std::move(pat));
+  p.pat = box(std::move(pat));
   VIREO_CHECK(expect_end(inner));
   return Pat{std::move(p)};
 }
@@ -77,7 +118,7 @@ Result<Pat> read_invisible(Cursor& c) {
 Pat take_leaf(Cursor& c, PatLeafKind kind, size_t n) {
   const TokenTree* start = c.ptr;
   c.ptr += n;
-  return leaf(kind, TokenStream(std::vector<TokenTree>(start, c.ptr)));
+  return leaf(kind, TokenStream(Vec<TokenTree>(start, c.ptr)));
 }
 
 // The forms told apart by their first one or two tokens.

@@ -8,11 +8,14 @@
 // the very tree it came as, so the compiler gets its own token back.
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <variant>
-#include <vector>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
 
+#include "host/base/box.hpp"
+#include "host/base/option.hpp"
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/path.hpp"
@@ -24,24 +27,24 @@ struct Pat;
 // Sub-patterns separated by commas: `commas` holds one separator after each
 // element but the last, and one after the last too when it trails.
 struct PatList {
-  std::vector<Pat> elems;
-  std::vector<TokenTree> commas;
+  Vec<Pat> elems;
+  Vec<TokenTree> commas;
 };
 
 // ref mut name @ subpat
 struct PatIdent {
-  std::optional<TokenTree> by_ref;
-  std::optional<TokenTree> mutability;
+  Option<TokenTree> by_ref;
+  Option<TokenTree> mutability;
   TokenTree ident;
-  std::optional<TokenTree> at;
-  std::unique_ptr<Pat> subpat;  // set exactly when `at` is
+  Option<TokenTree> at;
+  Box<Pat> subpat;  // set exactly when `at` is
 };
 
 // & mut pat  (`&&p` is two of these: the host gives two `&` puncts)
 struct PatReference {
   TokenTree and_token;
-  std::optional<TokenTree> mutability;
-  std::unique_ptr<Pat> pat;
+  Option<TokenTree> mutability;
+  Box<Pat> pat;
 };
 
 // (a, b)  (a,)  ()  (..)
@@ -62,17 +65,17 @@ struct PatTupleStruct {
 // (possibly under `box`), and only the pattern is printed.
 struct FieldPat {
   TokenTree member;  // an identifier or an unsuffixed integer
-  std::optional<TokenTree> colon;
-  std::unique_ptr<Pat> pat;
+  Option<TokenTree> colon;
+  Box<Pat> pat;
 };
 
 // Point { x: a, y, .. }
 struct PatStruct {
   Path path;
   TokenTree brace;
-  std::vector<FieldPat> fields;
-  std::vector<TokenTree> commas;  // as in PatList
-  TokenStream rest;               // the `..` closing the fields; empty when none
+  Vec<FieldPat> fields;
+  Vec<TokenTree> commas;  // as in PatList
+  TokenStream rest;       // the `..` closing the fields; empty when none
 };
 
 // [a, b @ .., c]
@@ -83,28 +86,28 @@ struct PatSlice {
 
 // | a | b   (the leading `|` only where alternatives may stand)
 struct PatOr {
-  std::optional<TokenTree> leading_vert;
-  std::vector<Pat> cases;
-  std::vector<TokenTree> verts;  // one between each two cases
+  Option<TokenTree> leading_vert;
+  Vec<Pat> cases;
+  Vec<TokenTree> verts;  // one between each two cases
 };
 
 // (pat): one pattern in parentheses without a trailing comma.
 struct PatParen {
   TokenTree paren;
-  std::unique_ptr<Pat> pat;
+  Box<Pat> pat;
 };
 
 // A pattern inside an invisible group, as a macro's `$p:pat` hands it on.
 // The group is transparent: it reads as the pattern it holds.
 struct PatGroup {
   TokenTree group;
-  std::unique_ptr<Pat> pat;
+  Box<Pat> pat;
 };
 
 // box pat
 struct PatBox {
   TokenTree box_token;
-  std::unique_ptr<Pat> pat;
+  Box<Pat> pat;
 };
 
 // Patterns that hold no sub-pattern, kept as the tokens they were read from.
@@ -123,17 +126,104 @@ struct PatLeaf {
   TokenStream tokens;
 };
 
-using PatNode = std::variant<PatLeaf, PatIdent, PatReference, PatTuple, PatTupleStruct, PatStruct,
-                             PatSlice, PatOr, PatParen, PatGroup, PatBox>;
+enum class PatKind : uint8_t {
+#define PAT_KIND(kind, type) kind,
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+};
+
+template <class T>
+struct PatKindOf;
+#define PAT_KIND(kind, type)                        \
+  template <>                                       \
+  struct PatKindOf<type> {                          \
+    static constexpr PatKind value = PatKind::kind; \
+  };
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+
+constexpr size_t largest_of(std::initializer_list<size_t> values) {
+  size_t most = 0;
+  for (size_t v : values) most = v > most ? v : most;
+  return most;
+}
+
+// One node of any of the kinds. A tagged union written out rather than a
+// std::variant: its moves, destructor and the visits of the printer and
+// the select cleaner are single switches (pattern.cpp), where the variant's
+// generic machinery cost more to compile than all the pattern readers.
+class PatNode {
+ public:
+#define PAT_KIND(kind, type) PatNode(type node);
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+  PatNode(PatNode&& other) noexcept;
+  PatNode& operator=(PatNode&& other) noexcept;
+  ~PatNode();
+
+  PatKind kind() const { return kind_; }
+  // Calls `f` with the node as its own type.
+  template <class F>
+  void visit(F&& f) {
+    switch (kind_) {
+#define PAT_KIND(kind, type) \
+  case PatKind::kind:        \
+    f(*as<type>());          \
+    return;
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+    }
+  }
+  template <class F>
+  void visit(F&& f) const {
+    switch (kind_) {
+#define PAT_KIND(kind, type) \
+  case PatKind::kind:        \
+    f(*as<type>());          \
+    return;
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+    }
+  }
+  // The node as `T`, or null when it is another kind.
+  template <class T>
+  T* get_if() {
+    return kind_ == PatKindOf<T>::value ? as<T>() : nullptr;
+  }
+  template <class T>
+  const T* get_if() const {
+    return kind_ == PatKindOf<T>::value ? as<T>() : nullptr;
+  }
+
+ private:
+  template <class T>
+  T* as() {
+    return std::launder(reinterpret_cast<T*>(storage_));
+  }
+  template <class T>
+  const T* as() const {
+    return std::launder(reinterpret_cast<const T*>(storage_));
+  }
+  void destroy() noexcept;
+  void move_from(PatNode& other) noexcept;
+
+#define PAT_KIND(kind, type) sizeof(type),
+  static constexpr size_t size = largest_of({
+#include "host/syntax/pat_kinds.def"
+  });
+#undef PAT_KIND
+#define PAT_KIND(kind, type) alignof(type),
+  static constexpr size_t align = largest_of({
+#include "host/syntax/pat_kinds.def"
+  });
+#undef PAT_KIND
+
+  alignas(align) unsigned char storage_[size];
+  PatKind kind_;
+};
 
 struct Pat {
   PatNode node;
-
-  // Out of line: the variant's move and destructor are then compiled once,
-  // not again in every reader and emitter that handles a pattern.
-  Pat(PatNode node);
-  Pat(Pat&& other) noexcept;
-  ~Pat();
 };
 
 // One pattern without top-level alternatives: a `|` after it is left to

@@ -8,7 +8,7 @@ namespace vireo {
 namespace {
 
 bool is_rest(const Pat& pat) {
-  const auto* l = std::get_if<PatLeaf>(&pat.node);
+  const auto* l = pat.node.get_if<PatLeaf>();
   return l != nullptr && l->kind == PatLeafKind::Rest;
 }
 
@@ -37,8 +37,8 @@ Result<FieldPat> read_shorthand(Cursor& c) {
   ident.ident = c.next();
   FieldPat field;
   field.member = ident.ident;
-  field.pat = boxed(Pat{std::move(ident)});
-  if (box_token != nullptr) field.pat = boxed(Pat{PatBox{*box_token, std::move(field.pat)}});
+  field.pat = box(Pat{std::move(ident)});
+  if (box_token != nullptr) field.pat = box(Pat{PatBox{*box_token, std::move(field.pat)}});
   return field;
 }
 
@@ -52,7 +52,7 @@ Result<FieldPat> read_field_pat(Cursor& c) {
   if (!peek_colon(c)) return c.expected("`:`");
   field.colon = c.next();
   VIREO_TRY(Pat pat, read_pat_with_alternatives(c));
-  field.pat = boxed(std::move(pat));
+  field.pat = box(std::move(pat));
   return field;
 }
 
@@ -78,7 +78,7 @@ Result<Pat> read_paren_or_tuple(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Parenthesis);
   VIREO_TRY(PatList list, read_pat_list(inner));
   if (list.elems.size() == 1 && list.commas.empty() && !is_rest(list.elems[0])) {
-    return Pat{PatParen{paren, boxed(std::move(list.elems[0]))}};
+    return Pat{PatParen{paren, box(std::move(list.elems[0]))}};
   }
   return Pat{PatTuple{paren, std::move(list)}};
 }

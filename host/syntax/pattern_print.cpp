@@ -24,7 +24,7 @@ void push_group(TokenStream& out, const TokenTree& group, TokenStream inner) {
   }
 }
 
-void push(TokenStream& out, const std::optional<TokenTree>& t) {
+void push(TokenStream& out, const Option<TokenTree>& t) {
   if (t) out.push(*t);
 }
 
@@ -113,7 +113,7 @@ void print(TokenStream& out, const PatBox& p) {
 
 // Recursion follows the tree, which the reader kept within max_nesting.
 void to_tokens(TokenStream& out, const Pat& pat) {
-  std::visit([&out](const auto& node) { print(out, node); }, pat.node);
+  pat.node.visit([&out](const auto& node) { print(out, node); });
 }
 
 }  // namespace vireo

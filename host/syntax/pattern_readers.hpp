@@ -2,13 +2,9 @@
 // cursor at the first token of its form and leaves it after the last.
 #pragma once
 
-#include <memory>
-
 #include "host/syntax/pattern.hpp"
 
 namespace vireo {
-
-inline std::unique_ptr<Pat> boxed(Pat pat) { return std::make_unique<Pat>(std::move(pat)); }
 
 inline Pat leaf(PatLeafKind kind, TokenStream tokens) {
   return Pat{PatLeaf{kind, std::move(tokens)}};

@@ -15,9 +15,9 @@ Signature::~Signature() = default;
 
 namespace {
 
-std::optional<TokenTree> optional_keyword(Cursor& c, std::string_view word) {
+Option<TokenTree> optional_keyword(Cursor& c, std::string_view word) {
   if (const TokenTree* t = c.keyword(word)) return *t;
-  return std::nullopt;
+  return none;
 }
 
 // "C"   ⟦ "C" ⟧ of a macro's `$abi:literal`

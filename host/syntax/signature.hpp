@@ -4,9 +4,8 @@
 // back token for token; clearing `async_token` drops the qualifier.
 #pragma once
 
-#include <optional>
-#include <vector>
-
+#include "host/base/option.hpp"
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/generics.hpp"
@@ -20,18 +19,18 @@ struct FnArg {
 };
 
 struct Signature {
-  std::optional<TokenTree> const_token;
-  std::optional<TokenTree> async_token;
-  std::optional<TokenTree> unsafe_token;
+  Option<TokenTree> const_token;
+  Option<TokenTree> async_token;
+  Option<TokenTree> unsafe_token;
   TokenStream abi;  // `extern` and its ABI string; empty when none
   TokenTree fn_token;
   TokenTree ident;  // raw identifiers as written: `r#main`
   Generics generics;
   TokenTree inputs;  // the parenthesised parameter group, as read
-  std::vector<FnArg> params;
+  Vec<FnArg> params;
   bool variadic = false;  // `...` closes the parameters
   TokenStream arrow;      // `->`; empty when no return type
-  std::optional<Type> output;
+  Option<Type> output;
 
   // Out of line: inlined, tearing down these many trees was most of the code
   // of every reader's early returns.

@@ -35,7 +35,7 @@ Result<Unit> read_fn_pointer(Cursor& c) {
   c.keyword("unsafe");
   if (c.keyword("extern") && !c.eof() && c.ptr->is_literal()) c.next();
   if (!c.keyword("fn")) return c.expected("`fn`");
-  std::optional<Cursor> inner = c.group(Delimiter::Parenthesis);
+  Option<Cursor> inner = c.group(Delimiter::Parenthesis);
   if (!inner) return c.expected("`(`");
   VIREO_CHECK(read_separated(*inner, read_fn_arg));
   if (c.punct("->")) VIREO_CHECK(read_type_extent(c, Plus::Forbidden));

@@ -7,12 +7,12 @@ namespace vireo {
 namespace {
 
 // The restriction a lone keyword names inside `pub( )`, if any.
-std::optional<VisKind> restriction_keyword(const Cursor& inner) {
-  if (inner.remaining() != 1) return std::nullopt;
+Option<VisKind> restriction_keyword(const Cursor& inner) {
+  if (inner.remaining() != 1) return none;
   if (inner.peek_keyword("crate")) return VisKind::Crate;
   if (inner.peek_keyword("self")) return VisKind::Self;
   if (inner.peek_keyword("super")) return VisKind::Super;
-  return std::nullopt;
+  return none;
 }
 
 // pub ( crate )   pub ( in a::b )
@@ -20,20 +20,20 @@ std::optional<VisKind> restriction_keyword(const Cursor& inner) {
 // The group is a restriction only when it holds exactly one of these: a
 // tuple-struct field `pub (crate::A, crate::B)` starts with `crate` too, and
 // its group is the field's type.
-Result<std::optional<VisKind>> read_restriction(const TokenTree& group, uint32_t depth) {
+Result<Option<VisKind>> read_restriction(const TokenTree& group, uint32_t depth) {
   Cursor inner = Cursor::over(group.stream(), group.span);
   inner.depth = depth;
-  if (auto kind = restriction_keyword(inner)) return std::optional<VisKind>(*kind);
-  if (!inner.keyword("in")) return std::optional<VisKind>();
+  if (auto kind = restriction_keyword(inner)) return Option<VisKind>(*kind);
+  if (!inner.keyword("in")) return Option<VisKind>();
   VIREO_CHECK(read_path(inner, PathStyle::Mod));
   VIREO_CHECK(expect_end(inner));
-  return std::optional<VisKind>(VisKind::InPath);
+  return Option<VisKind>(VisKind::InPath);
 }
 
 Result<VisKind> read_vis_kind(Cursor& c) {
   if (!c.keyword("pub")) return VisKind::Inherited;
   if (!c.peek_group(Delimiter::Parenthesis)) return VisKind::Public;
-  VIREO_TRY(std::optional<VisKind> restricted, read_restriction(*c.peek(), c.depth));
+  VIREO_TRY(Option<VisKind> restricted, read_restriction(*c.peek(), c.depth));
   if (!restricted) return VisKind::Public;
   c.next();
   return *restricted;

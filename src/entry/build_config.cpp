@@ -48,7 +48,7 @@ Result<Unit> read_name_value(Configuration& config, const Meta& item) {
   if (ident == nullptr) return SyntaxError::over(item.tokens, message(Message::must_have_ident));
   std::string key = to_lower(ident->text);
   // The value is checked before the key: `foo = bar` is not a literal.
-  std::optional<Lit> lit = single_lit(item.value.tokens);
+  Option<Lit> lit = single_lit(item.value.tokens);
   if (!lit) return SyntaxError::over(item.value.tokens, message(Message::must_be_literal));
   for (const Key& k : keys) {
     if (k.name != key) continue;
@@ -101,7 +101,7 @@ Result<Unit> read_item(Configuration& config, const Meta& item) {
 
 }  // namespace
 
-Result<FinalConfig> build_config(const ItemFn& input, std::vector<Meta> args, bool is_test,
+Result<FinalConfig> build_config(const ItemFn& input, Vec<Meta> args, bool is_test,
                                  bool rt_multi_thread) {
   if (!input.sig.async_token) {
     return SyntaxError::at(input.sig.fn_token.span, message(Message::async_missing));

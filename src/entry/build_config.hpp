@@ -1,8 +1,7 @@
 // Reads the attribute's argument list into a validated FinalConfig.
 #pragma once
 
-#include <vector>
-
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/meta.hpp"
 #include "src/entry/final_config.hpp"
@@ -13,7 +12,7 @@ namespace vireo::entry {
 // Checks that `input` is async, feeds each `key = literal` to the
 // accumulator in the order written and builds it. The first failure is the
 // result; nothing after it is looked at.
-Result<FinalConfig> build_config(const ItemFn& input, std::vector<Meta> args, bool is_test,
+Result<FinalConfig> build_config(const ItemFn& input, Vec<Meta> args, bool is_test,
                                  bool rt_multi_thread);
 
 }  // namespace vireo::entry

@@ -70,10 +70,10 @@ Result<Unit> Configuration::set_unhandled_panic(Lit value, Span span) {
 
 // Only the multi-threaded flavour takes a worker count, and it needs the
 // runtime library's multi-threaded feature whether or not a count is given.
-Result<std::optional<uint64_t>> Configuration::final_worker_threads(RuntimeFlavor flavor) const {
+Result<Option<uint64_t>> Configuration::final_worker_threads(RuntimeFlavor flavor) const {
   std::string_view name = macro_name();
   if (flavor != RuntimeFlavor::MultiThread) {
-    if (!worker_threads_) return std::optional<uint64_t>();
+    if (!worker_threads_) return Option<uint64_t>();
     return SyntaxError::at(
         worker_threads_->span,
         fill_message(Message::worker_threads_needs_multi_thread, {{"macro_name", name}}));
@@ -83,8 +83,8 @@ Result<std::optional<uint64_t>> Configuration::final_worker_threads(RuntimeFlavo
         flavor_ ? Message::multi_thread_needs_feature : Message::default_flavor_needs_feature;
     return SyntaxError::at(Span::call_site(), message(id));
   }
-  if (!worker_threads_) return std::optional<uint64_t>();
-  return std::optional<uint64_t>(worker_threads_->value);
+  if (!worker_threads_) return Option<uint64_t>();
+  return Option<uint64_t>(worker_threads_->value);
 }
 
 Result<FinalConfig> Configuration::build() const {

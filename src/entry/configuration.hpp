@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "host/base/option.hpp"
 #include "host/result.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/path.hpp"
@@ -38,16 +38,16 @@ class Configuration {
   Result<FinalConfig> build() const;
 
  private:
-  Result<std::optional<uint64_t>> final_worker_threads(RuntimeFlavor flavor) const;
+  Result<Option<uint64_t>> final_worker_threads(RuntimeFlavor flavor) const;
 
   bool rt_multi_thread_;
   bool is_test_;
   RuntimeFlavor default_flavor_;
-  std::optional<RuntimeFlavor> flavor_;
-  std::optional<Spanned<uint64_t>> worker_threads_;
-  std::optional<Spanned<bool>> start_paused_;
-  std::optional<Path> crate_name_;
-  std::optional<Spanned<UnhandledPanic>> unhandled_panic_;
+  Option<RuntimeFlavor> flavor_;
+  Option<Spanned<uint64_t>> worker_threads_;
+  Option<Spanned<bool>> start_paused_;
+  Option<Path> crate_name_;
+  Option<Spanned<UnhandledPanic>> unhandled_panic_;
 };
 
 }  // namespace vireo::entry

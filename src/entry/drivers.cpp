@@ -38,7 +38,7 @@ using Check = Result<Unit> (*)(const ItemFn&);
 Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool is_test,
                               bool rt_multi_thread, Check check) {
   VIREO_CHECK(check(input));
-  VIREO_TRY(std::vector<Meta> list, read_all(args, read_meta_list));
+  VIREO_TRY(Vec<Meta> list, read_all(args, read_meta_list));
   return build_config(input, std::move(list), is_test, rt_multi_thread);
 }
 

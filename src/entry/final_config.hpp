@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
+#include "host/base/option.hpp"
 #include "host/syntax/path.hpp"
 #include "src/entry/runtime_flavor.hpp"
 #include "src/entry/unhandled_panic.hpp"
@@ -12,10 +12,10 @@ namespace vireo::entry {
 
 struct FinalConfig {
   RuntimeFlavor flavor = RuntimeFlavor::CurrentThread;
-  std::optional<uint64_t> worker_threads;         // never 0; MultiThread only
-  std::optional<bool> start_paused;               // CurrentThread or Local only
-  std::optional<Path> crate_name;                 // tokens at their string literal's span
-  std::optional<UnhandledPanic> unhandled_panic;  // CurrentThread or Local only
+  Option<uint64_t> worker_threads;         // never 0; MultiThread only
+  Option<bool> start_paused;               // CurrentThread or Local only
+  Option<Path> crate_name;                 // tokens at their string literal's span
+  Option<UnhandledPanic> unhandled_panic;  // CurrentThread or Local only
 };
 
 // The drivers' configuration once a check or an argument has failed: a

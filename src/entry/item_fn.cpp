@@ -1,6 +1,6 @@
 #include "src/entry/item_fn.hpp"
+#include "host/base/option.hpp"
 
-#include <optional>
 #include <utility>
 
 namespace vireo::entry {
@@ -16,16 +16,16 @@ bool opens_with_semicolon(const TokenTree& t) {
 
 // The statements as runs of the body's own trees, or nothing when a `;`
 // must be re-made: one joint to the next, or one opening an invisible group.
-std::optional<std::vector<Stmt>> view_statements(Cursor inside) {
-  std::vector<Stmt> stmts;
+Option<Vec<Stmt>> view_statements(Cursor inside) {
+  Vec<Stmt> stmts;
   const TokenTree* start = inside.ptr;
   for (const TokenTree* t = inside.ptr; t != inside.end; ++t) {
     if (t->is_punct(';')) {
-      if (t->spacing != Spacing::Alone) return std::nullopt;
+      if (t->spacing != Spacing::Alone) return none;
       stmts.emplace_back(start, t + 1);
       start = t + 1;
     } else if (opens_with_semicolon(*t)) {
-      return std::nullopt;
+      return none;
     }
   }
   if (start != inside.end) stmts.emplace_back(start, inside.end);
@@ -40,7 +40,7 @@ class StatementSplitter {
  public:
   explicit StatementSplitter(TokenStream& trees) : trees_(trees) {}
 
-  std::vector<Stmt> split(Cursor inside) && {
+  Vec<Stmt> split(Cursor inside) && {
     trees_.reserve(inside.remaining());
     levels_.push_back(inside);
     while (!levels_.empty()) {
@@ -52,7 +52,7 @@ class StatementSplitter {
       take(level.next());
     }
     if (trees_.size() != start_) ends_.push_back(trees_.size());
-    std::vector<Stmt> stmts;
+    Vec<Stmt> stmts;
     stmts.reserve(ends_.size());
     size_t start = 0;
     for (size_t end : ends_) {
@@ -78,9 +78,9 @@ class StatementSplitter {
   }
 
   TokenStream& trees_;
-  std::vector<Cursor> levels_;
-  std::vector<size_t> ends_;  // one past each statement's last tree
-  size_t start_ = 0;          // where the statement being read starts
+  Vec<Cursor> levels_;
+  Vec<size_t> ends_;  // one past each statement's last tree
+  size_t start_ = 0;  // where the statement being read starts
 };
 
 // { #![inner] stmt; stmt }
@@ -116,8 +116,8 @@ void to_tokens(TokenStream& out, const Body& body) {
   out.push(TokenTree::group(Delimiter::Brace, std::move(inner), body.brace_token.whole));
 }
 
-std::vector<const Attribute*> ItemFn::attrs() const {
-  std::vector<const Attribute*> all;
+Vec<const Attribute*> ItemFn::attrs() const {
+  Vec<const Attribute*> all;
   all.reserve(outer_attrs.size() + inner_attrs.size());
   for (const Attribute& a : outer_attrs) all.push_back(&a);
   for (const Attribute& a : inner_attrs) all.push_back(&a);

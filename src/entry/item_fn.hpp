@@ -7,8 +7,8 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
+#include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/attribute.hpp"
 #include "host/syntax/cursor.hpp"
@@ -33,7 +33,7 @@ using Stmt = std::span<const TokenTree>;
 // ItemFn it was taken from.
 struct Body {
   BraceToken brace_token;
-  const std::vector<Stmt>* stmts = nullptr;
+  const Vec<Stmt>* stmts = nullptr;
   // The host's group, when `stmts` are exactly its trees.
   const TokenTree* as_read = nullptr;
 };
@@ -54,16 +54,16 @@ struct StmtTrees {
 void to_tokens(TokenStream& out, const Body& body);
 
 struct ItemFn {
-  std::vector<Attribute> outer_attrs;
+  Vec<Attribute> outer_attrs;
   Visibility vis;
   Signature sig;
   BraceToken brace_token;
-  std::vector<Attribute> inner_attrs;
+  Vec<Attribute> inner_attrs;
   // One statement each, never empty; a closing `;` is an alone `;` at the
   // span it was read with. Views into `brace_group`'s trees, or into
   // `remade` when a `;` had to be re-made (one joint to the next `;`, or one
   // opening an invisible group).
-  std::vector<Stmt> stmts;
+  Vec<Stmt> stmts;
   TokenTree brace_group;  // the body as read; keeps its trees alive
   StmtTrees remade;
   // Whether `stmts` are all of `brace_group`'s trees: then the body goes back
@@ -71,7 +71,7 @@ struct ItemFn {
   bool stmts_are_group = false;
 
   // Every outer attribute, then every inner one, in source order.
-  std::vector<const Attribute*> attrs() const;
+  Vec<const Attribute*> attrs() const;
   Body body() const { return Body{brace_token, &stmts, stmts_are_group ? &brace_group : nullptr}; }
 
   // The whole function: own attributes, the inner ones turned outer,

@@ -10,8 +10,8 @@
 
 #include <span>
 #include <string_view>
-#include <vector>
 
+#include "host/base/vec.hpp"
 #include "host/token.hpp"
 #include "src/entry/final_config.hpp"
 
@@ -24,7 +24,7 @@ struct AnchorSpans {
 
 // From the first and last top-level trees of the last statement; the call
 // site when there is none.
-AnchorSpans anchor_spans(const std::vector<std::span<const TokenTree>>& stmts);
+AnchorSpans anchor_spans(const Vec<std::span<const TokenTree>>& stmts);
 
 // The configured path, else `vireo` at `start`.
 TokenStream crate_path(const FinalConfig& config, Span start);
@@ -35,8 +35,8 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
 // cfg predicates that must hold where the function is compiled, each with
 // the compile error that explains a failed one.
 struct Checks {
-  std::vector<TokenStream> conditions;
-  std::vector<std::string_view> messages;
+  Vec<TokenStream> conditions;
+  Vec<std::string_view> messages;
 };
 
 // `build()`, or `build_local(Default::default())` with its check.

@@ -9,7 +9,7 @@
 namespace vireo::select {
 namespace {
 
-void clean_all(std::vector<Pat>& pats) {
+void clean_all(Vec<Pat>& pats) {
   for (Pat& p : pats) clean_pattern(p);
 }
 
@@ -43,7 +43,7 @@ struct Cleaner {
 }  // namespace
 
 // Recursion follows the tree, which the reader kept within max_nesting.
-void clean_pattern(Pat& pat) { std::visit(Cleaner{}, pat.node); }
+void clean_pattern(Pat& pat) { pat.node.visit(Cleaner{}); }
 
 TokenStream clean_pattern_macro(const TokenStream& input) {
   Result<Pat> pat = read_all(input, [](Cursor& c) { return read_pat(c); });

@@ -4,9 +4,9 @@
 // first group. Everything carries the call site, so the names resolve where
 // the runtime's `select!` invoked us.
 #include "src/select/output_enum.hpp"
+#include "host/base/vec.hpp"
 
 #include <string>
-#include <vector>
 
 #include "host/quote.hpp"
 #include "src/messages.hpp"
@@ -24,15 +24,15 @@ std::string_view mask_type(size_t branches) {
   return "u64";
 }
 
-std::vector<std::string> variant_names(size_t branches) {
-  std::vector<std::string> names;
+Vec<std::string> variant_names(size_t branches) {
+  Vec<std::string> names;
   names.reserve(branches);
   for (size_t i = 0; i < branches; ++i) names.push_back("_" + std::to_string(i));
   return names;
 }
 
 TokenStream declarations(size_t branches) {
-  std::vector<std::string> names = variant_names(branches);
+  Vec<std::string> names = variant_names(branches);
   Quote params;
   params.separated(names, ",", [](Quote& q, const std::string& name) { q.ident(name); });
   Quote variants;

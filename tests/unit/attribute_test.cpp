@@ -58,10 +58,10 @@ TEST(Attribute, ReadsARunOfAttributes) {
   standalone::Host host;
   TokenStream input = host.stream("#![a] #![b = 1] #[c] fn");
   Cursor c = Cursor::over(input);
-  Result<std::vector<Attribute>> inner = read_inner_attributes(c);
+  Result<Vec<Attribute>> inner = read_inner_attributes(c);
   ASSERT_TRUE(inner.ok()) << inner.error().message;
   EXPECT_EQ(inner->size(), 2u);
-  Result<std::vector<Attribute>> outer = read_outer_attributes(c);
+  Result<Vec<Attribute>> outer = read_outer_attributes(c);
   ASSERT_TRUE(outer.ok()) << outer.error().message;
   ASSERT_EQ(outer->size(), 1u);
   EXPECT_EQ(to_text((*outer)[0].meta.tokens), "c");

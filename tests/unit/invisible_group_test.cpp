@@ -219,7 +219,7 @@ TEST(InvisibleGroups, UndecodableStringsGetTheReadersMessage) {
   for (const Case& tc : cases) {
     standalone::Host host;
     TokenStream lexed = host.stream(std::string(tc.key) + " = \"x\"", "a");
-    std::vector<TokenTree> trees(lexed.begin(), lexed.end());
+    Vec<TokenTree> trees(lexed.begin(), lexed.end());
     trees.back() = TokenTree::literal(tc.literal, trees.back().span);
     TokenStream args = host.adopt(TokenStream(std::move(trees)));
     standalone::Expanded out = host.expand_attribute(vireo_test, args, host.stream(main_fn));

@@ -16,10 +16,10 @@ using standalone::to_text;
 using namespace testing_support;
 
 TokenStream trees_of(Stmt stmt) {
-  return TokenStream(std::vector<TokenTree>(stmt.begin(), stmt.end()));
+  return TokenStream(Vec<TokenTree>(stmt.begin(), stmt.end()));
 }
 
-std::vector<std::string> texts(const std::vector<Stmt>& stmts) {
+std::vector<std::string> texts(const Vec<Stmt>& stmts) {
   std::vector<std::string> out;
   for (Stmt s : stmts) out.push_back(to_text(trees_of(s)));
   return out;
@@ -113,7 +113,7 @@ TEST(ItemFn, AttrsGivesOuterThenInnerWithoutCopying) {
   TokenStream item = host.stream("#[a] #[b] fn f() { #![c] d; }");
   Result<ItemFn> f = read_all(item, read_item_fn);
   ASSERT_TRUE(f.ok()) << f.error().message;
-  std::vector<const Attribute*> attrs = f->attrs();
+  Vec<const Attribute*> attrs = f->attrs();
   ASSERT_EQ(attrs.size(), 3u);
   EXPECT_EQ(attrs[0], &f->outer_attrs[0]);
   EXPECT_EQ(attrs[1], &f->outer_attrs[1]);

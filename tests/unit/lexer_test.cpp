@@ -303,7 +303,7 @@ TEST(Lexer, KeepsAShebangInAFragment) { EXPECT_EQ(shape("#!x"), "P:#+ P:! x"); }
 TEST(Lexer, PlacesTokensAfterAShebang) {
   LexResult r = lex_file("#!run\n  x", Edition::E2021);
   ASSERT_TRUE(r.ok());
-  const Lexeme& x = r->lexemes.at(0);
+  const Lexeme& x = r->lexemes[0];
   EXPECT_EQ(
       std::to_string(x.line) + ":" + std::to_string(x.column) + "@" + std::to_string(x.offset),
       "2:3@8");

@@ -14,7 +14,7 @@ namespace {
 struct Read {
   standalone::Host host;
   TokenStream tokens;
-  std::optional<Lit> lit;
+  Option<Lit> lit;
   explicit Read(const char* source) : tokens(host.stream(source)), lit(single_lit(tokens)) {}
 };
 
@@ -51,7 +51,7 @@ TEST(Literal, UnknownTokenTextStaysVerbatim) {
   EXPECT_EQ(lit_kind("?x"), LitKind::Verbatim);
   EXPECT_EQ(lit_kind(""), LitKind::Verbatim);
   TokenStream tokens({TokenTree::literal("~odd~", Span::call_site())});
-  std::optional<Lit> lit = single_lit(tokens);
+  Option<Lit> lit = single_lit(tokens);
   ASSERT_TRUE(lit);
   EXPECT_EQ(lit->kind, LitKind::Verbatim);
   EXPECT_EQ(lit->text, "~odd~");
@@ -99,7 +99,7 @@ TEST(Literal, StringValueResolvesEveryEscape) {
   for (const Case& tc : cases) {
     Read r(tc.input);
     ASSERT_TRUE(r.lit) << tc.input;
-    std::optional<std::string> value = string_value(*r.lit);
+    Option<std::string> value = string_value(*r.lit);
     ASSERT_TRUE(value) << tc.input;
     EXPECT_EQ(*value, tc.value) << tc.input;
   }
@@ -116,7 +116,7 @@ TEST(Literal, StringValueRefusesEscapesThatAreNoText) {
        {R"("\u{D800}")", R"("a\u{DFFF}")", R"("\u{110000}")", R"("\u{FFFFFFF}")", R"("\u{}")",
         R"("\u41")", R"("\u{41")", R"("\q")", R"("\x80")", R"("\x4")", R"("\xZZ")", R"("tail\")"}) {
     TokenStream tokens({TokenTree::literal(bad, Span::call_site())});
-    std::optional<Lit> lit = single_lit(tokens);
+    Option<Lit> lit = single_lit(tokens);
     ASSERT_TRUE(lit) << bad;
     EXPECT_EQ(lit->kind, LitKind::Str) << bad;
     EXPECT_FALSE(string_value(*lit)) << bad;
@@ -135,7 +135,7 @@ TEST(Literal, SingleLiteralLooksThroughInvisibleGroups) {
   };
   for (const Case& tc : cases) {
     TokenStream tokens = testing_support::with_invisible_groups(host, tc.source);
-    std::optional<Lit> lit = single_lit(tokens);
+    Option<Lit> lit = single_lit(tokens);
     if (*tc.where == '\0') {
       EXPECT_FALSE(lit) << tc.source;
       continue;

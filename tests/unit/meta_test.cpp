@@ -78,7 +78,7 @@ class MetaListTest : public testing::TestWithParam<ListCase> {};
 TEST_P(MetaListTest, SplitsAtCommas) {
   standalone::Host host;
   TokenStream input = host.stream(GetParam().input, "a");
-  Result<std::vector<Meta>> list = read_all(input, read_meta_list);
+  Result<Vec<Meta>> list = read_all(input, read_meta_list);
   ASSERT_TRUE(list.ok()) << list.error().message;
   std::vector<std::string> items;
   for (const Meta& m : *list) items.push_back(to_text(m.tokens));

@@ -12,16 +12,16 @@ namespace {
 using standalone::Host;
 using standalone::to_text;
 
-// In the order of PatNode's alternatives.
+// In the order of PatKind.
 const char* const kind_names[] = {"leaf",  "ident", "reference", "tuple", "tuple_struct", "struct",
                                   "slice", "or",    "paren",     "group", "box"};
 const char* const leaf_names[] = {"lit", "range", "path", "wild", "rest", "macro", "const"};
 
 std::string kind_of(const Pat& pat) {
-  if (const auto* leaf = std::get_if<PatLeaf>(&pat.node)) {
+  if (const auto* leaf = pat.node.get_if<PatLeaf>()) {
     return leaf_names[static_cast<int>(leaf->kind)];
   }
-  return kind_names[pat.node.index()];
+  return kind_names[static_cast<int>(pat.node.kind())];
 }
 
 Result<Pat> read_whole(const TokenStream& tokens) {
@@ -92,7 +92,7 @@ TEST(Pattern, AlternativesReadAsOneOrPattern) {
     Result<Pat> pat = read_all(input, [](Cursor& cur) { return read_pat_with_alternatives(cur); });
     ASSERT_TRUE(pat.ok()) << c.input << ": " << pat.error().message;
     EXPECT_EQ(kind_of(*pat), c.kind) << c.input;
-    if (const auto* alt = std::get_if<PatOr>(&pat->node)) {
+    if (const auto* alt = pat->node.get_if<PatOr>()) {
       EXPECT_EQ(alt->cases.size(), c.cases);
     }
     TokenStream printed;
@@ -114,7 +114,7 @@ TEST(Pattern, StopsWhereAParameterOrBranchGoesOn) {
     Cursor cur = Cursor::over(input);
     Result<Pat> pat = read_pat(cur);
     ASSERT_TRUE(pat.ok()) << c.input << ": " << pat.error().message;
-    EXPECT_EQ(to_text(TokenStream(std::vector<TokenTree>(cur.ptr, cur.end))), c.rest) << c.input;
+    EXPECT_EQ(to_text(TokenStream(Vec<TokenTree>(cur.ptr, cur.end))), c.rest) << c.input;
   }
 }
 
@@ -138,7 +138,7 @@ TEST(Pattern, AnInvisibleGroupReadsAsThePatternItHolds) {
   Result<Pat> pat = read_whole(host.adopt(input));
   ASSERT_TRUE(pat.ok()) << pat.error().message;
   ASSERT_EQ(kind_of(*pat), "group");
-  EXPECT_EQ(kind_of(*std::get<PatGroup>(pat->node).pat), "or");
+  EXPECT_EQ(kind_of(*pat->node.get_if<PatGroup>()->pat), "or");
 }
 
 std::string repeat(const char* piece, size_t n) {
@@ -170,6 +170,18 @@ TEST(Pattern, ReadsNestingWithinTheLimit) {
   TokenStream printed;
   to_tokens(printed, *pat);
   EXPECT_EQ(to_text(printed), to_text(input));
+}
+
+// A node may take the place of its own parent: the sub-pattern moves up
+// before the parent it lives in goes.
+TEST(Pattern, ANodeCanReplaceItsParent) {
+  Host host;
+  Result<Pat> pat = read_whole(host.stream("&(ref a, [b, ..])"));
+  ASSERT_TRUE(pat.ok()) << pat.error().message;
+  pat->node = std::move(pat->node.get_if<PatReference>()->pat->node);
+  TokenStream printed;
+  to_tokens(printed, *pat);
+  EXPECT_EQ(to_text(printed), "(ref a , [b , ..])");
 }
 
 }  // namespace

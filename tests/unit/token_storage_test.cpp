@@ -24,7 +24,7 @@ struct CountingHost {
 };
 
 TEST(TokenStorage, MadeTextOutlivesTheTreeItWasMadeFor) {
-  std::vector<TokenTree> copies;
+  Vec<TokenTree> copies;
   {
     TokenTree ident = TokenTree::ident("a_name_too_long_for_any_small_string", Span{1});
     TokenTree literal = TokenTree::string_literal("a value with \"quotes\"", Span{2});
@@ -54,10 +54,10 @@ TEST(TokenStorage, CopiesOfAGroupShareOneFetch) {
 TEST(TokenStorage, HostGroupsOutliveTheirMakerAndEachOther) {
   for (uint32_t count : {2u, 3u, 50u}) {
     CountingHost host;
-    std::vector<TokenTree> kept;
+    Vec<TokenTree> kept;
     {
       HostGroups groups(count);
-      std::vector<TokenTree> all;
+      Vec<TokenTree> all;
       for (uint32_t h = 0; h < count; ++h) {
         all.push_back(groups.make(Delimiter::Parenthesis, Span{h}, h, host.source()));
       }

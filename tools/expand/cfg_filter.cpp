@@ -22,7 +22,7 @@ std::optional<bool> is_set(const CfgSet& set, std::string_view name,
 
 // all(...) / any(...) over the list; not(x) of exactly one. One false item
 // decides `all`, one true item `any`, whatever the undecided ones are.
-std::optional<bool> combine(std::string_view op, const std::vector<Meta>& items, const CfgSet& set,
+std::optional<bool> combine(std::string_view op, const Vec<Meta>& items, const CfgSet& set,
                             uint32_t depth) {
   if (op != "all" && op != "any" && op != "not") return std::nullopt;
   if (op == "not" && items.size() != 1) return std::nullopt;
@@ -90,15 +90,15 @@ std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t
     case MetaKind::Path:
       return is_set(set, name->text, std::nullopt);
     case MetaKind::NameValue: {
-      std::optional<Lit> lit = single_lit(predicate.value.tokens);
-      std::optional<std::string> value = lit ? string_value(*lit) : std::nullopt;
+      Option<Lit> lit = single_lit(predicate.value.tokens);
+      Option<std::string> value = lit ? string_value(*lit) : Option<std::string>();
       if (!value) return std::nullopt;
-      return is_set(set, name->text, value);
+      return is_set(set, name->text, *value);
     }
     case MetaKind::List: {
       Cursor c = Cursor::over(predicate.group.stream());
       c.depth = depth;
-      Result<std::vector<Meta>> items = read_meta_list(c);
+      Result<Vec<Meta>> items = read_meta_list(c);
       if (!items.ok()) return std::nullopt;
       return combine(name->text, *items, set, depth);
     }

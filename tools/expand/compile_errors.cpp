@@ -17,8 +17,8 @@ std::optional<CompileError> read_compile_error(Cursor& c) {
     return std::nullopt;
   }
   const TokenTree& braces = c.next();
-  std::optional<Lit> lit = single_lit(braces.stream());
-  std::optional<std::string> message = lit ? string_value(*lit) : std::nullopt;
+  Option<Lit> lit = single_lit(braces.stream());
+  Option<std::string> message = lit ? string_value(*lit) : Option<std::string>();
   if (!message) return std::nullopt;
   return CompileError{std::move(*message), path->span, braces.span};
 }

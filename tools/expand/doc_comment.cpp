@@ -13,8 +13,10 @@ std::optional<std::string> doc_value(const TokenTree& brackets) {
     return std::nullopt;
   }
   TokenStream literal({inner[2]});
-  std::optional<Lit> lit = single_lit(literal);
-  return lit ? string_value(*lit) : std::nullopt;
+  Option<Lit> lit = single_lit(literal);
+  Option<std::string> text = lit ? string_value(*lit) : Option<std::string>();
+  if (!text) return std::nullopt;
+  return *std::move(text);
 }
 
 // A line comment holds one line; a block comment anything but a nested

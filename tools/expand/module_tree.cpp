@@ -20,8 +20,8 @@ std::optional<std::string> path_attribute(const TokenStream& level, size_t i, si
     if (!attr.ok() || attr->meta.kind != MetaKind::NameValue) continue;
     const TokenTree* name = attr->meta.path.single_ident();
     if (name == nullptr || name->text != "path") continue;
-    std::optional<Lit> lit = single_lit(attr->meta.value.tokens);
-    if (auto value = lit ? string_value(*lit) : std::nullopt) return value;
+    Option<Lit> lit = single_lit(attr->meta.value.tokens);
+    if (auto value = lit ? string_value(*lit) : Option<std::string>()) return *std::move(value);
   }
   return std::nullopt;
 }

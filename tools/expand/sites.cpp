@@ -111,7 +111,7 @@ std::optional<Site> function_site(const TokenStream& level, size_t i) {
   s.input = level[j + 2].stream();
   s.first = &level[i];
   s.last = &level[j + 2];
-  std::vector<TokenTree> path(level.begin() + i, level.begin() + j + 1);
+  Vec<TokenTree> path(level.begin() + i, level.begin() + j + 1);
   s.label = print_inline(TokenStream(std::move(path))) + "!";
   return s;
 }

@@ -1,0 +1,99 @@
+// A value or none: the one the core uses in place of std::optional, for the
+// same reason as Vec (host/base/vec.hpp). The standard one stacks half a
+// dozen base classes per type; this is one union and a flag.
+#pragma once
+
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace vireo {
+
+// The empty Option, as in `return none;`.
+struct None {
+  explicit constexpr None(int) {}
+};
+inline constexpr None none{0};
+
+template <class T>
+class Option {
+ public:
+  Option() noexcept { clear_storage(); }
+  Option(None) noexcept { clear_storage(); }
+  Option(const T& value) : has_(true) { ::new (static_cast<void*>(&value_)) T(value); }
+  Option(T&& value) noexcept(std::is_nothrow_move_constructible_v<T>) : has_(true) {
+    ::new (static_cast<void*>(&value_)) T(std::move(value));
+  }
+  Option(const Option& other) : has_(other.has_) {
+    if (has_) ::new (static_cast<void*>(&value_)) T(other.value_);
+  }
+  Option(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : has_(other.has_) {
+    if (has_) ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
+  }
+  Option& operator=(const Option& other) {
+    if (this != &other) assign(other);
+    return *this;
+  }
+  Option& operator=(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &other) assign(std::move(other));
+    return *this;
+  }
+  ~Option() { reset(); }
+
+  bool has_value() const { return has_; }
+  explicit operator bool() const { return has_; }
+
+  T& operator*() & { return value_; }
+  const T& operator*() const& { return value_; }
+  T&& operator*() && { return std::move(value_); }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+  T value_or(T fallback) const& { return has_ ? value_ : std::move(fallback); }
+
+  void reset() noexcept {
+    if (has_) {
+      value_.~T();
+      has_ = false;
+    }
+  }
+  template <class... Args>
+  T& emplace(Args&&... args) {
+    reset();
+    ::new (static_cast<void*>(&value_)) T(std::forward<Args>(args)...);
+    has_ = true;
+    return value_;
+  }
+
+  friend bool operator==(const Option& a, const Option& b) {
+    if (a.has_ != b.has_) return false;
+    return !a.has_ || a.value_ == b.value_;
+  }
+  friend bool operator==(const Option& a, const T& b) { return a.has_ && a.value_ == b; }
+
+ private:
+  template <class Other>
+  void assign(Other&& other) {
+    if (!other.has_) {
+      reset();
+    } else if (has_) {
+      value_ = std::forward<Other>(other).value_;
+    } else {
+      ::new (static_cast<void*>(&value_)) T(std::forward<Other>(other).value_);
+      has_ = true;
+    }
+  }
+
+  // A none of a plain type holds a zero, so that no compiler's flow
+  // analysis takes a read guarded by `has_` for one of uninitialised memory.
+  void clear_storage() noexcept {
+    if constexpr (std::is_trivially_default_constructible_v<T>)
+      ::new (static_cast<void*>(&value_)) T();
+  }
+
+  union {
+    T value_;
+  };
+  bool has_ = false;
+};
+
+}  // namespace vireo

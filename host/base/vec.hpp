@@ -1,0 +1,263 @@
+// A growable array: the one the core uses in place of std::vector.
+//
+// Every user compiles the core, and the standard vector's layers of
+// allocator traits, iterator wrappers and relocation helpers were most of
+// the functions the compiler had to instantiate and optimise, once per
+// element type and again in every translation unit. This one is a handful
+// of members over three pointers: the same loads and stores per push or
+// index, a fraction of the compile.
+//
+// Elements must move without throwing (every type the core keeps does), so
+// growing never needs a fallback. Allocation failure throws std::bad_alloc,
+// as everywhere else in the core.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace vireo {
+
+namespace vec_detail {
+// The capacity to grow to from `capacity` so that `needed` elements fit:
+// at least double, so that pushes stay amortised constant.
+size_t grown(size_t capacity, size_t needed);
+// Raw storage for `count` elements of `size` bytes; throws std::bad_alloc.
+void* allocate(size_t count, size_t size);
+void deallocate(void* block) noexcept;
+}  // namespace vec_detail
+
+template <class T>
+class Vec {
+ public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+  using size_type = size_t;
+  using reference = T&;
+  using const_reference = const T&;
+
+  Vec() noexcept = default;
+  // `n` value-initialised elements.
+  explicit Vec(size_t n) { resize(n); }
+  Vec(std::initializer_list<T> items) { append_copies(items.begin(), items.size()); }
+  // From a range of another sequence (pointers, or move iterators over them).
+  template <class It>
+  Vec(It first, It last) {
+    insert(end(), first, last);
+  }
+  Vec(const Vec& other) { append_copies(other.first_, other.size()); }
+  Vec(Vec&& other) noexcept
+      : first_(std::exchange(other.first_, nullptr)),
+        last_(std::exchange(other.last_, nullptr)),
+        cap_(std::exchange(other.cap_, nullptr)) {}
+  Vec& operator=(const Vec& other) {
+    if (this != &other) *this = Vec(other);
+    return *this;
+  }
+  Vec& operator=(Vec&& other) noexcept {
+    if (this != &other) {
+      Vec gone(std::move(*this));
+      swap(other);
+    }
+    return *this;
+  }
+  ~Vec() {
+    destroy(first_, last_);
+    if (first_ != nullptr) vec_detail::deallocate(first_);
+  }
+
+  size_t size() const { return static_cast<size_t>(last_ - first_); }
+  bool empty() const { return first_ == last_; }
+  size_t capacity() const { return static_cast<size_t>(cap_ - first_); }
+
+  T* data() { return first_; }
+  const T* data() const { return first_; }
+  T* begin() { return first_; }
+  T* end() { return last_; }
+  const T* begin() const { return first_; }
+  const T* end() const { return last_; }
+  T& operator[](size_t i) { return first_[i]; }
+  const T& operator[](size_t i) const { return first_[i]; }
+  T& front() { return *first_; }
+  const T& front() const { return *first_; }
+  T& back() { return last_[-1]; }
+  const T& back() const { return last_[-1]; }
+
+  void reserve(size_t n) {
+    if (n > capacity()) reallocate(n);
+  }
+  void push_back(const T& value) { emplace_back(value); }
+  void push_back(T&& value) { emplace_back(std::move(value)); }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    if (last_ == cap_) return grow_emplace(std::forward<Args>(args)...);
+    T* slot = ::new (static_cast<void*>(last_)) T(std::forward<Args>(args)...);
+    ++last_;
+    return *slot;
+  }
+  void pop_back() {
+    --last_;
+    last_->~T();
+  }
+  void clear() {
+    destroy(first_, last_);
+    last_ = first_;
+  }
+  // Shrinks to `n` elements, or grows with value-initialised ones.
+  void resize(size_t n) {
+    if (n <= size()) {
+      destroy(first_ + n, last_);
+      last_ = first_ + n;
+      return;
+    }
+    reserve(n);
+    while (size() < n) emplace_back();
+  }
+
+  T* insert(const T* at, T value) {
+    if (at == last_) return &emplace_back(std::move(value));
+    size_t offset = static_cast<size_t>(at - first_);
+    size_t n = vec_detail::grown(capacity(), size() + 1);
+    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
+    ::new (static_cast<void*>(fresh + offset)) T(std::move(value));
+    relocate(first_, first_ + offset, fresh);
+    relocate(first_ + offset, last_, fresh + offset + 1);
+    adopt(fresh, n, size() + 1);
+    return first_ + offset;
+  }
+  // Inserts copies of [first, last) (or moves, through move iterators),
+  // which may lie in this array itself. A copy that throws leaves the array
+  // as it was.
+  template <class It>
+  T* insert(const T* at, It first, It last) {
+    size_t offset = static_cast<size_t>(at - first_);
+    size_t count = static_cast<size_t>(last - first);
+    if (count == 0) return first_ + offset;
+    if (at == last_ && count <= static_cast<size_t>(cap_ - last_)) {
+      T* made = last_;
+      last_ = construct(last_, first, last);
+      return made;
+    }
+    // New storage, the new elements made first (the old ones intact if a
+    // copy throws), then the old ones moved around them.
+    size_t n = vec_detail::grown(capacity(), size() + count);
+    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
+    try {
+      construct(fresh + offset, first, last);
+    } catch (...) {
+      vec_detail::deallocate(fresh);
+      throw;
+    }
+    relocate(first_, first_ + offset, fresh);
+    relocate(first_ + offset, last_, fresh + offset + count);
+    adopt(fresh, n, size() + count);
+    return first_ + offset;
+  }
+
+  T* erase(const T* at) { return erase(at, at + 1); }
+  T* erase(const T* from, const T* to) {
+    T* hole = first_ + (from - first_);
+    T* rest = first_ + (to - first_);
+    if (hole == rest) return hole;
+    T* out = hole;
+    for (T* p = rest; p != last_; ++p, ++out) *out = std::move(*p);
+    destroy(out, last_);
+    last_ = out;
+    return hole;
+  }
+
+  void swap(Vec& other) noexcept {
+    std::swap(first_, other.first_);
+    std::swap(last_, other.last_);
+    std::swap(cap_, other.cap_);
+  }
+
+  friend bool operator==(const Vec& a, const Vec& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!(a.first_[i] == b.first_[i])) return false;
+    }
+    return true;
+  }
+
+ private:
+  static void destroy(T* from, T* to) noexcept {
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      for (; from != to; ++from) from->~T();
+    }
+  }
+
+  // Moves [from, to) to the raw storage at `dest`, leaving [from, to) raw.
+  static void relocate(T* from, T* to, T* dest) noexcept {
+    static_assert(std::is_nothrow_move_constructible_v<T>);
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      if (from != to) std::memcpy(static_cast<void*>(dest), from, sizeof(T) * (to - from));
+    } else {
+      for (; from != to; ++from, ++dest) {
+        ::new (static_cast<void*>(dest)) T(std::move(*from));
+        from->~T();
+      }
+    }
+  }
+
+  // Copies [first, last) into the raw storage at `dest`, and gives the end
+  // of what it made; on a throw, it destroys what it made first.
+  template <class It>
+  static T* construct(T* dest, It first, It last) {
+    T* made = dest;
+    try {
+      for (; first != last; ++first, ++made) ::new (static_cast<void*>(made)) T(*first);
+    } catch (...) {
+      destroy(dest, made);
+      throw;
+    }
+    return made;
+  }
+
+  // Takes `fresh` (room for `n`, the first `count` made) as the storage,
+  // freeing the old one, whose elements have already moved out.
+  void adopt(T* fresh, size_t n, size_t count) noexcept {
+    if (first_ != nullptr) vec_detail::deallocate(first_);
+    first_ = fresh;
+    last_ = fresh + count;
+    cap_ = fresh + n;
+  }
+
+  void reallocate(size_t n) {
+    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
+    size_t count = size();
+    relocate(first_, last_, fresh);
+    adopt(fresh, n, count);
+  }
+
+  // The slow path of emplace_back, apart so that the fast path stays small.
+  // The new element is made before the old ones move: `args` may refer to
+  // one of them.
+  template <class... Args>
+  T& grow_emplace(Args&&... args) {
+    size_t count = size();
+    size_t n = vec_detail::grown(capacity(), count + 1);
+    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
+    try {
+      ::new (static_cast<void*>(fresh + count)) T(std::forward<Args>(args)...);
+    } catch (...) {
+      vec_detail::deallocate(fresh);
+      throw;
+    }
+    relocate(first_, last_, fresh);
+    adopt(fresh, n, count + 1);
+    return fresh[count];
+  }
+
+  void append_copies(const T* from, size_t count) { insert(end(), from, from + count); }
+
+  T* first_ = nullptr;
+  T* last_ = nullptr;
+  T* cap_ = nullptr;
+};
+
+}  // namespace vireo

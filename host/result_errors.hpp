@@ -1,0 +1,31 @@
+// The out-of-line halves of Result's error box (result.hpp), for the one
+// unit of each error type that instantiates them: VIREO_RESULT_ERROR(E).
+#pragma once
+
+#include <utility>
+
+#include "host/result.hpp"
+
+namespace vireo::result_detail {
+
+template <class E>
+E* box_error(E&& error) {
+  return new E(std::move(error));
+}
+
+template <class E>
+E* copy_error(const E& error) {
+  return new E(error);
+}
+
+template <class E>
+void drop_error(E* error) noexcept {
+  delete error;
+}
+
+}  // namespace vireo::result_detail
+
+#define VIREO_RESULT_ERROR(E)                                      \
+  template E* vireo::result_detail::box_error<E>(E && error);      \
+  template E* vireo::result_detail::copy_error<E>(const E& error); \
+  template void vireo::result_detail::drop_error<E>(E * error) noexcept;
