@@ -1,10 +1,11 @@
 #include "host/quote.hpp"
-#include "host/base/vec.hpp"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
+
+#include "host/base/vec.hpp"
 
 namespace vireo {
 namespace {

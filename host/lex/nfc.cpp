@@ -1,7 +1,6 @@
 // Decompose fully, order the combining marks, compose again: the standard
 // algorithm over the generated tables, with Hangul syllables worked out.
 #include "host/lex/nfc.hpp"
-#include "host/base/vec.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "host/base/utf8.hpp"
+#include "host/base/vec.hpp"
 #include "host/lex/unicode.hpp"
 
 namespace vireo::lexing {

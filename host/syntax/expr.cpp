@@ -1,6 +1,6 @@
 #include "host/syntax/expr.hpp"
-#include "host/base/vec.hpp"
 
+#include "host/base/vec.hpp"
 #include "host/syntax/expr_forms.hpp"
 #include "host/syntax/extent.hpp"
 #include "host/syntax/keyword.hpp"

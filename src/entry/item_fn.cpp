@@ -1,7 +1,8 @@
 #include "src/entry/item_fn.hpp"
-#include "host/base/option.hpp"
 
 #include <utility>
+
+#include "host/base/option.hpp"
 
 namespace vireo::entry {
 namespace {

@@ -4,10 +4,10 @@
 // first group. Everything carries the call site, so the names resolve where
 // the runtime's `select!` invoked us.
 #include "src/select/output_enum.hpp"
-#include "host/base/vec.hpp"
 
 #include <string>
 
+#include "host/base/vec.hpp"
 #include "host/quote.hpp"
 #include "src/messages.hpp"
 
