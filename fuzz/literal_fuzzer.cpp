@@ -9,9 +9,7 @@ namespace {
 
 using namespace vireo;
 
-Option<Lit> one_literal(const TokenTree& t) {
-  return single_lit(TokenStream(Vec<TokenTree>{t}));
-}
+Option<Lit> one_literal(const TokenTree& t) { return single_lit(TokenStream(Vec<TokenTree>{t})); }
 
 void check_literal(const TokenTree& t) {
   auto lit = one_literal(t);

@@ -45,7 +45,7 @@ class TreeHost {
   VireoInToken record(const TokenTree& tree);
 
   VireoHost host_;
-  Vec<TokenTree> trees_;                   // by handle
+  Vec<TokenTree> trees_;                           // by handle
   std::vector<uint32_t> level_of_;                 // by handle; groups only
   std::vector<std::vector<VireoInToken>> levels_;  // one per stream level
   size_t spans_ = 1;                               // one past the highest span id given to `add`

@@ -15,9 +15,7 @@ using standalone::lex_plain;
 using standalone::to_text;
 using namespace testing_support;
 
-TokenStream trees_of(Stmt stmt) {
-  return TokenStream(Vec<TokenTree>(stmt.begin(), stmt.end()));
-}
+TokenStream trees_of(Stmt stmt) { return TokenStream(Vec<TokenTree>(stmt.begin(), stmt.end())); }
 
 std::vector<std::string> texts(const Vec<Stmt>& stmts) {
   std::vector<std::string> out;
