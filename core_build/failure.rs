@@ -198,10 +198,16 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
 }
 
 fn first_lines(text: &str, count: usize) -> String {
-    let lines: Vec<&str> = text.trim_end().lines().collect();
-    let mut shown = lines[..lines.len().min(count)].join("\n");
-    if lines.len() > count {
-        shown.push_str("\n...");
+    let mut shown = String::new();
+    for (i, line) in text.trim_end().lines().enumerate() {
+        if i == count {
+            shown.push_str("\n...");
+            break;
+        }
+        if i > 0 {
+            shown.push('\n');
+        }
+        shown.push_str(line);
     }
     shown
 }

@@ -50,9 +50,13 @@ pub fn dependencies(depfile: &str) -> Vec<String> {
 /// dependencies: the folders of the sources hold all the headers they use.
 pub fn core_files(sources: &[PathBuf]) -> Vec<String> {
     let mut files: Vec<String> = Vec::new();
-    let mut dirs: Vec<&Path> = sources.iter().filter_map(|s| s.parent()).collect();
-    dirs.sort();
-    dirs.dedup();
+    // A few folders: a linear check costs less to compile than a sort.
+    let mut dirs: Vec<&Path> = Vec::new();
+    for dir in sources.iter().filter_map(|s| s.parent()) {
+        if !dirs.contains(&dir) {
+            dirs.push(dir);
+        }
+    }
     for dir in dirs {
         for entry in fs::read_dir(dir).into_iter().flatten().flatten() {
             let path = entry.path();
