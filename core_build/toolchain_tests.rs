@@ -147,6 +147,19 @@ const CASES: &[Case] = &[
         runtime: Some(("stdc++", true)),
     },
     Case {
+        name: "a dot in the triple is an underscore as well",
+        target: ["thumbv8m.main-none-eabi", "none", "", "unknown"],
+        vars: &[
+            ("CXX_thumbv8m_main_none_eabi", "arm-none-eabi-g++"),
+            ("AR_thumbv8m_main_none_eabi", "arm-none-eabi-ar"),
+        ],
+        files: &[],
+        program: "arm-none-eabi-g++",
+        compile: "arm-none-eabi-g++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "arm-none-eabi-ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", false)),
+    },
+    Case {
         name: "a compiler cache as RUSTC_WRAPPER wraps the C++ compiler too",
         target: LINUX,
         vars: &[("RUSTC_WRAPPER", "/home/u/.cargo/bin/sccache"), ("CXX", "g++")],
