@@ -22,14 +22,18 @@ const BATCHES: usize = 4;
 
 /// The core's sources in `BATCHES` batches of about the same size.
 pub fn core(obj_dir: &Path, sources: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
-    let sizes: Vec<u64> = sources
-        .iter()
-        .map(|s| fs::metadata(s).map_or(1, |m| m.len()))
-        .collect();
-    let runs: Vec<Vec<&PathBuf>> = split(&sizes, BATCHES)
-        .into_iter()
-        .map(|run| run.into_iter().map(|i| &sources[i]).collect())
-        .collect();
+    let mut sizes = Vec::with_capacity(sources.len());
+    for source in sources {
+        sizes.push(fs::metadata(source).map_or(1, |m| m.len()));
+    }
+    let mut runs: Vec<Vec<&PathBuf>> = Vec::new();
+    for run in split(&sizes, BATCHES) {
+        let mut batch = Vec::with_capacity(run.len());
+        for i in run {
+            batch.push(&sources[i]);
+        }
+        runs.push(batch);
+    }
     write(obj_dir, "batch", &runs)
 }
 
@@ -40,10 +44,10 @@ pub fn write(obj_dir: &Path, name: &str, runs: &[Vec<&PathBuf>]) -> Result<Vec<P
     let mut batches = Vec::new();
     for (i, run) in runs.iter().enumerate() {
         let path = obj_dir.join(format!("{name}_{i}.cpp"));
-        let text: String = run
-            .iter()
-            .map(|s| format!("#include \"{}\"\n", s.display()))
-            .collect();
+        let mut text = String::new();
+        for source in run {
+            text.push_str(&format!("#include \"{}\"\n", source.display()));
+        }
         if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
             partial::write(&path, &text)?;
         }

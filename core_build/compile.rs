@@ -16,10 +16,11 @@ pub fn all(
     batches: &[PathBuf],
     sources: &[PathBuf],
 ) -> Result<Vec<PathBuf>, Failure> {
-    let objects: Vec<PathBuf> = batches
-        .iter()
-        .map(|b| b.with_file_name(toolchain.object_name(&b.file_stem().unwrap().to_string_lossy())))
-        .collect();
+    let mut objects = Vec::with_capacity(batches.len());
+    for batch in batches {
+        let stem = batch.file_stem().unwrap().to_string_lossy();
+        objects.push(batch.with_file_name(toolchain.object_name(&stem)));
+    }
     let failures = pool::run(batches.len(), &|i| {
         one(toolchain, &batches[i], &objects[i], sources)
     });

@@ -58,7 +58,13 @@ pub fn core_files(sources: &[PathBuf]) -> Vec<String> {
         }
     }
     for dir in dirs {
-        for entry in fs::read_dir(dir).into_iter().flatten().flatten() {
+        let Ok(entries) = fs::read_dir(dir) else {
+            continue;
+        };
+        for entry in entries {
+            let Ok(entry) = entry else {
+                continue;
+            };
             let path = entry.path();
             if path.is_file() {
                 files.push(path.to_string_lossy().into_owned());

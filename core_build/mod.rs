@@ -2,6 +2,11 @@
 //! by the plug-in's build script and the viewer's. In the order a build
 //! runs: the environment and the toolchain it picks, the sources, their
 //! batches, the compiles, the archive, the link; and the one failure told.
+//!
+//! Every user's clean build compiles these modules unoptimised before
+//! anything else can start, so they keep to plain loops where an iterator
+//! adaptor, a closure or a sort would be one more generic instantiation to
+//! compile.
 
 pub mod archive;
 pub mod batches;

@@ -20,7 +20,11 @@ pub fn collect(dir: &Path, skip: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
     let mut pending = vec![dir.to_path_buf()];
     while let Some(dir) = pending.pop() {
         let entries = fs::read_dir(&dir).map_err(|e| Failure::io("read", &dir, e))?;
-        for path in entries.flatten().map(|e| e.path()) {
+        for entry in entries {
+            let Ok(entry) = entry else {
+                continue;
+            };
+            let path = entry.path();
             if skip.contains(&path) {
                 continue;
             }

@@ -87,8 +87,9 @@ pub fn select(
     let include = include.display();
     match style {
         Style::Gnu => {
-            flags.extend(
-                ["-std=c++20", gnu_opt(opt_level), "-fvisibility=hidden"].map(String::from),
+            push_all(
+                &mut flags,
+                &["-std=c++20", gnu_opt(opt_level), "-fvisibility=hidden"],
             );
             if target.os != "windows" {
                 flags.push("-fPIC".to_string());
@@ -98,17 +99,16 @@ pub fn select(
         Style::Msvc => {
             // `/MD`: the CRT that Rust links. `/utf-8`: the sources are UTF-8,
             // whatever the machine's code page.
-            flags.extend(
-                ["/nologo", "/std:c++20", "/EHsc", "/MD", "/O2", "/utf-8"].map(String::from),
+            push_all(
+                &mut flags,
+                &["/nologo", "/std:c++20", "/EHsc", "/MD", "/O2", "/utf-8"],
             );
             flags.push(format!("/I{include}"));
         }
     }
-    flags.extend(
-        cxxflags
-            .iter()
-            .flat_map(|f| f.split_whitespace().map(String::from)),
-    );
+    if let Some(cxxflags) = &cxxflags {
+        push_words(&mut flags, cxxflags);
+    }
 
     let default_ar = match style {
         Style::Gnu => "ar",
@@ -153,10 +153,14 @@ impl Toolchain {
     /// The arguments, after `compiler`, that compile `source` into `object`
     /// and, where the compiler can, list the headers read in `depfile`.
     pub fn compile_args(&self, source: &Path, object: &Path, depfile: &Path) -> Vec<OsString> {
-        let mut args: Vec<OsString> = self.flags.iter().map(OsString::from).collect();
+        let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + 7);
+        for flag in &self.flags {
+            args.push(flag.into());
+        }
         match self.style {
             Style::Gnu => {
-                args.extend(["-MMD", "-MF"].map(OsString::from));
+                args.push("-MMD".into());
+                args.push("-MF".into());
                 args.push(depfile.into());
                 args.push("-c".into());
                 args.push(source.into());
@@ -204,7 +208,9 @@ impl Toolchain {
         if self.style == Style::Gnu {
             args.push(library.into());
         }
-        args.extend(objects.iter().map(|o| OsString::from(o)));
+        for object in objects {
+            args.push((*object).into());
+        }
         args
     }
 }
@@ -218,9 +224,13 @@ fn most_specific(
     var: &dyn Fn(&str) -> Option<String>,
     watched: &mut Vec<String>,
 ) -> Option<String> {
+    let mut underscored = String::with_capacity(triple.len());
+    for c in triple.chars() {
+        underscored.push(if c == '-' || c == '.' { '_' } else { c });
+    }
     let names = [
         format!("{name}_{triple}"),
-        format!("{name}_{}", triple.replace(['-', '.'], "_")),
+        format!("{name}_{underscored}"),
         format!("HOST_{name}"),
         name.to_string(),
     ];
@@ -243,7 +253,25 @@ fn program(value: Option<&str>, default: &str, is_file: &dyn Fn(&str) -> bool) -
     match value.map(str::trim) {
         None | Some("") => vec![default.to_string()],
         Some(v) if is_file(v) => vec![v.to_string()],
-        Some(v) => v.split_whitespace().map(String::from).collect(),
+        Some(v) => {
+            let mut words = Vec::new();
+            push_words(&mut words, v);
+            words
+        }
+    }
+}
+
+/// Pushes each of `items`.
+fn push_all(list: &mut Vec<String>, items: &[&str]) {
+    for item in items {
+        list.push(item.to_string());
+    }
+}
+
+/// Pushes the words of `text`, split at whitespace.
+fn push_words(list: &mut Vec<String>, text: &str) {
+    for word in text.split_whitespace() {
+        list.push(word.to_string());
     }
 }
 
