@@ -8,8 +8,9 @@ use std::path::{Path, PathBuf};
 /// host of the tests and tools), and `src/`, in a stable order.
 pub fn core(root: &Path) -> Result<Vec<PathBuf>, Failure> {
     let mut sources = collect(&root.join("host"), &[root.join("host/standalone")])?;
-    sources.extend(collect(&root.join("src"), &[])?);
-    sources.sort();
+    for source in collect(&root.join("src"), &[])? {
+        insert_sorted(&mut sources, source);
+    }
     Ok(sources)
 }
 
@@ -31,10 +32,18 @@ pub fn collect(dir: &Path, skip: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
             if path.is_dir() {
                 pending.push(path);
             } else if path.extension().is_some_and(|e| e == "cpp") {
-                found.push(path);
+                insert_sorted(&mut found, path);
             }
         }
     }
-    found.sort();
     Ok(found)
+}
+
+/// Inserts `path` where it sorts: for a few dozen files, less code to
+/// compile than a sort.
+fn insert_sorted(list: &mut Vec<PathBuf>, path: PathBuf) {
+    let at = match list.binary_search(&path) {
+        Ok(at) | Err(at) => at,
+    };
+    list.insert(at, path);
 }
