@@ -192,9 +192,11 @@ class Vec {
   }
 
   // Moves [from, to) to the raw storage at `dest`, leaving [from, to) raw.
+  // Trivial types move in one block copy, as the standard vector moves
+  // them; all others element by element.
   static void relocate(T* from, T* to, T* dest) noexcept {
     static_assert(std::is_nothrow_move_constructible_v<T>);
-    if constexpr (std::is_trivially_copyable_v<T>) {
+    if constexpr (std::is_trivial_v<T>) {
       if (from != to) std::memcpy(static_cast<void*>(dest), from, sizeof(T) * (to - from));
     } else {
       for (; from != to; ++from, ++dest) {
