@@ -19,6 +19,14 @@
 #include <type_traits>
 #include <utility>
 
+// Keeps a slow path out of its callers. Growing is rare, and inlined into
+// every push it was a good part of the code the compiler had to optimise.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define VIREO_OUT_OF_LINE __declspec(noinline)
+#else
+#define VIREO_OUT_OF_LINE __attribute__((noinline))
+#endif
+
 namespace vireo {
 
 namespace vec_detail {
@@ -118,15 +126,11 @@ class Vec {
     while (size() < n) emplace_back();
   }
 
+  // In the middle, the new element is pushed and moved down into place.
   T* insert(const T* at, T value) {
-    if (at == last_) return &emplace_back(std::move(value));
     size_t offset = static_cast<size_t>(at - first_);
-    size_t n = vec_detail::grown(capacity(), size() + 1);
-    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
-    ::new (static_cast<void*>(fresh + offset)) T(std::move(value));
-    relocate(first_, first_ + offset, fresh);
-    relocate(first_ + offset, last_, fresh + offset + 1);
-    adopt(fresh, n, size() + 1);
+    emplace_back(std::move(value));
+    for (size_t i = size() - 1; i > offset; --i) std::swap(first_[i], first_[i - 1]);
     return first_ + offset;
   }
   // Inserts copies of [first, last) (or moves, through move iterators),
@@ -142,19 +146,7 @@ class Vec {
       last_ = construct(last_, first, last);
       return made;
     }
-    // New storage, the new elements made first (the old ones intact if a
-    // copy throws), then the old ones moved around them.
-    size_t n = vec_detail::grown(capacity(), size() + count);
-    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
-    try {
-      construct(fresh + offset, first, last);
-    } catch (...) {
-      vec_detail::deallocate(fresh);
-      throw;
-    }
-    relocate(first_, first_ + offset, fresh);
-    relocate(first_ + offset, last_, fresh + offset + count);
-    adopt(fresh, n, size() + count);
+    insert_elsewhere(offset, count, first, last);
     return first_ + offset;
   }
 
@@ -229,7 +221,7 @@ class Vec {
     cap_ = fresh + n;
   }
 
-  void reallocate(size_t n) {
+  VIREO_OUT_OF_LINE void reallocate(size_t n) {
     T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
     size_t count = size();
     relocate(first_, last_, fresh);
@@ -240,7 +232,7 @@ class Vec {
   // The new element is made before the old ones move: `args` may refer to
   // one of them.
   template <class... Args>
-  T& grow_emplace(Args&&... args) {
+  VIREO_OUT_OF_LINE T& grow_emplace(Args&&... args) {
     size_t count = size();
     size_t n = vec_detail::grown(capacity(), count + 1);
     T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
@@ -253,6 +245,24 @@ class Vec {
     relocate(first_, last_, fresh);
     adopt(fresh, n, count + 1);
     return fresh[count];
+  }
+
+  // New storage, the `count` new elements from [first, last) made first
+  // at `offset` (the old ones intact if a copy throws), then the old ones
+  // moved around them.
+  template <class It>
+  VIREO_OUT_OF_LINE void insert_elsewhere(size_t offset, size_t count, It first, It last) {
+    size_t n = vec_detail::grown(capacity(), size() + count);
+    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
+    try {
+      construct(fresh + offset, first, last);
+    } catch (...) {
+      vec_detail::deallocate(fresh);
+      throw;
+    }
+    relocate(first_, first_ + offset, fresh);
+    relocate(first_ + offset, last_, fresh + offset + count);
+    adopt(fresh, n, size() + count);
   }
 
   void append_copies(const T* from, size_t count) { insert(end(), from, from + count); }
