@@ -165,25 +165,11 @@ class PatNode {
   // Calls `f` with the node as its own type.
   template <class F>
   void visit(F&& f) {
-    switch (kind_) {
-#define PAT_KIND(kind, type) \
-  case PatKind::kind:        \
-    f(*as<type>());          \
-    return;
-#include "host/syntax/pat_kinds.def"
-#undef PAT_KIND
-    }
+    visit_as(*this, f);
   }
   template <class F>
   void visit(F&& f) const {
-    switch (kind_) {
-#define PAT_KIND(kind, type) \
-  case PatKind::kind:        \
-    f(*as<type>());          \
-    return;
-#include "host/syntax/pat_kinds.def"
-#undef PAT_KIND
-    }
+    visit_as(*this, f);
   }
   // The node as `T`, or null when it is another kind.
   template <class T>
@@ -203,6 +189,18 @@ class PatNode {
   template <class T>
   const T* as() const {
     return std::launder(reinterpret_cast<const T*>(storage_));
+  }
+  // `self` is this node, const or not, so that one switch serves both.
+  template <class Self, class F>
+  static void visit_as(Self& self, F& f) {
+    switch (self.kind_) {
+#define PAT_KIND(kind, type)      \
+  case PatKind::kind:             \
+    f(*self.template as<type>()); \
+    return;
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+    }
   }
   void destroy() noexcept;
   void move_from(PatNode& other) noexcept;
