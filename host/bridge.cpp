@@ -44,7 +44,7 @@ TokenStream fetch_from_host(const void* ctx, uint32_t handle) {
 struct Owner {
   TokenStream tokens;  // keeps the texts the records view
   Vec<VireoOutToken> records;
-  std::string message;
+  String message;
 };
 
 VireoOutToken record(uint8_t op, Span span) {

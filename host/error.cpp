@@ -5,16 +5,16 @@
 
 namespace vireo {
 
-SyntaxError SyntaxError::at(Span span, std::string message) {
+SyntaxError SyntaxError::at(Span span, String message) {
   return SyntaxError{std::move(message), span, span};
 }
 
-SyntaxError SyntaxError::over(const TokenStream& tokens, std::string message) {
+SyntaxError SyntaxError::over(const TokenStream& tokens, String message) {
   if (tokens.empty()) return at(Span::call_site(), std::move(message));
   return SyntaxError{std::move(message), tokens.begin()->span, tokens.back().span};
 }
 
-SyntaxError SyntaxError::over(const TokenTree* first, const TokenTree* last, std::string message) {
+SyntaxError SyntaxError::over(const TokenTree* first, const TokenTree* last, String message) {
   return SyntaxError{std::move(message), first->span, last->span};
 }
 
@@ -28,5 +28,5 @@ TokenStream SyntaxError::to_compile_error() const {
 }  // namespace vireo
 
 VIREO_RESULT_ERROR(vireo::SyntaxError)
-VIREO_RESULT_ERROR(std::string)
+VIREO_RESULT_ERROR(vireo::String)
 VIREO_RESULT_ERROR(std::string_view)

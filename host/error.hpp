@@ -1,22 +1,21 @@
 // The syntax error value: one message from a start span to an end span.
 #pragma once
 
-#include <string>
-
+#include "host/base/string.hpp"
 #include "host/token.hpp"
 
 namespace vireo {
 
 struct SyntaxError {
-  std::string message;
+  String message;
   Span start;
   Span end;
 
-  static SyntaxError at(Span span, std::string message);
+  static SyntaxError at(Span span, String message);
   // From the first top-level tree of `tokens` to the last; the call site
   // when there are none.
-  static SyntaxError over(const TokenStream& tokens, std::string message);
-  static SyntaxError over(const TokenTree* first, const TokenTree* last, std::string message);
+  static SyntaxError over(const TokenStream& tokens, String message);
+  static SyntaxError over(const TokenTree* first, const TokenTree* last, String message);
 
   // `::core::compile_error! { "message" }`: the path and `!` at `start`, the
   // braces and the literal at `end`.

@@ -2,8 +2,7 @@
 // reports as the error of the invocation.
 #pragma once
 
-#include <string>
-
+#include "host/base/string.hpp"
 #include "host/token.hpp"
 
 namespace vireo {
@@ -11,7 +10,7 @@ namespace vireo {
 // An expansion that ends without tokens; the host reports the message as the
 // error of the invocation.
 struct FailedExpansion {
-  std::string message;
+  String message;
 };
 
 struct Expansion {
@@ -20,7 +19,7 @@ struct Expansion {
 
   TokenStream tokens;  // unless failed
   bool failed = false;
-  std::string message;  // when failed
+  String message;  // when failed
 };
 
 }  // namespace vireo

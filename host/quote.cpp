@@ -1,20 +1,19 @@
 #include "host/quote.hpp"
 
-#include <algorithm>
-#include <array>
-#include <stdexcept>
-#include <string>
-
 #include "host/base/vec.hpp"
 
 namespace vireo {
 namespace {
 
+struct MissingArgument {};
+
 const QuoteArg& find_arg(std::initializer_list<QuoteArg> args, std::string_view name) {
   for (const QuoteArg& a : args) {
     if (a.name == name) return a;
   }
-  throw std::logic_error("template names no argument " + std::string(name));
+  // A template and its call disagree: the core's own fault, which the entry
+  // wrapper reports as an internal failure.
+  throw MissingArgument{};
 }
 
 Delimiter delimiter_of(char c) {
@@ -91,7 +90,7 @@ class OpenGroups {
   };
   Vec<TokenTree>& out_;
   Vec<TokenTree> trees_;
-  std::array<Open, template_text::max_depth> stack_{};  // the check bounds the depth
+  Open stack_[template_text::max_depth] = {};  // the check bounds the depth
   size_t depth_ = 0;
 };
 
@@ -99,7 +98,8 @@ class OpenGroups {
 void reserve_more(TokenStream& level, size_t more) {
   Vec<TokenTree>& trees = level.trees();
   size_t want = trees.size() + more;
-  if (want > trees.capacity()) trees.reserve(std::max(want, 2 * trees.capacity()));
+  if (want > trees.capacity())
+    trees.reserve(want > 2 * trees.capacity() ? want : 2 * trees.capacity());
 }
 
 // Expands a checked template in one pass; texts stay views into the

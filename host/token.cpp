@@ -107,7 +107,7 @@ TokenTree TokenTree::string_literal(std::string_view value, Span span) {
 }
 
 TokenTree TokenTree::usize_literal(uint64_t value, Span span) {
-  return literal(std::to_string(value) + "usize", span);
+  return literal(to_decimal(value) + "usize", span);
 }
 
 TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {

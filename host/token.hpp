@@ -7,9 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "host/base/string.hpp"
 #include "host/base/vec.hpp"
 #include "host/token_storage.hpp"
 

@@ -13,7 +13,7 @@ std::string_view message_text(Message id) {
   return {};
 }
 
-std::string fill_message(Message id, std::initializer_list<Hole> holes) {
+String fill_message(Message id, std::initializer_list<Hole> holes) {
   return fill_holes(message_text(id), holes);
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
 #include "host/base/fill_holes.hpp"
@@ -11,6 +10,7 @@ namespace vireo {
 
 enum class Message {
 #define VIREO_MESSAGE(id, text) id,
+#include "host/base/string.hpp"
 #include "src/messages.def"
 #undef VIREO_MESSAGE
 };
@@ -18,8 +18,8 @@ enum class Message {
 std::string_view message_text(Message id);
 
 // The text of `id` with each `{name}` hole replaced by its value.
-std::string fill_message(Message id, std::initializer_list<Hole> holes);
+String fill_message(Message id, std::initializer_list<Hole> holes);
 
-inline std::string message(Message id) { return std::string(message_text(id)); }
+inline String message(Message id) { return String(message_text(id)); }
 
 }  // namespace vireo

@@ -2,8 +2,8 @@
 
 namespace vireo {
 
-std::string fill_holes(std::string_view text, std::initializer_list<Hole> holes) {
-  std::string out;
+String fill_holes(std::string_view text, std::initializer_list<Hole> holes) {
+  String out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     bool filled = false;

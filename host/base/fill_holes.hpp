@@ -3,9 +3,10 @@
 #pragma once
 
 #include <initializer_list>
-#include <string>
 #include <string_view>
 #include <utility>
+
+#include "host/base/string.hpp"
 
 namespace vireo {
 
@@ -13,6 +14,6 @@ using Hole = std::pair<std::string_view, std::string_view>;  // name, value
 
 // `text` with each `{name}` of `holes` replaced by its value; other braces
 // stay as they are.
-std::string fill_holes(std::string_view text, std::initializer_list<Hole> holes);
+String fill_holes(std::string_view text, std::initializer_list<Hole> holes);
 
 }  // namespace vireo

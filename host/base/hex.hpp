@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "host/base/string.hpp"
 
 namespace vireo {
 
@@ -18,9 +19,9 @@ constexpr int hex_digit_value(char c) {
 
 // `value` in lower-case hex digits, without leading zeros beyond `width`
 // digits (at most 8).
-void append_hex(std::string& out, uint32_t value, unsigned width = 1);
+void append_hex(String& out, uint32_t value, unsigned width = 1);
 
 // The escape `\u{...}` of a code point, as Rust writes it in literals.
-void append_unicode_escape(std::string& out, uint32_t code_point);
+void append_unicode_escape(String& out, uint32_t code_point);
 
 }  // namespace vireo

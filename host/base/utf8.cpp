@@ -54,7 +54,7 @@ size_t first_invalid_utf8(std::string_view t) {
   return t.size();
 }
 
-void append_utf8(std::string& out, char32_t c) {
+void append_utf8(String& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

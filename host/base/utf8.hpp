@@ -3,8 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "host/base/string.hpp"
 
 namespace vireo {
 
@@ -20,7 +21,7 @@ Decoded decode_utf8(std::string_view text, size_t pos);
 // The byte offset of the first ill-formed sequence, or text.size().
 size_t first_invalid_utf8(std::string_view text);
 
-void append_utf8(std::string& out, char32_t c);
+void append_utf8(String& out, char32_t c);
 
 // A byte that continues a character (10xxxxxx): columns skip it.
 constexpr bool is_continuation(unsigned char b) { return (b & 0xc0) == 0x80; }

@@ -32,7 +32,7 @@ Result<Option<DocComment>, LexError> lex_line_comment(Scanner& s) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);  // nor in the span
   VIREO_CHECK(check_doc_text(text, start));
   return Option<DocComment>(
-      DocComment{inner, std::string(text), start, static_cast<uint32_t>(text.size() + 3)});
+      DocComment{inner, String(text), start, static_cast<uint32_t>(text.size() + 3)});
 }
 
 // `/** */` and `/*! */` are doc comments, but `/**/` and `/***` are not.

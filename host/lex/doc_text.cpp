@@ -8,7 +8,7 @@
 namespace vireo::lexing {
 namespace {
 
-void append_escaped(std::string& out, char32_t c) {
+void append_escaped(String& out, char32_t c) {
   switch (c) {
     case '\0':
       out += "\\0";
@@ -43,8 +43,8 @@ void append_escaped(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string escape_doc(std::string_view text) {
-  std::string out;
+String escape_doc(std::string_view text) {
+  String out;
   out.reserve(text.size() + 2);
   for (size_t i = 0; i < text.size();) {
     auto b = static_cast<unsigned char>(text[i]);

@@ -1,14 +1,13 @@
 #include "host/lex/escape.hpp"
 
-#include <string>
-
 #include "host/base/hex.hpp"
+#include "host/base/string.hpp"
 
 namespace vireo::lexing {
 namespace {
 
-std::string char_text(const Scanner& s) {
-  std::string out;
+String char_text(const Scanner& s) {
+  String out;
   append_utf8(out, s.peek_char());
   return out;
 }

@@ -115,14 +115,14 @@ Result<Lexeme, LexError> lex_raw_string(Scanner& s, Mark start, QuoteKind kind) 
     s.advance(1);
   }
   if (s.peek() != '"') {
-    std::string bad;
+    String bad;
     if (s.at_end()) return Scanner::error(start, LexMessage::unterminated_raw_string);
     append_utf8(bad, s.peek_char());
     return s.error_here(LexMessage::raw_string_delimiter, bad);
   }
   if (hashes > 255) return Scanner::error(start, LexMessage::too_many_hashes);
   s.advance(1);
-  std::string closing = "\"" + std::string(hashes, '#');
+  String closing = String("\"") + String(hashes, '#');
   size_t close = s.source().find(closing, s.mark().offset);
   if (close == std::string_view::npos)
     return Scanner::error(start, LexMessage::unterminated_raw_string);

@@ -104,7 +104,7 @@ void Lexer::doc_comment(const lexing::DocComment& doc) {
   eq.ch = '=';
   out.push_back(eq);
   Lexeme text = make(LexemeKind::Literal);
-  text.text = s_.keep("\"" + lexing::escape_doc(doc.text) + "\"");
+  text.text = s_.keep(String("\"") + lexing::escape_doc(doc.text) + "\"");
   out.push_back(text);
   Lexeme close = make(LexemeKind::Close);
   close.delimiter = Delimiter::Bracket;
@@ -121,7 +121,7 @@ Result<Unit, LexError> Lexer::open(Mark at, Delimiter d) {
 }
 
 Result<Unit, LexError> Lexer::close(Mark at, Delimiter d, char ch) {
-  std::string text(1, ch);
+  String text(1, ch);
   if (open_.empty()) return Scanner::error(at, LexMessage::unexpected_close, text);
   if (open_.back().delimiter != d) return Scanner::error(at, LexMessage::mismatched_close, text);
   open_.pop_back();
@@ -136,7 +136,7 @@ Result<Unit, LexError> Lexer::close(Mark at, Delimiter d, char ch) {
 // (`\u{0}` for NUL, where doc text would have `\0`).
 LexError Lexer::unknown_token() const {
   char32_t c = s_.peek_char();
-  std::string shown;
+  String shown;
   if (lexing::is_printable(c)) {
     append_utf8(shown, c);
   } else if (c == 0) {

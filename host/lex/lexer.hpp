@@ -6,10 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <forward_list>
-#include <string>
 #include <string_view>
 
+#include "host/base/string.hpp"
 #include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/token.hpp"
@@ -40,11 +39,11 @@ struct Lexeme {
 // them) and the texts made for them. Moving keeps the views valid.
 struct Lexed {
   Vec<Lexeme> lexemes;
-  std::forward_list<std::string> made;
+  Vec<String> made;
 };
 
 struct LexError {
-  std::string message;
+  String message;
   uint32_t offset = 0;
   uint32_t line = 1;
   uint32_t column = 1;

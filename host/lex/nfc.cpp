@@ -2,11 +2,10 @@
 // algorithm over the generated tables, with Hangul syllables worked out.
 #include "host/lex/nfc.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
+#include "host/base/search.hpp"
 #include "host/base/utf8.hpp"
 #include "host/base/vec.hpp"
 #include "host/lex/unicode.hpp"
@@ -50,10 +49,10 @@ constexpr char32_t s_count = l_count * n_count;
 
 uint8_t combining_class(char32_t c) {
   if (c < 0x300) return 0;
-  auto it = std::upper_bound(std::begin(class_table), std::end(class_table), c,
-                             [](char32_t v, const ClassRange& r) { return v < r.lo; });
-  if (it == std::begin(class_table) || c > std::prev(it)->hi) return 0;
-  return std::prev(it)->ccc;
+  const ClassRange* it = upper_bound(class_table, end_of(class_table), c,
+                                     [](char32_t v, const ClassRange& r) { return v < r.lo; });
+  if (it == class_table || c > it[-1].hi) return 0;
+  return it[-1].ccc;
 }
 
 void decompose(char32_t c, Vec<char32_t>& out) {
@@ -64,9 +63,9 @@ void decompose(char32_t c, Vec<char32_t>& out) {
     if (s % t_count != 0) out.push_back(t_base + s % t_count);
     return;
   }
-  auto it = std::lower_bound(std::begin(decomposition_table), std::end(decomposition_table), c,
-                             [](const Decomposition& d, char32_t v) { return d.c < v; });
-  if (it == std::end(decomposition_table) || it->c != c) {
+  const Decomposition* it = lower_bound(decomposition_table, end_of(decomposition_table), c,
+                                        [](const Decomposition& d, char32_t v) { return d.c < v; });
+  if (it == end_of(decomposition_table) || it->c != c) {
     out.push_back(c);
     return;
   }
@@ -82,12 +81,12 @@ char32_t compose(char32_t a, char32_t b) {
   if (a - s_base < s_count && (a - s_base) % t_count == 0 && b - t_base - 1 < t_count - 1) {
     return a + (b - t_base);
   }
-  auto it =
-      std::lower_bound(std::begin(composition_table), std::end(composition_table), std::pair{a, b},
-                       [](const Composition& x, std::pair<char32_t, char32_t> v) {
-                         return x.a < v.first || (x.a == v.first && x.b < v.second);
-                       });
-  return it != std::end(composition_table) && it->a == a && it->b == b ? it->c : 0;
+  const Composition* it =
+      lower_bound(composition_table, end_of(composition_table), Composition{a, b, 0},
+                  [](const Composition& x, const Composition& v) {
+                    return x.a < v.a || (x.a == v.a && x.b < v.b);
+                  });
+  return it != end_of(composition_table) && it->a == a && it->b == b ? it->c : 0;
 }
 
 // Marks between starters sorted by class, stably. An insertion sort: the
@@ -128,7 +127,7 @@ void recompose(Vec<char32_t>& chars) {
 
 }  // namespace
 
-std::string to_nfc(std::string_view text) {
+String to_nfc(std::string_view text) {
   Vec<char32_t> chars;
   chars.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -138,7 +137,7 @@ std::string to_nfc(std::string_view text) {
   }
   reorder(chars);
   recompose(chars);
-  std::string out;
+  String out;
   out.reserve(text.size());
   for (char32_t c : chars) append_utf8(out, c);
   return out;

@@ -2,12 +2,13 @@
 // that `e` + U+0301 and `é` are one name.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "host/base/string.hpp"
 
 namespace vireo::lexing {
 
 // `text` (valid UTF-8) in NFC.
-std::string to_nfc(std::string_view text);
+String to_nfc(std::string_view text);
 
 }  // namespace vireo::lexing

@@ -1,6 +1,5 @@
 #include "host/lex/scanner.hpp"
 
-#include <algorithm>
 #include <cstring>
 
 #include "host/base/fill_holes.hpp"
@@ -18,7 +17,7 @@ constexpr std::string_view message_texts[] = {
 }  // namespace
 
 void Scanner::advance_slow(size_t bytes) {
-  size_t end = std::min(src_.size(), pos_.offset + bytes);
+  size_t end = pos_.offset + bytes < src_.size() ? pos_.offset + bytes : src_.size();
   for (size_t i = pos_.offset; i < end; ++i) {
     auto b = static_cast<unsigned char>(src_[i]);
     if (b == '\n') {
@@ -54,19 +53,19 @@ Lexeme Scanner::lexeme(LexemeKind kind, Mark at) const {
   return l;
 }
 
-std::string_view Scanner::keep(std::string text) {
+std::string_view Scanner::keep(String text) {
   if (made_ == nullptr) return {};
-  made_->push_front(std::move(text));
-  return made_->front();
+  made_->push_back(std::move(text));
+  return made_->back();
 }
 
 LexError Scanner::error(Mark at, LexMessage id, std::string_view hole) {
-  std::string message = fill_holes(message_texts[static_cast<size_t>(id)], {{"text", hole}});
+  String message = fill_holes(message_texts[static_cast<size_t>(id)], {{"text", hole}});
   return LexError{std::move(message), at.offset, at.line, at.column};
 }
 
-std::string crlf_to_lf(std::string_view raw) {
-  std::string out;
+String crlf_to_lf(std::string_view raw) {
+  String out;
   out.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
@@ -82,10 +81,10 @@ std::string_view literal_text(Scanner& s, std::string_view raw) {
 
 // ASCII is its own NFC, and nearly every name is ASCII.
 std::string_view ident_text(Scanner& s, std::string_view raw) {
-  bool ascii = std::all_of(raw.begin(), raw.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  bool ascii = true;
+  for (char c : raw) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return raw;
-  std::string nfc = to_nfc(raw);
+  String nfc = to_nfc(raw);
   return nfc == raw ? raw : s.keep(std::move(nfc));
 }
 

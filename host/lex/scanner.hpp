@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <forward_list>
-#include <string>
 #include <string_view>
 
 #include "host/base/option.hpp"
+#include "host/base/string.hpp"
 #include "host/base/utf8.hpp"
 #include "host/base/vec.hpp"
 #include "host/lex/lexer.hpp"
@@ -32,7 +31,7 @@ class Scanner {
   // `made` keeps the texts of tokens that differ from their bytes; nothing
   // is kept without it (a scanner that only measures).
   explicit Scanner(std::string_view source, Edition edition = Edition::E2021,
-                   std::forward_list<std::string>* made = nullptr)
+                   Vec<String>* made = nullptr)
       : src_(source), made_(made), edition_(edition) {}
 
   bool from(Edition e) const { return edition_ >= e; }
@@ -78,7 +77,7 @@ class Scanner {
   // A lexeme from `at` to the scanner.
   Lexeme lexeme(LexemeKind kind, Mark at) const;
   // `text` kept for the lexemes to view.
-  std::string_view keep(std::string text);
+  std::string_view keep(String text);
   static LexError error(Mark at, LexMessage id, std::string_view hole = {});
   LexError error_here(LexMessage id, std::string_view hole = {}) const {
     return error(pos_, id, hole);
@@ -89,7 +88,7 @@ class Scanner {
 
   std::string_view src_;
   Mark pos_;
-  std::forward_list<std::string>* made_;
+  Vec<String>* made_;
   Edition edition_;
 };
 
@@ -115,7 +114,7 @@ Result<Lexeme, LexError> lex_raw_string(Scanner& s, Mark start, QuoteKind kind);
 Result<Unit, LexError> eat_suffix(Scanner& s);
 
 // Text as the compiler sees it: CRLF line ends read as LF.
-std::string crlf_to_lf(std::string_view raw);
+String crlf_to_lf(std::string_view raw);
 std::string_view literal_text(Scanner& s, std::string_view raw);
 // An identifier's text as the compiler sees it: in NFC.
 std::string_view ident_text(Scanner& s, std::string_view raw);
@@ -123,13 +122,13 @@ std::string_view ident_text(Scanner& s, std::string_view raw);
 // A comment at the scanner (`//` or `/*`): skipped, or a doc comment's text.
 struct DocComment {
   bool inner = false;
-  std::string text;
+  String text;
   Mark at;
   uint32_t length = 0;  // the whole comment's bytes
 };
 Result<Option<DocComment>, LexError> lex_comment(Scanner& s);
 // The doc text as the compiler writes it into `#[doc = "..."]`.
-std::string escape_doc(std::string_view text);
+String escape_doc(std::string_view text);
 
 bool is_ident_start(char32_t c);
 bool is_ident_continue(char32_t c);

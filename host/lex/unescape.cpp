@@ -6,8 +6,8 @@ namespace vireo::lexing {
 
 // Runs of plain text are copied whole; the lexer's escape reader sees only
 // the escapes.
-Option<std::string> unescape_string(std::string_view body) {
-  std::string out;
+Option<String> unescape_string(std::string_view body) {
+  String out;
   out.reserve(body.size());
   for (size_t i = 0; i < body.size();) {
     size_t slash = body.find('\\', i);

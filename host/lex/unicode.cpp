@@ -1,7 +1,6 @@
 #include "host/lex/unicode.hpp"
 
-#include <algorithm>
-#include <iterator>
+#include "host/base/search.hpp"
 
 namespace vireo::lexing {
 namespace {
@@ -36,9 +35,9 @@ constexpr Range not_printable_table[] = {
 
 template <size_t N>
 bool in_table(const Range (&table)[N], char32_t c) {
-  const Range* it = std::upper_bound(std::begin(table), std::end(table), c,
-                                     [](char32_t v, const Range& r) { return v < r.lo; });
-  return it != std::begin(table) && c <= std::prev(it)->hi;
+  const Range* it =
+      upper_bound(table, table + N, c, [](char32_t v, const Range& r) { return v < r.lo; });
+  return it != table && c <= it[-1].hi;
 }
 
 bool is_ascii_alpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

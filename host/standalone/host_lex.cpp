@@ -116,7 +116,7 @@ std::vector<uint32_t> lex_into(Host::State& state, std::string_view text, std::s
   if (!lexed.ok()) {
     const LexError& e = lexed.error();
     throw std::runtime_error(std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
-                             e.message);
+                             std::string(e.message));
   }
   return builder.top();
 }

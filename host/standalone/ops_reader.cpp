@@ -38,9 +38,9 @@ std::string escape_ascii(uint8_t c) {
       break;
   }
   if (c >= 0x20 && c < 0x7f) return std::string(1, static_cast<char>(c));
-  std::string out = "\\x";
+  String out = "\\x";
   append_hex(out, c, 2);
-  return out;
+  return std::string(out);
 }
 
 // The text of an op: checked as the adapter checks it.

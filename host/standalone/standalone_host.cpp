@@ -109,7 +109,7 @@ TokenStream lex_plain(std::string_view source) {
   if (!lexed.ok()) {
     const LexError& e = lexed.error();
     throw std::runtime_error(std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
-                             e.message);
+                             std::string(e.message));
   }
   Result<TokenStream> trees = lex_at(source, Span::call_site());
   return std::move(trees).value();

@@ -15,6 +15,7 @@
 
 #include "host/abi.h"
 #include "host/lex/lexer.hpp"
+#include "host/standalone/string_io.hpp"
 #include "host/token.hpp"
 
 namespace vireo::standalone {

@@ -30,12 +30,15 @@ std::string string_literal_text(std::string_view value) {
       default:
         break;
     }
+    String escape;
     if (c < 0x20 || c == 0x7f) {
-      append_unicode_escape(out, c);
+      append_unicode_escape(escape, c);
+      out += escape;
     } else if (c == 0xc2 && i + 1 < value.size() &&
                static_cast<unsigned char>(value[i + 1]) < 0xa0) {
       // U+0080..U+009F, the C1 controls, are not printable either.
-      append_unicode_escape(out, static_cast<unsigned char>(value[i + 1]));
+      append_unicode_escape(escape, static_cast<unsigned char>(value[i + 1]));
+      out += escape;
       ++i;
     } else {
       out += static_cast<char>(c);

@@ -1,6 +1,5 @@
 #include "host/syntax/cursor.hpp"
-
-#include <string>
+#include "host/base/string.hpp"
 
 namespace vireo {
 
@@ -66,7 +65,7 @@ SyntaxError leftover(const Cursor& c) { return c.error(SyntaxMessage::unexpected
 
 SyntaxError Nesting::error() const {
   if (c_.eof()) return c_.error(SyntaxMessage::unexpected_end);
-  std::string levels = std::to_string(max_nesting);
+  String levels = to_decimal(max_nesting);
   return SyntaxError::at(c_.ptr->span,
                          syntax_message(SyntaxMessage::nested_too_deeply, {{"levels", levels}}));
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "host/base/option.hpp"
+#include "host/base/string.hpp"
 #include "host/syntax/cursor.hpp"
 
 namespace vireo {
@@ -43,7 +43,7 @@ Option<Lit> single_lit(const TokenStream& tokens);
 
 // The value of a string literal (raw too), escapes resolved; nothing for
 // any other kind, and for a string whose escapes do not decode to text.
-Option<std::string> string_value(const Lit& lit);
+Option<String> string_value(const Lit& lit);
 
 // The suffix of a literal (`u8` of `4u8`, `x` of `"a"x`); empty when none.
 std::string_view lit_suffix(const Lit& lit);

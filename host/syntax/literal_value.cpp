@@ -1,8 +1,8 @@
 // The values of literals: a string's text with its escapes resolved, the
 // suffix, an integer's value.
-#include <string>
 
 #include "host/base/hex.hpp"
+#include "host/base/string.hpp"
 #include "host/lex/unescape.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/literal_number.hpp"
@@ -21,11 +21,11 @@ std::string_view string_body(std::string_view text, bool& raw) {
 
 }  // namespace
 
-Option<std::string> string_value(const Lit& lit) {
+Option<String> string_value(const Lit& lit) {
   if (lit.kind != LitKind::Str) return none;
   bool raw = false;
   std::string_view body = string_body(lit.text, raw);
-  if (raw) return std::string(body);
+  if (raw) return String(body);
   return lexing::unescape_string(body);
 }
 

@@ -13,7 +13,7 @@ constexpr std::string_view texts[] = {
 
 }  // namespace
 
-std::string syntax_message(SyntaxMessage id, std::initializer_list<Hole> holes) {
+String syntax_message(SyntaxMessage id, std::initializer_list<Hole> holes) {
   return fill_holes(texts[static_cast<size_t>(id)], holes);
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <string>
 
 #include "host/base/fill_holes.hpp"
 
@@ -10,11 +9,12 @@ namespace vireo {
 
 enum class SyntaxMessage {
 #define VIREO_SYNTAX_MESSAGE(id, text) id,
+#include "host/base/string.hpp"
 #include "host/syntax/syntax_messages.def"
 #undef VIREO_SYNTAX_MESSAGE
 };
 
 // The text of `id` with each `{name}` hole replaced by its value.
-std::string syntax_message(SyntaxMessage id, std::initializer_list<Hole> holes = {});
+String syntax_message(SyntaxMessage id, std::initializer_list<Hole> holes = {});
 
 }  // namespace vireo

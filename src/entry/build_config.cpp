@@ -1,7 +1,6 @@
 #include "src/entry/build_config.hpp"
 
-#include <string>
-
+#include "host/base/string.hpp"
 #include "src/entry/configuration.hpp"
 #include "src/entry/lower_case.hpp"
 #include "src/messages.hpp"
@@ -31,8 +30,8 @@ bool is_option_key(std::string_view name) {
 }
 
 // "`flavor`, `worker_threads`, ...": the keys for a message.
-std::string key_list() {
-  std::string out;
+String key_list() {
+  String out;
   for (const Key& k : keys) {
     if (k.setter == nullptr) continue;
     if (!out.empty()) out += ", ";
@@ -46,7 +45,7 @@ std::string key_list() {
 Result<Unit> read_name_value(Configuration& config, const Meta& item) {
   const TokenTree* ident = item.path.single_ident();
   if (ident == nullptr) return SyntaxError::over(item.tokens, message(Message::must_have_ident));
-  std::string key = to_lower(ident->text);
+  String key = to_lower(ident->text);
   // The value is checked before the key: `foo = bar` is not a literal.
   Option<Lit> lit = single_lit(item.value.tokens);
   if (!lit) return SyntaxError::over(item.value.tokens, message(Message::must_be_literal));
@@ -67,14 +66,14 @@ Result<Unit> read_name_value(Configuration& config, const Meta& item) {
 SyntaxError bare_path_error(const Configuration& config, const Path& path) {
   const TokenTree* ident = path.single_ident();
   if (ident == nullptr) return SyntaxError::over(path.tokens, message(Message::must_have_ident));
-  std::string name = to_lower(ident->text);
+  String name = to_lower(ident->text);
   auto is_any = [&](std::initializer_list<std::string_view> names) {
     for (std::string_view n : names) {
       if (n == name) return true;
     }
     return false;
   };
-  std::string text;
+  String text;
   if (is_any({"threaded_scheduler", "multi_thread"})) {
     text = fill_message(Message::bare_multi_thread, {{"macro_name", config.macro_name()}});
   } else if (is_any({"basic_scheduler", "current_thread", "single_threaded"})) {

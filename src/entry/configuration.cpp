@@ -1,7 +1,6 @@
 #include "src/entry/configuration.hpp"
 
-#include <string>
-
+#include "host/base/string.hpp"
 #include "src/entry/literal_readers.hpp"
 #include "src/messages.hpp"
 
@@ -14,7 +13,7 @@ SyntaxError set_twice(std::string_view field, Span span) {
 
 // A from_str result: the value, or its message as an error at the literal.
 template <class T>
-Result<T> at_literal(Result<T, std::string> parsed, Span span) {
+Result<T> at_literal(Result<T, String> parsed, Span span) {
   if (!parsed.ok()) return SyntaxError::at(span, std::move(parsed).error());
   return std::move(parsed).value();
 }
@@ -34,7 +33,7 @@ std::string_view Configuration::macro_name() const {
 // after a flavour reports the repetition, not the kind.
 Result<Unit> Configuration::set_flavor(Lit value, Span span) {
   if (flavor_) return set_twice("flavor", span);
-  VIREO_TRY(std::string text, parse_string(std::move(value), span, "flavor"));
+  VIREO_TRY(String text, parse_string(std::move(value), span, "flavor"));
   VIREO_TRY(flavor_, at_literal(RuntimeFlavor::from_str(text), span));
   return Unit{};
 }
@@ -62,7 +61,7 @@ Result<Unit> Configuration::set_crate_name(Lit value, Span span) {
 
 Result<Unit> Configuration::set_unhandled_panic(Lit value, Span span) {
   if (unhandled_panic_) return set_twice("unhandled_panic", span);
-  VIREO_TRY(std::string text, parse_string(std::move(value), span, "unhandled_panic"));
+  VIREO_TRY(String text, parse_string(std::move(value), span, "unhandled_panic"));
   VIREO_TRY(UnhandledPanic behavior, at_literal(UnhandledPanic::from_str(text), span));
   unhandled_panic_ = Spanned<UnhandledPanic>{behavior, span};
   return Unit{};

@@ -21,9 +21,9 @@ Result<uint64_t> parse_int(Lit value, Span span, std::string_view field) {
   return *number;
 }
 
-Result<std::string> parse_string(Lit value, Span span, std::string_view field) {
-  if (value.kind == LitKind::Verbatim) return std::string(value.text);
-  Option<std::string> text;
+Result<String> parse_string(Lit value, Span span, std::string_view field) {
+  if (value.kind == LitKind::Verbatim) return String(value.text);
+  Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_string, span, field);
   return std::move(*text);
@@ -39,7 +39,7 @@ Result<bool> parse_bool(Lit value, Span span, std::string_view field) {
 // suffix after the closing quote), the user sees the one message that
 // quotes the string.
 Result<Path> parse_path(Lit value, Span span, std::string_view field) {
-  Option<std::string> text;
+  Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_path, span, field);
   SyntaxError unusable =

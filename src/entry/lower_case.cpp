@@ -1,9 +1,8 @@
 #include "src/entry/lower_case.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 
+#include "host/base/search.hpp"
 #include "host/base/utf8.hpp"
 
 namespace vireo::entry {
@@ -30,9 +29,9 @@ constexpr char32_t combining_dot = 0x307;
 // The one-character mapping of `c`, or `c` itself.
 char32_t lower_one(char32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  auto run = std::upper_bound(std::begin(lower_runs), std::end(lower_runs), c,
-                              [](char32_t x, const LowerRun& r) { return x < r.first; });
-  if (run == std::begin(lower_runs)) return c;
+  const LowerRun* run = upper_bound(lower_runs, end_of(lower_runs), c,
+                                    [](char32_t x, const LowerRun& r) { return x < r.first; });
+  if (run == lower_runs) return c;
   --run;
   if (c > run->last || (c - run->first) % run->stride != 0) return c;
   return static_cast<char32_t>(static_cast<int32_t>(c) + run->offset);
@@ -48,8 +47,8 @@ bool is_cased(char32_t c) {
 
 }  // namespace
 
-std::string to_lower(std::string_view text) {
-  std::string out;
+String to_lower(std::string_view text) {
+  String out;
   out.reserve(text.size());
   char32_t previous = 0;
   for (size_t pos = 0; pos < text.size();) {

@@ -2,14 +2,15 @@
 // options `flavor` and `worker_threads`; an unknown key is reported lower.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "host/base/string.hpp"
 
 namespace vireo::entry {
 
 // The full lower case of `text` (valid UTF-8, as identifiers are): the
 // one-character mappings, `İ` to `i` and a combining dot, and a `Σ` that
 // ends a word to `ς`.
-std::string to_lower(std::string_view text);
+String to_lower(std::string_view text);
 
 }  // namespace vireo::entry

@@ -1,9 +1,9 @@
 // The runtime flavours a `main` or `test` attribute can ask for.
 #pragma once
 
-#include <string>
 #include <string_view>
 
+#include "host/base/string.hpp"
 #include "host/result.hpp"
 
 namespace vireo::entry {
@@ -17,7 +17,7 @@ struct RuntimeFlavor {
 
   // The flavour written as `text` (compared exactly), or the message that
   // tells the user what to write instead.
-  static Result<RuntimeFlavor, std::string> from_str(std::string_view text);
+  static Result<RuntimeFlavor, String> from_str(std::string_view text);
 };
 
 }  // namespace vireo::entry

@@ -1,12 +1,12 @@
 #include "src/entry/test_attribute.hpp"
 
-#include <array>
 #include <string_view>
 
 namespace vireo::entry {
 namespace {
 
-using Candidate = std::array<std::string_view, 4>;
+constexpr size_t candidate_words = 4;
+using Candidate = std::string_view[candidate_words];
 
 // "*" stands for any identifier: the prelude's edition segment.
 constexpr Candidate prelude_tests[] = {
@@ -15,7 +15,7 @@ constexpr Candidate prelude_tests[] = {
 };
 
 bool matches(const Path& path, const Candidate& words) {
-  for (size_t i = 0; i < words.size(); ++i) {
+  for (size_t i = 0; i < candidate_words; ++i) {
     const PathSegment& segment = path.segments[i];
     if (!segment.arguments.empty()) return false;
     if (words[i] != "*" && segment.ident.text != words[i]) return false;

@@ -5,8 +5,7 @@
 // the runtime's `select!` invoked us.
 #include "src/select/output_enum.hpp"
 
-#include <string>
-
+#include "host/base/string.hpp"
 #include "host/base/vec.hpp"
 #include "host/quote.hpp"
 #include "src/messages.hpp"
@@ -24,19 +23,19 @@ std::string_view mask_type(size_t branches) {
   return "u64";
 }
 
-Vec<std::string> variant_names(size_t branches) {
-  Vec<std::string> names;
+Vec<String> variant_names(size_t branches) {
+  Vec<String> names;
   names.reserve(branches);
-  for (size_t i = 0; i < branches; ++i) names.push_back("_" + std::to_string(i));
+  for (size_t i = 0; i < branches; ++i) names.push_back(String("_") + to_decimal(i));
   return names;
 }
 
 TokenStream declarations(size_t branches) {
-  Vec<std::string> names = variant_names(branches);
+  Vec<String> names = variant_names(branches);
   Quote params;
-  params.separated(names, ",", [](Quote& q, const std::string& name) { q.ident(name); });
+  params.separated(names, ",", [](Quote& q, const String& name) { q.ident(name); });
   Quote variants;
-  for (const std::string& name : names) {
+  for (const String& name : names) {
     variants.ident(name).group(Delimiter::Parenthesis, [&](Quote& in) { in.ident(name); });
     variants.punct(",");
   }

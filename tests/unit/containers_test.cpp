@@ -1,4 +1,4 @@
-// The core's own Vec, Option and Box: the cases where a hand-written
+// The core's own Vec, Option, Box and String: the cases where a hand-written
 // container goes wrong (aliasing, growth, throwing copies, self-assignment).
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "host/base/box.hpp"
 #include "host/base/option.hpp"
+#include "host/base/string.hpp"
 #include "host/base/vec.hpp"
 
 namespace vireo {
@@ -141,6 +142,30 @@ TEST(Box, MovesItsObjectAndFreesItOnce) {
   std::string* raw = b.release();
   EXPECT_FALSE(b);
   delete raw;
+}
+
+TEST(String, AppendsEvenFromItself) {
+  String s = "ab";
+  s += 'c';
+  s.append(s);  // the view's bytes move as the array grows
+  EXPECT_EQ(s, "abcabc");
+  s.append(std::string_view(s).substr(1, 2));
+  EXPECT_EQ(s, "abcabcbc");
+  String built = String("[") + String(3, '#') + "]";
+  EXPECT_EQ(built, "[###]");
+  EXPECT_TRUE(String().empty());
+  EXPECT_EQ(String(0, 'x'), "");
+}
+
+TEST(String, WritesDecimals) {
+  struct Case {
+    uint64_t value;
+    const char* text;
+  };
+  for (Case c : {Case{0, "0"}, Case{7, "7"}, Case{10, "10"}, Case{4096, "4096"},
+                 Case{18446744073709551615u, "18446744073709551615"}}) {
+    EXPECT_EQ(to_decimal(c.value), c.text) << c.text;
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(Hex, WritesLowerCaseWithoutLeadingZeros) {
   for (Case k : {Case{0, 1, "0"}, Case{0x85, 1, "85"}, Case{0x10ffff, 1, "10ffff"},
                  Case{0xffffffff, 1, "ffffffff"}, Case{0x5, 2, "05"}, Case{0xab, 2, "ab"},
                  Case{0x1f600, 2, "1f600"}, Case{0x1, 12, "00000001"}}) {
-    std::string out = "x";
+    String out = "x";
     append_hex(out, k.value, k.width);
     EXPECT_EQ(out, std::string("x") + k.text) << k.value;
   }

@@ -30,7 +30,7 @@ std::string render(const Lexeme& l) {
 }
 
 std::string shape(const LexResult& r) {
-  if (!r.ok()) return "error: " + r.error().message;
+  if (!r.ok()) return "error: " + std::string(r.error().message);
   std::string out;
   for (const Lexeme& l : r->lexemes) out += (out.empty() ? "" : " ") + render(l);
   return out;
@@ -225,7 +225,7 @@ TEST(Lexer, CountsLinesAndColumnsInCharacters) {
 // The bytes each lexeme stands for, as the compiler spans its tokens.
 std::string extents(std::string_view source) {
   LexResult r = lex(source);
-  if (!r.ok()) return "error: " + r.error().message;
+  if (!r.ok()) return "error: " + std::string(r.error().message);
   std::string out;
   for (const Lexeme& l : r->lexemes) {
     out += (out.empty() ? "" : " ") + render(l) + "@" + std::to_string(l.offset) + "+" +

@@ -99,7 +99,7 @@ TEST(Literal, StringValueResolvesEveryEscape) {
   for (const Case& tc : cases) {
     Read r(tc.input);
     ASSERT_TRUE(r.lit) << tc.input;
-    Option<std::string> value = string_value(*r.lit);
+    Option<String> value = string_value(*r.lit);
     ASSERT_TRUE(value) << tc.input;
     EXPECT_EQ(*value, tc.value) << tc.input;
   }

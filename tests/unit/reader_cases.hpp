@@ -78,7 +78,7 @@ void expect_too_deep(const std::string& source, Read read) {
   TokenStream input = host.stream(source);
   auto result = read_all(input, read);
   ASSERT_FALSE(result.ok()) << source.substr(0, 40);
-  EXPECT_NE(result.error().message.find("nested too deeply"), std::string::npos)
+  EXPECT_NE(result.error().message.view().find("nested too deeply"), std::string_view::npos)
       << result.error().message;
 }
 

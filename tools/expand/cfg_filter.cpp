@@ -91,9 +91,9 @@ std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t
       return is_set(set, name->text, std::nullopt);
     case MetaKind::NameValue: {
       Option<Lit> lit = single_lit(predicate.value.tokens);
-      Option<std::string> value = lit ? string_value(*lit) : Option<std::string>();
+      Option<String> value = lit ? string_value(*lit) : Option<String>();
       if (!value) return std::nullopt;
-      return is_set(set, name->text, *value);
+      return is_set(set, name->text, std::string(*value));
     }
     case MetaKind::List: {
       Cursor c = Cursor::over(predicate.group.stream());

@@ -18,9 +18,9 @@ std::optional<CompileError> read_compile_error(Cursor& c) {
   }
   const TokenTree& braces = c.next();
   Option<Lit> lit = single_lit(braces.stream());
-  Option<std::string> message = lit ? string_value(*lit) : Option<std::string>();
+  Option<String> message = lit ? string_value(*lit) : Option<String>();
   if (!message) return std::nullopt;
-  return CompileError{std::move(*message), path->span, braces.span};
+  return CompileError{std::string(*message), path->span, braces.span};
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ std::optional<std::string> doc_value(const TokenTree& brackets) {
   }
   TokenStream literal({inner[2]});
   Option<Lit> lit = single_lit(literal);
-  Option<std::string> text = lit ? string_value(*lit) : Option<std::string>();
+  Option<String> text = lit ? string_value(*lit) : Option<String>();
   if (!text) return std::nullopt;
-  return *std::move(text);
+  return std::string(*text);
 }
 
 // A line comment holds one line; a block comment anything but a nested

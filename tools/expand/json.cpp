@@ -165,7 +165,9 @@ class Reader {
         case 'u': {
           auto cp = code_point();
           if (!cp) return std::nullopt;
-          append_utf8(out, static_cast<char32_t>(*cp));
+          String utf8;
+          append_utf8(utf8, static_cast<char32_t>(*cp));
+          out += utf8;
           break;
         }
         default:

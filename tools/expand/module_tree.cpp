@@ -21,7 +21,7 @@ std::optional<std::string> path_attribute(const TokenStream& level, size_t i, si
     const TokenTree* name = attr->meta.path.single_ident();
     if (name == nullptr || name->text != "path") continue;
     Option<Lit> lit = single_lit(attr->meta.value.tokens);
-    if (auto value = lit ? string_value(*lit) : Option<std::string>()) return *std::move(value);
+    if (auto value = lit ? string_value(*lit) : Option<String>()) return std::string(*value);
   }
   return std::nullopt;
 }

@@ -18,7 +18,8 @@ Outcome lex_failure(const SourceFile& file, Edition edition) {
   LexResult lexed = lex_file(file.text, edition);
   if (lexed.ok()) return usage_error("the host refused tokens that lex");
   const LexError& e = lexed.error();
-  SourceError error{file.name, e.message, true, LineColumn{e.line, e.column}, e.offset};
+  SourceError error{file.name, std::string(e.message), true, LineColumn{e.line, e.column},
+                    e.offset};
   return Outcome{"", render(error, file.text), status_usage};
 }
 

@@ -1,0 +1,43 @@
+#include "host/base/string.hpp"
+
+namespace vireo {
+
+String::String(size_t count, char c) {
+  bytes_.reserve(count);
+  for (size_t i = 0; i < count; ++i) bytes_.push_back(c);
+}
+
+String& String::append(std::string_view text) {
+  if (text.empty()) return *this;
+  // `text` may view this string itself: make room first, then copy from
+  // where it lies now.
+  size_t old = bytes_.size();
+  bool inside = text.data() >= bytes_.data() && text.data() < bytes_.data() + old;
+  size_t from = inside ? static_cast<size_t>(text.data() - bytes_.data()) : 0;
+  if (old + text.size() > bytes_.capacity()) {
+    bytes_.reserve(vec_detail::grown(bytes_.capacity(), old + text.size()));
+  }
+  const char* source = inside ? bytes_.data() + from : text.data();
+  bytes_.insert(bytes_.end(), source, source + text.size());
+  return *this;
+}
+
+String operator+(String a, std::string_view b) {
+  a.append(b);
+  return a;
+}
+
+String to_decimal(uint64_t value) {
+  char digits[20];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  String out;
+  out.reserve(n);
+  while (n > 0) out.push_back(digits[--n]);
+  return out;
+}
+
+}  // namespace vireo

@@ -1,0 +1,15 @@
+// The core's owned text on a standard stream, for the tests' and tools'
+// messages; the core itself has no streams.
+#pragma once
+
+#include <ostream>
+
+#include "host/base/string.hpp"
+
+namespace vireo {
+
+inline std::ostream& operator<<(std::ostream& out, const String& text) {
+  return out << text.view();
+}
+
+}  // namespace vireo
