@@ -54,7 +54,7 @@ VireoOutToken record(uint8_t op, Span span) {
   return r;
 }
 
-void set_text(VireoOutToken& r, std::string_view text) {
+void set_text(VireoOutToken& r, Str text) {
   r.text = text.data();
   r.text_len = static_cast<uint32_t>(text.size());
 }
@@ -186,7 +186,7 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
     switch (r.tag) {
       case VIREO_IDENT:
         t.kind = TokenKind::Ident;
-        t.text = std::string_view(r.text, r.text_len);
+        t.text = Str(r.text, r.text_len);
         break;
       case VIREO_PUNCT:
         t.kind = TokenKind::Punct;
@@ -195,7 +195,7 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
         break;
       default:
         t.kind = TokenKind::Literal;
-        t.text = std::string_view(r.text, r.text_len);
+        t.text = Str(r.text, r.text_len);
         break;
     }
     out.push(std::move(t));
@@ -226,13 +226,13 @@ void deliver_current_exception(VireoResult* out) noexcept {
   try {
     throw;
   } catch (const HostFailure& failure) {
-    std::string_view m = failure.what;
+    Str m = failure.what;
     fail_with_static(out, m.data(), m.size());
   } catch (const std::bad_alloc&) {
-    static constexpr std::string_view m = "vireo_macros ran out of memory during this expansion";
+    static constexpr Str m = "vireo_macros ran out of memory during this expansion";
     fail_with_static(out, m.data(), m.size());
   } catch (...) {
-    static constexpr std::string_view m = "vireo_macros failed internally during this expansion";
+    static constexpr Str m = "vireo_macros failed internally during this expansion";
     fail_with_static(out, m.data(), m.size());
   }
 }

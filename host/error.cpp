@@ -29,4 +29,4 @@ TokenStream SyntaxError::to_compile_error() const {
 
 VIREO_RESULT_ERROR(vireo::SyntaxError)
 VIREO_RESULT_ERROR(vireo::String)
-VIREO_RESULT_ERROR(std::string_view)
+VIREO_RESULT_ERROR(vireo::Str)

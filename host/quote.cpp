@@ -7,7 +7,7 @@ namespace {
 
 struct MissingArgument {};
 
-const QuoteArg& find_arg(std::initializer_list<QuoteArg> args, std::string_view name) {
+const QuoteArg& find_arg(std::initializer_list<QuoteArg> args, Str name) {
   for (const QuoteArg& a : args) {
     if (a.name == name) return a;
   }
@@ -31,7 +31,7 @@ struct Scan {
   size_t end;
 };
 
-Scan scan(std::string_view t, size_t i) {
+Scan scan(Str t, size_t i) {
   using namespace template_text;
   char c = t[i];
   if (is_space(c)) return {Piece::Space, i + 1};
@@ -44,13 +44,11 @@ Scan scan(std::string_view t, size_t i) {
   return {Piece::Close, i + 1};  // the template was checked to balance
 }
 
-std::string_view argument_name(std::string_view t, size_t i, size_t end) {
-  return t.substr(i + 1, end - i - 1);
-}
+Str argument_name(Str t, size_t i, size_t end) { return t.substr(i + 1, end - i - 1); }
 
 // A string literal with nothing to escape is made by the host from its
 // value, which needs no lexing; `'` stays out, as hosts differ on it.
-TokenTree template_literal(std::string_view text, Span span) {
+TokenTree template_literal(Str text, Span span) {
   TokenTree t = TokenTree::borrowed_literal(text, span);
   if (text[0] != '"') return t;
   for (char c : text.substr(1, text.size() - 2)) {
@@ -78,7 +76,7 @@ class OpenGroups {
   void close(Span span) {
     Open open = stack_[--depth_];
     auto first = trees_.begin() + static_cast<std::ptrdiff_t>(open.start);
-    Vec<TokenTree> inner(std::make_move_iterator(first), std::make_move_iterator(trees_.end()));
+    Vec<TokenTree> inner(moving(first), moving(trees_.end()));
     trees_.erase(first, trees_.end());
     level().push_back(TokenTree::group(open.delimiter, TokenStream(std::move(inner)), span));
   }
@@ -105,7 +103,7 @@ void reserve_more(TokenStream& level, size_t more) {
 // Expands a checked template in one pass; texts stay views into the
 // template's static storage.
 void expand(Template text, Span span, std::initializer_list<QuoteArg> args, TokenStream& out) {
-  std::string_view t = text.text();
+  Str t = text.text();
   size_t arg_trees = 0;
   for (const QuoteArg& a : args) arg_trees += a.tokens->size();
   reserve_more(out, text.shape().top_level + arg_trees);
@@ -146,9 +144,9 @@ void expand(Template text, Span span, std::initializer_list<QuoteArg> args, Toke
 
 }  // namespace
 
-Quote& Quote::ident(std::string_view name) { return append(TokenTree::ident(name, span_)); }
+Quote& Quote::ident(Str name) { return append(TokenTree::ident(name, span_)); }
 
-Quote& Quote::punct(std::string_view op) {
+Quote& Quote::punct(Str op) {
   for (size_t i = 0; i < op.size(); ++i) {
     Spacing s = i + 1 < op.size() ? Spacing::Joint : Spacing::Alone;
     out_.push(TokenTree::punct(op[i], s, span_));
@@ -156,9 +154,7 @@ Quote& Quote::punct(std::string_view op) {
   return *this;
 }
 
-Quote& Quote::string(std::string_view value) {
-  return append(TokenTree::string_literal(value, span_));
-}
+Quote& Quote::string(Str value) { return append(TokenTree::string_literal(value, span_)); }
 
 Quote& Quote::usize(uint64_t value) { return append(TokenTree::usize_literal(value, span_)); }
 

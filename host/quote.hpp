@@ -10,9 +10,9 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
 #include <utility>
 
+#include "host/base/str.hpp"
 #include "host/quote_template.hpp"
 #include "host/token.hpp"
 
@@ -25,13 +25,13 @@ inline void to_tokens(TokenStream& out, const TokenTree& tree) { out.push(tree);
 // argument lives in the braced list of one `code` call, which ends before
 // the caller's stream does.
 struct QuoteArg {
-  std::string_view name;
+  Str name;
   const TokenStream* tokens;
   TokenStream owned;  // an argument written out from any other node
 
-  QuoteArg(std::string_view n, const TokenStream& value) : name(n), tokens(&value) {}
+  QuoteArg(Str n, const TokenStream& value) : name(n), tokens(&value) {}
   template <class T>
-  QuoteArg(std::string_view n, const T& value) : name(n), tokens(&owned) {
+  QuoteArg(Str n, const T& value) : name(n), tokens(&owned) {
     to_tokens(owned, value);
   }
   // `tokens` may point into the argument itself.
@@ -49,10 +49,10 @@ class Quote {
   }
   Span span() const { return span_; }
 
-  Quote& ident(std::string_view name);
+  Quote& ident(Str name);
   // Punctuation, one token per character: `::`, `->` and `>>` come out as a
   // joint token followed by an alone one; `#`, `!`, `;` as one alone token.
-  Quote& punct(std::string_view op);
+  Quote& punct(Str op);
   // A group at the current span; `fill` writes its contents, starting at the
   // same span.
   template <class Fill>
@@ -64,9 +64,9 @@ class Quote {
   Quote& group(Delimiter d, TokenStream inner) {
     return append(TokenTree::group(d, std::move(inner), span_));
   }
-  Quote& string(std::string_view value);  // a string literal
-  Quote& usize(uint64_t value);           // `{value}usize`
-  Quote& boolean(bool value);             // `true` / `false`
+  Quote& string(Str value);      // a string literal
+  Quote& usize(uint64_t value);  // `{value}usize`
+  Quote& boolean(bool value);    // `true` / `false`
 
   Quote& append(const TokenTree& tree) {
     out_.push(tree);
@@ -88,7 +88,7 @@ class Quote {
 
   // Appends each item with `write(Quote&, item)`, `sep` between them.
   template <class Range, class Write>
-  Quote& separated(const Range& items, std::string_view sep, Write&& write) {
+  Quote& separated(const Range& items, Str sep, Write&& write) {
     bool first = true;
     for (const auto& item : items) {
       if (!first && !sep.empty()) punct(sep);

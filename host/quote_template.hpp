@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
+#include "host/base/str.hpp"
 #include "host/punct.hpp"
 
 namespace vireo {
@@ -30,17 +30,17 @@ constexpr bool is_close(char c) { return c == ')' || c == ']' || c == '}'; }
 constexpr bool is_punct(char c) { return is_punct_char(c); }
 
 // Where `#name` starts at `i`: the `#` is then no punctuation.
-constexpr bool is_argument(std::string_view t, size_t i) {
+constexpr bool is_argument(Str t, size_t i) {
   return t[i] == '#' && i + 1 < t.size() && is_ident_start(t[i + 1]);
 }
 
-constexpr size_t skip_word(std::string_view t, size_t i) {
+constexpr size_t skip_word(Str t, size_t i) {
   while (i < t.size() && is_ident_char(t[i])) ++i;
   return i;
 }
 
 // The end of the string literal opening at `i`, or npos.
-constexpr size_t skip_string(std::string_view t, size_t i) {
+constexpr size_t skip_string(Str t, size_t i) {
   for (++i; i < t.size(); ++i) {
     if (t[i] == '\\') {
       ++i;
@@ -48,7 +48,7 @@ constexpr size_t skip_string(std::string_view t, size_t i) {
       return i + 1;
     }
   }
-  return std::string_view::npos;
+  return Str::npos;
 }
 
 // Reached only while compiling a malformed template: not a constant
@@ -67,7 +67,7 @@ struct Shape {
 
 // Where the piece at `i` ends, or npos for a character outside the
 // alphabet; `tree` tells whether the piece is a tree the template writes.
-constexpr size_t piece_end(std::string_view t, size_t i, bool& tree) {
+constexpr size_t piece_end(Str t, size_t i, bool& tree) {
   char c = t[i];
   bool argument = is_argument(t, i);
   tree = !argument && !is_space(c) && !is_close(c);
@@ -75,10 +75,10 @@ constexpr size_t piece_end(std::string_view t, size_t i, bool& tree) {
   if (is_space(c) || is_punct(c) || is_open(c) || is_close(c)) return i + 1;
   if (is_ident_char(c)) return skip_word(t, i);
   if (c == '"') return skip_string(t, i);
-  return std::string_view::npos;
+  return Str::npos;
 }
 
-constexpr Shape check(std::string_view t) {
+constexpr Shape check(Str t) {
   char open[max_depth] = {};
   size_t depth = 0;
   Shape shape;
@@ -94,7 +94,7 @@ constexpr Shape check(std::string_view t) {
       char want = c == ')' ? '(' : c == ']' ? '[' : '{';
       balanced = depth > 0 && open[--depth] == want;
     }
-    if (end == std::string_view::npos || !balanced) {
+    if (end == Str::npos || !balanced) {
       malformed_template();
       return shape;
     }
@@ -125,11 +125,11 @@ class Template {
   template <size_t N>
   VIREO_TEMPLATE_CHECK Template(const char (&text)[N])
       : text_(text, N - 1), shape_(template_text::check(text_)) {}
-  std::string_view text() const { return text_; }
+  Str text() const { return text_; }
   template_text::Shape shape() const { return shape_; }
 
  private:
-  std::string_view text_;
+  Str text_;
   template_text::Shape shape_;
 };
 

@@ -12,12 +12,12 @@ namespace {
 void free_text(StorageBlock* block) noexcept { ::operator delete(block); }
 
 // Keeps owned text alive behind a tree's `text` view.
-Storage own_text(std::string_view text, std::string_view& view) {
+Storage own_text(Str text, Str& view) {
   void* room = ::operator new(sizeof(StorageBlock) + text.size());
   auto* block = new (room) StorageBlock{.free = free_text};
   char* chars = reinterpret_cast<char*>(block + 1);
   if (!text.empty()) std::memcpy(chars, text.data(), text.size());
-  view = std::string_view(chars, text.size());
+  view = Str(chars, text.size());
   return Storage(block);
 }
 
@@ -63,7 +63,7 @@ GroupContents& contents_of(const Storage& storage) {
 
 }  // namespace
 
-TokenTree TokenTree::ident(std::string_view name, Span span) {
+TokenTree TokenTree::ident(Str name, Span span) {
   TokenTree t = borrowed_ident({}, span);
   t.storage = own_text(name, t.text);
   return t;
@@ -78,13 +78,13 @@ TokenTree TokenTree::punct(char ch, Spacing spacing, Span span) {
   return t;
 }
 
-TokenTree TokenTree::literal(std::string_view source_text, Span span) {
+TokenTree TokenTree::literal(Str source_text, Span span) {
   TokenTree t = borrowed_literal({}, span);
   t.storage = own_text(source_text, t.text);
   return t;
 }
 
-TokenTree TokenTree::borrowed_ident(std::string_view name, Span span) {
+TokenTree TokenTree::borrowed_ident(Str name, Span span) {
   TokenTree t;
   t.kind = TokenKind::Ident;
   t.text = name;
@@ -92,7 +92,7 @@ TokenTree TokenTree::borrowed_ident(std::string_view name, Span span) {
   return t;
 }
 
-TokenTree TokenTree::borrowed_literal(std::string_view source_text, Span span) {
+TokenTree TokenTree::borrowed_literal(Str source_text, Span span) {
   TokenTree t;
   t.kind = TokenKind::Literal;
   t.text = source_text;
@@ -100,7 +100,7 @@ TokenTree TokenTree::borrowed_literal(std::string_view source_text, Span span) {
   return t;
 }
 
-TokenTree TokenTree::string_literal(std::string_view value, Span span) {
+TokenTree TokenTree::string_literal(Str value, Span span) {
   TokenTree t = literal(value, span);
   t.make = LiteralMake::String;
   return t;
@@ -162,8 +162,7 @@ void TokenStream::append(TokenStream&& other) {
     trees_ = std::move(other.trees_);
     return;
   }
-  trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
-                std::make_move_iterator(other.trees_.end()));
+  trees_.insert(trees_.end(), moving(other.trees_.begin()), moving(other.trees_.end()));
 }
 
 // Tears nested groups down from this loop rather than by recursion, and

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/base/vec.hpp"
 #include "host/token_storage.hpp"
@@ -51,7 +51,7 @@ struct GroupSource {
 struct TokenTree {
   // Ident: the name as written (`r#` kept for a raw one). Literal: its source
   // text, or for LiteralMake::String its value. Empty for groups and puncts.
-  std::string_view text;
+  Str text;
   // Owns `text` for trees the core made; for a group, its GroupContents.
   Storage storage;
   Span span;                // a group's span covers the whole group
@@ -62,25 +62,25 @@ struct TokenTree {
   char ch = 0;                            // puncts
   LiteralMake make = LiteralMake::Text;   // literals the core made
 
-  static TokenTree ident(std::string_view name, Span span);
+  static TokenTree ident(Str name, Span span);
   static TokenTree punct(char ch, Spacing spacing, Span span);
   // One literal token from its source text (`4usize`, `"a\n"`, `'x'`).
-  static TokenTree literal(std::string_view source_text, Span span);
+  static TokenTree literal(Str source_text, Span span);
   // A string literal holding `value`; the host escapes it when it makes the
   // literal.
-  static TokenTree string_literal(std::string_view value, Span span);
+  static TokenTree string_literal(Str value, Span span);
   static TokenTree usize_literal(uint64_t value, Span span);
   // As `ident` and `literal`, but the tree only views `text`, which must
   // outlive it: for the static text of templates, to save an allocation.
-  static TokenTree borrowed_ident(std::string_view name, Span span);
-  static TokenTree borrowed_literal(std::string_view source_text, Span span);
+  static TokenTree borrowed_ident(Str name, Span span);
+  static TokenTree borrowed_literal(Str source_text, Span span);
   static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
 
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_punct() const { return kind == TokenKind::Punct; }
   bool is_literal() const { return kind == TokenKind::Literal; }
-  bool is_ident(std::string_view name) const { return is_ident() && text == name; }
+  bool is_ident(Str name) const { return is_ident() && text == name; }
   bool is_punct(char c) const { return is_punct() && ch == c; }
   bool is_group(Delimiter d) const { return is_group() && delimiter == d; }
 

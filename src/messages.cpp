@@ -2,7 +2,7 @@
 
 namespace vireo {
 
-std::string_view message_text(Message id) {
+Str message_text(Message id) {
   switch (id) {
 #define VIREO_MESSAGE(id, text) \
   case Message::id:             \

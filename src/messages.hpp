@@ -2,7 +2,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 
 #include "host/base/fill_holes.hpp"
 
@@ -10,12 +9,13 @@ namespace vireo {
 
 enum class Message {
 #define VIREO_MESSAGE(id, text) id,
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "src/messages.def"
 #undef VIREO_MESSAGE
 };
 
-std::string_view message_text(Message id);
+Str message_text(Message id);
 
 // The text of `id` with each `{name}` hole replaced by its value.
 String fill_message(Message id, std::initializer_list<Hole> holes);

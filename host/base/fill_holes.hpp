@@ -3,17 +3,17 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 #include <utility>
 
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 
 namespace vireo {
 
-using Hole = std::pair<std::string_view, std::string_view>;  // name, value
+using Hole = std::pair<Str, Str>;  // name, value
 
 // `text` with each `{name}` of `holes` replaced by its value; other braces
 // stay as they are.
-String fill_holes(std::string_view text, std::initializer_list<Hole> holes);
+String fill_holes(Str text, std::initializer_list<Hole> holes);
 
 }  // namespace vireo

@@ -7,7 +7,7 @@ String::String(size_t count, char c) {
   for (size_t i = 0; i < count; ++i) bytes_.push_back(c);
 }
 
-String& String::append(std::string_view text) {
+String& String::append(Str text) {
   if (text.empty()) return *this;
   // `text` may view this string itself: make room first, then copy from
   // where it lies now.
@@ -22,7 +22,7 @@ String& String::append(std::string_view text) {
   return *this;
 }
 
-String operator+(String a, std::string_view b) {
+String operator+(String a, Str b) {
   a.append(b);
   return a;
 }

@@ -1,15 +1,16 @@
-// Owned text: the one the core uses in place of String.
+// Owned text: the one the core uses in place of std::string.
 //
 // <string> was the largest header every batch of the core parsed, and its
 // inline members were compiled again in each. The core's owned text is
 // messages and the few literals it makes, so this one is a byte array with
-// appending out of line; it reads as a std::string_view everywhere else.
+// appending out of line; it reads as a Str everywhere else.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <type_traits>
 
+#include "host/base/str.hpp"
 #include "host/base/vec.hpp"
 
 namespace vireo {
@@ -17,8 +18,8 @@ namespace vireo {
 class String {
  public:
   String() = default;
-  String(std::string_view text) { append(text); }
-  String(const char* text) : String(std::string_view(text)) {}
+  String(Str text) { append(text); }
+  String(const char* text) : String(Str(text)) {}
   // `count` copies of `c`.
   String(size_t count, char c);
 
@@ -29,28 +30,36 @@ class String {
   const char* end() const { return bytes_.end(); }
   char operator[](size_t i) const { return bytes_[i]; }
   char back() const { return bytes_.back(); }
-  std::string_view view() const { return {bytes_.data(), bytes_.size()}; }
-  operator std::string_view() const { return view(); }
+  // A String reads as a Str wherever one is asked for (Str takes any text
+  // with data() and size()); and as a standard string or view in the tests
+  // and tools.
+  Str view() const { return {bytes_.data(), bytes_.size()}; }
+  template <class View,
+            class = std::enable_if_t<!std::is_same_v<View, Str> &&
+                                     std::is_constructible_v<View, const char*, size_t>>>
+  operator View() const {
+    return View(bytes_.data(), bytes_.size());
+  }
 
   void reserve(size_t n) { bytes_.reserve(n); }
   void clear() { bytes_.clear(); }
   void push_back(char c) { bytes_.push_back(c); }
   void pop_back() { bytes_.pop_back(); }
-  String& append(std::string_view text);
-  String& operator+=(std::string_view text) { return append(text); }
+  String& append(Str text);
+  String& operator+=(Str text) { return append(text); }
   String& operator+=(char c) {
     push_back(c);
     return *this;
   }
 
-  friend bool operator==(const String& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const String& a, Str b) { return a.view() == b; }
 
  private:
   Vec<char> bytes_;
 };
 
 // `a` followed by `b`.
-String operator+(String a, std::string_view b);
+String operator+(String a, Str b);
 
 // `value` in decimal digits.
 String to_decimal(uint64_t value);

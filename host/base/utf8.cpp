@@ -6,7 +6,7 @@ namespace vireo {
 namespace {
 
 // Length of the well-formed sequence starting at `i`, or 0.
-size_t sequence_length(std::string_view t, size_t i) {
+size_t sequence_length(Str t, size_t i) {
   auto at = [&](size_t k) { return static_cast<unsigned char>(t[i + k]); };
   unsigned char b = at(0);
   size_t need = b < 0x80 ? 1 : b < 0xc2 ? 0 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : b < 0xf5 ? 4 : 0;
@@ -24,7 +24,7 @@ size_t sequence_length(std::string_view t, size_t i) {
 
 }  // namespace
 
-Decoded decode_utf8(std::string_view t, size_t pos) {
+Decoded decode_utf8(Str t, size_t pos) {
   auto b = static_cast<unsigned char>(t[pos]);
   if (b < 0x80) return {b, 1};
   uint32_t len = b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
@@ -33,7 +33,7 @@ Decoded decode_utf8(std::string_view t, size_t pos) {
   return {c, len};
 }
 
-size_t first_invalid_utf8(std::string_view t) {
+size_t first_invalid_utf8(Str t) {
   size_t i = 0;
   while (i < t.size()) {
     // Source is mostly ASCII: eight bytes at a time while no high bit is set.

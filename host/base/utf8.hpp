@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 
 namespace vireo {
@@ -16,10 +16,10 @@ struct Decoded {
 
 // Decodes the character at `pos`, which must start a character of valid
 // UTF-8 (see first_invalid_utf8).
-Decoded decode_utf8(std::string_view text, size_t pos);
+Decoded decode_utf8(Str text, size_t pos);
 
 // The byte offset of the first ill-formed sequence, or text.size().
-size_t first_invalid_utf8(std::string_view text);
+size_t first_invalid_utf8(Str text);
 
 void append_utf8(String& out, char32_t c);
 

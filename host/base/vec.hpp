@@ -38,6 +38,24 @@ void* allocate(size_t count, size_t size);
 void deallocate(void* block) noexcept;
 }  // namespace vec_detail
 
+// Reads as it moves: for inserting a range that is moved rather than
+// copied, in place of std::move_iterator and its header.
+template <class T>
+struct Moving {
+  T* at;
+  T&& operator*() const { return static_cast<T&&>(*at); }
+  Moving& operator++() {
+    ++at;
+    return *this;
+  }
+  friend bool operator==(Moving a, Moving b) { return a.at == b.at; }
+  friend ptrdiff_t operator-(Moving a, Moving b) { return a.at - b.at; }
+};
+template <class T>
+Moving<T> moving(T* at) {
+  return Moving<T>{at};
+}
+
 template <class T>
 class Vec {
  public:

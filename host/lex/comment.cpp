@@ -8,7 +8,7 @@ namespace vireo::lexing {
 namespace {
 
 // A doc comment's text may not hold a CR that does not end a line.
-Result<Unit, LexError> check_doc_text(std::string_view text, Mark at) {
+Result<Unit, LexError> check_doc_text(Str text, Mark at) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
       return Scanner::error(at, LexMessage::bare_cr_doc);
@@ -25,10 +25,10 @@ Result<Option<DocComment>, LexError> lex_line_comment(Scanner& s) {
   bool inner = third == '!';
   bool doc = inner || (third == '/' && s.peek(3) != '/');
   size_t eol = s.source().find('\n', start.offset);
-  if (eol == std::string_view::npos) eol = s.source().size();
+  if (eol == Str::npos) eol = s.source().size();
   s.advance(eol - start.offset);
   if (!doc) return Option<DocComment>();
-  std::string_view text = s.since(start).substr(3);
+  Str text = s.since(start).substr(3);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);  // nor in the span
   VIREO_CHECK(check_doc_text(text, start));
   return Option<DocComment>(
@@ -60,8 +60,8 @@ Result<Option<DocComment>, LexError> lex_block_comment(Scanner& s) {
     }
   }
   if (!doc) return Option<DocComment>();
-  std::string_view all = s.since(start);
-  std::string_view text = all.substr(3, all.size() - 5);
+  Str all = s.since(start);
+  Str text = all.substr(3, all.size() - 5);
   VIREO_CHECK(check_doc_text(text, start));
   return Option<DocComment>(
       DocComment{inner, crlf_to_lf(text), start, static_cast<uint32_t>(all.size())});

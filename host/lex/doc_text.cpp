@@ -43,7 +43,7 @@ void append_escaped(String& out, char32_t c) {
 
 }  // namespace
 
-String escape_doc(std::string_view text) {
+String escape_doc(Str text) {
   String out;
   out.reserve(text.size() + 2);
   for (size_t i = 0; i < text.size();) {

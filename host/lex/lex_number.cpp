@@ -28,7 +28,7 @@ bool eat_exponent(Scanner& s) {
 
 // Binary and octal prefixes still take every decimal digit, so that `0b102`
 // is one token with a bad digit rather than two tokens.
-Result<Unit, LexError> check_digits(std::string_view digits, unsigned base, Mark at) {
+Result<Unit, LexError> check_digits(Str digits, unsigned base, Mark at) {
   for (char c : digits) {
     if (c != '_' && static_cast<unsigned>(c - '0') >= base) {
       return Scanner::error(at, LexMessage::invalid_digit, base == 2 ? "2" : "8");

@@ -124,8 +124,7 @@ Result<Lexeme, LexError> lex_raw_string(Scanner& s, Mark start, QuoteKind kind) 
   s.advance(1);
   String closing = String("\"") + String(hashes, '#');
   size_t close = s.source().find(closing, s.mark().offset);
-  if (close == std::string_view::npos)
-    return Scanner::error(start, LexMessage::unterminated_raw_string);
+  if (close == Str::npos) return Scanner::error(start, LexMessage::unterminated_raw_string);
   while (s.mark().offset < close) {
     VIREO_CHECK(check_plain(s, s.peek_char(), kind));
     s.advance_char();

@@ -43,7 +43,7 @@ TokenStream build(const Vec<Lexeme>& lexemes, Span span) {
 
 }  // namespace
 
-Result<TokenStream> lex_at(std::string_view text, Span span) {
+Result<TokenStream> lex_at(Str text, Span span) {
   LexResult lexed = lex(text);
   if (!lexed.ok()) return SyntaxError::at(span, lexed.error().message);
   return build(lexed->lexemes, span);

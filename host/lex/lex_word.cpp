@@ -9,7 +9,7 @@ namespace vireo::lexing {
 namespace {
 
 // Names that an `r#` cannot make into an identifier or a lifetime.
-bool can_be_raw(std::string_view name) {
+bool can_be_raw(Str name) {
   return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
 }
 
@@ -78,7 +78,7 @@ void push_lifetime(Scanner& s, Mark start, bool raw, Vec<Lexeme>& out) {
   quote.spacing = Spacing::Joint;
   out.push_back(quote);
   Lexeme name = s.lexeme(LexemeKind::Ident, start);
-  std::string_view written = s.since(start).substr(1);
+  Str written = s.since(start).substr(1);
   name.text = ident_text(s, written);
   out.push_back(name);
 }

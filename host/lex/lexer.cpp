@@ -23,7 +23,7 @@ struct OpenDelimiter {
 class Lexer {
  public:
   // Hands lexemes to `sink` as it goes when given one; else keeps them all.
-  Lexer(std::string_view source, Edition edition, LexemeSink* sink = nullptr)
+  Lexer(Str source, Edition edition, LexemeSink* sink = nullptr)
       : s_(source, edition, &out_.made), sink_(sink) {}
   // Drops a shebang line first when `file`.
   LexResult run(bool file);
@@ -163,7 +163,7 @@ void Lexer::skip_shebang() {
   }
   if (probe.peek() == '[') return;
   size_t eol = s_.source().find('\n', s_.mark().offset);
-  s_.advance((eol == std::string_view::npos ? s_.source().size() : eol) - s_.mark().offset);
+  s_.advance((eol == Str::npos ? s_.source().size() : eol) - s_.mark().offset);
 }
 
 Result<Unit, LexError> Lexer::step() {
@@ -220,7 +220,7 @@ LexResult Lexer::run(bool file) {
 }
 
 // Where the first ill-formed byte sits, for the error.
-LexError invalid_utf8(std::string_view source, size_t bad) {
+LexError invalid_utf8(Str source, size_t bad) {
   Scanner s(source.substr(0, bad));
   s.advance(bad);
   return s.error_here(LexMessage::invalid_utf8);
@@ -228,19 +228,19 @@ LexError invalid_utf8(std::string_view source, size_t bad) {
 
 }  // namespace
 
-LexResult lex(std::string_view source, Edition edition) {
+LexResult lex(Str source, Edition edition) {
   size_t bad = first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
   return Lexer(source, edition).run(false);
 }
 
-LexResult lex_file(std::string_view source, Edition edition) {
+LexResult lex_file(Str source, Edition edition) {
   size_t bad = first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
   return Lexer(source, edition).run(true);
 }
 
-Result<Unit, LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink) {
+Result<Unit, LexError> lex_file_into(Str source, Edition edition, LexemeSink& sink) {
   size_t bad = first_invalid_utf8(source);
   if (bad != source.size()) return invalid_utf8(source, bad);
   VIREO_CHECK(Lexer(source, edition, &sink).run(true));

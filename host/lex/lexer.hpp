@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/base/vec.hpp"
 #include "host/result.hpp"
@@ -27,7 +27,7 @@ struct Lexeme {
   char ch = 0;                            // Punct
   // Ident (with `r#`, in NFC), Literal as the compiler reads it. Views the
   // source, or Lexed::made where the token differs from its bytes.
-  std::string_view text;
+  Str text;
   uint32_t offset = 0;  // byte offset of the source the token stands for
   uint32_t length = 0;  // bytes; a lifetime's `'` and name, and every token
                         // of a doc comment, cover the whole lifetime or comment
@@ -53,11 +53,11 @@ struct LexError {
 using LexResult = Result<Lexed, LexError>;
 
 // Text the core lexes: a fragment, under the default edition.
-LexResult lex(std::string_view source, Edition edition = Edition::E2021);
+LexResult lex(Str source, Edition edition = Edition::E2021);
 
 // A whole source file: a first line that starts with `#!` and does not open
 // an inner attribute is a shebang, dropped as the compiler drops it.
-LexResult lex_file(std::string_view source, Edition edition);
+LexResult lex_file(Str source, Edition edition);
 
 // Takes lexemes in runs as they are made, so that a large file never has
 // all its lexemes in memory at once. Their made texts live until the lexing
@@ -72,6 +72,6 @@ class LexemeSink {
 
 // lex_file, handing the lexemes to `sink`; on an error, lexing stops there
 // and the runs already handed over stand.
-Result<Unit, LexError> lex_file_into(std::string_view source, Edition edition, LexemeSink& sink);
+Result<Unit, LexError> lex_file_into(Str source, Edition edition, LexemeSink& sink);
 
 }  // namespace vireo

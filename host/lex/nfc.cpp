@@ -127,7 +127,7 @@ void recompose(Vec<char32_t>& chars) {
 
 }  // namespace
 
-String to_nfc(std::string_view text) {
+String to_nfc(Str text) {
   Vec<char32_t> chars;
   chars.reserve(text.size());
   for (size_t i = 0; i < text.size();) {

@@ -2,13 +2,12 @@
 // that `e` + U+0301 and `é` are one name.
 #pragma once
 
-#include <string_view>
-
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 
 namespace vireo::lexing {
 
 // `text` (valid UTF-8) in NFC.
-String to_nfc(std::string_view text);
+String to_nfc(Str text);
 
 }  // namespace vireo::lexing

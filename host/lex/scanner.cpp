@@ -8,7 +8,7 @@
 namespace vireo::lexing {
 namespace {
 
-constexpr std::string_view message_texts[] = {
+constexpr Str message_texts[] = {
 #define VIREO_LEX_ERROR(id, text) text,
 #include "host/lex/lex_errors.def"
 #undef VIREO_LEX_ERROR
@@ -53,18 +53,18 @@ Lexeme Scanner::lexeme(LexemeKind kind, Mark at) const {
   return l;
 }
 
-std::string_view Scanner::keep(String text) {
+Str Scanner::keep(String text) {
   if (made_ == nullptr) return {};
   made_->push_back(std::move(text));
   return made_->back();
 }
 
-LexError Scanner::error(Mark at, LexMessage id, std::string_view hole) {
+LexError Scanner::error(Mark at, LexMessage id, Str hole) {
   String message = fill_holes(message_texts[static_cast<size_t>(id)], {{"text", hole}});
   return LexError{std::move(message), at.offset, at.line, at.column};
 }
 
-String crlf_to_lf(std::string_view raw) {
+String crlf_to_lf(Str raw) {
   String out;
   out.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
@@ -74,13 +74,13 @@ String crlf_to_lf(std::string_view raw) {
   return out;
 }
 
-std::string_view literal_text(Scanner& s, std::string_view raw) {
+Str literal_text(Scanner& s, Str raw) {
   if (std::memchr(raw.data(), '\r', raw.size()) == nullptr) return raw;
   return s.keep(crlf_to_lf(raw));
 }
 
 // ASCII is its own NFC, and nearly every name is ASCII.
-std::string_view ident_text(Scanner& s, std::string_view raw) {
+Str ident_text(Scanner& s, Str raw) {
   bool ascii = true;
   for (char c : raw) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) return raw;

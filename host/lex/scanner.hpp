@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "host/base/option.hpp"
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/base/utf8.hpp"
 #include "host/base/vec.hpp"
@@ -30,8 +30,7 @@ class Scanner {
  public:
   // `made` keeps the texts of tokens that differ from their bytes; nothing
   // is kept without it (a scanner that only measures).
-  explicit Scanner(std::string_view source, Edition edition = Edition::E2021,
-                   Vec<String>* made = nullptr)
+  explicit Scanner(Str source, Edition edition = Edition::E2021, Vec<String>* made = nullptr)
       : src_(source), made_(made), edition_(edition) {}
 
   bool from(Edition e) const { return edition_ >= e; }
@@ -51,7 +50,7 @@ class Scanner {
     size_t i = pos_.offset + k;
     return i < src_.size() ? decode_utf8(src_, i).len : 0;
   }
-  bool starts_with(std::string_view s) const { return src_.substr(pos_.offset, s.size()) == s; }
+  bool starts_with(Str s) const { return src_.substr(pos_.offset, s.size()) == s; }
 
   void advance(size_t bytes) {
     // Most steps are one ASCII byte that is not a line break.
@@ -71,22 +70,20 @@ class Scanner {
   void skip_whitespace();
 
   Mark mark() const { return pos_; }
-  std::string_view since(Mark m) const { return src_.substr(m.offset, pos_.offset - m.offset); }
-  std::string_view source() const { return src_; }
+  Str since(Mark m) const { return src_.substr(m.offset, pos_.offset - m.offset); }
+  Str source() const { return src_; }
 
   // A lexeme from `at` to the scanner.
   Lexeme lexeme(LexemeKind kind, Mark at) const;
   // `text` kept for the lexemes to view.
-  std::string_view keep(String text);
-  static LexError error(Mark at, LexMessage id, std::string_view hole = {});
-  LexError error_here(LexMessage id, std::string_view hole = {}) const {
-    return error(pos_, id, hole);
-  }
+  Str keep(String text);
+  static LexError error(Mark at, LexMessage id, Str hole = {});
+  LexError error_here(LexMessage id, Str hole = {}) const { return error(pos_, id, hole); }
 
  private:
   void advance_slow(size_t bytes);
 
-  std::string_view src_;
+  Str src_;
   Mark pos_;
   Vec<String>* made_;
   Edition edition_;
@@ -114,10 +111,10 @@ Result<Lexeme, LexError> lex_raw_string(Scanner& s, Mark start, QuoteKind kind);
 Result<Unit, LexError> eat_suffix(Scanner& s);
 
 // Text as the compiler sees it: CRLF line ends read as LF.
-String crlf_to_lf(std::string_view raw);
-std::string_view literal_text(Scanner& s, std::string_view raw);
+String crlf_to_lf(Str raw);
+Str literal_text(Scanner& s, Str raw);
 // An identifier's text as the compiler sees it: in NFC.
-std::string_view ident_text(Scanner& s, std::string_view raw);
+Str ident_text(Scanner& s, Str raw);
 
 // A comment at the scanner (`//` or `/*`): skipped, or a doc comment's text.
 struct DocComment {
@@ -128,7 +125,7 @@ struct DocComment {
 };
 Result<Option<DocComment>, LexError> lex_comment(Scanner& s);
 // The doc text as the compiler writes it into `#[doc = "..."]`.
-String escape_doc(std::string_view text);
+String escape_doc(Str text);
 
 bool is_ident_start(char32_t c);
 bool is_ident_continue(char32_t c);

@@ -6,13 +6,13 @@ namespace vireo::lexing {
 
 // Runs of plain text are copied whole; the lexer's escape reader sees only
 // the escapes.
-Option<String> unescape_string(std::string_view body) {
+Option<String> unescape_string(Str body) {
   String out;
   out.reserve(body.size());
   for (size_t i = 0; i < body.size();) {
     size_t slash = body.find('\\', i);
     out.append(body.substr(i, slash - i));
-    if (slash == std::string_view::npos) break;
+    if (slash == Str::npos) break;
     Scanner s(body.substr(slash));
     Result<char32_t, LexError> escaped = lex_escape(s, QuoteKind::Str);
     if (!escaped.ok()) return none;

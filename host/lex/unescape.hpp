@@ -1,9 +1,8 @@
 // The value of a string literal's text, for the readers of host/syntax.
 #pragma once
 
-#include <string_view>
-
 #include "host/base/option.hpp"
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 
 namespace vireo::lexing {
@@ -13,6 +12,6 @@ namespace vireo::lexing {
 // escape does not decode to text: a surrogate, a code point past U+10FFFF,
 // an unknown or cut-off escape. The compiler reports those itself but still
 // hands the token on, and an editor's host may not check at all.
-Option<String> unescape_string(std::string_view body);
+Option<String> unescape_string(Str body);
 
 }  // namespace vireo::lexing

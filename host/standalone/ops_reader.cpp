@@ -69,7 +69,7 @@ bool is_one_literal(std::string_view text) {
 }
 
 // The compiler refuses to make an identifier of anything else.
-bool is_one_ident(std::string_view text) {
+bool is_one_ident(Str text) {
   LexResult lexed = lex(text);
   if (!lexed.ok()) return false;
   const Vec<Lexeme>& l = lexed->lexemes;

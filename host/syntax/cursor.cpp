@@ -8,7 +8,7 @@ const TokenTree* Cursor::ident() {
   return ptr++;
 }
 
-const TokenTree* Cursor::keyword(std::string_view word) {
+const TokenTree* Cursor::keyword(Str word) {
   if (!peek_keyword(word)) return nullptr;
   return ptr++;
 }
@@ -18,7 +18,7 @@ const TokenTree* Cursor::literal() {
   return ptr++;
 }
 
-bool Cursor::peek_punct(std::string_view op) const {
+bool Cursor::peek_punct(Str op) const {
   if (op.size() > remaining()) return false;
   for (size_t i = 0; i < op.size(); ++i) {
     const TokenTree& t = ptr[i];
@@ -28,7 +28,7 @@ bool Cursor::peek_punct(std::string_view op) const {
   return true;
 }
 
-const TokenTree* Cursor::punct(std::string_view op) {
+const TokenTree* Cursor::punct(Str op) {
   if (op.empty() || !peek_punct(op)) return nullptr;
   const TokenTree* first = ptr;
   ptr += op.size();
@@ -50,7 +50,7 @@ Cursor Cursor::look_inside_groups() const {
   return c;
 }
 
-SyntaxError Cursor::expected(std::string_view what) const {
+SyntaxError Cursor::expected(Str what) const {
   if (eof())
     return SyntaxError::at(scope, syntax_message(SyntaxMessage::expected_at_end, {{"what", what}}));
   return SyntaxError::at(ptr->span, syntax_message(SyntaxMessage::expected, {{"what", what}}));

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <type_traits>
 
 #include "host/base/option.hpp"
+#include "host/base/str.hpp"
 #include "host/result.hpp"
 #include "host/syntax/syntax_message.hpp"
 #include "host/token.hpp"
@@ -39,18 +39,18 @@ struct Cursor {
   Span span() const { return eof() ? scope : ptr->span; }
 
   bool peek_ident() const { return !eof() && ptr->is_ident(); }
-  bool peek_keyword(std::string_view word) const { return !eof() && ptr->is_ident(word); }
+  bool peek_keyword(Str word) const { return !eof() && ptr->is_ident(word); }
   // Takes an identifier (keywords included), or null.
   const TokenTree* ident();
   // Takes the identifier `word`, or null.
-  const TokenTree* keyword(std::string_view word);
+  const TokenTree* keyword(Str word);
   const TokenTree* literal();
 
   // Whether the next tokens spell `op` ("::", "->", "..="): each character
   // a punct, every one but the last joint to the next.
-  bool peek_punct(std::string_view op) const;
+  bool peek_punct(Str op) const;
   // Takes the punctuation `op`; gives its first token, or null.
-  const TokenTree* punct(std::string_view op);
+  const TokenTree* punct(Str op);
 
   bool peek_group(Delimiter d) const { return !eof() && ptr->is_group(d); }
   // Takes a group; gives a cursor over its contents (scope: the group's
@@ -67,7 +67,7 @@ struct Cursor {
 
   // "expected {what}" at the next tree, or "unexpected end of input,
   // expected {what}" at the scope.
-  SyntaxError expected(std::string_view what) const;
+  SyntaxError expected(Str what) const;
   // `message` at the next tree, or "unexpected end of input" at the scope.
   SyntaxError error(SyntaxMessage message) const;
 

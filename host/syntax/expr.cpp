@@ -15,12 +15,12 @@ constexpr BinOp binops[] = {
 };
 
 // Keywords that can open an operand.
-constexpr std::string_view operand_keywords[] = {
+constexpr Str operand_keywords[] = {
     "self", "Self",   "super", "crate", "true", "false",  "if",    "match",    "loop", "while",
     "for",  "unsafe", "async", "const", "move", "return", "break", "continue", "let"};
 
-bool is_operand_keyword(std::string_view word) {
-  for (std::string_view w : operand_keywords) {
+bool is_operand_keyword(Str word) {
+  for (Str w : operand_keywords) {
     if (w == word) return true;
   }
   return false;

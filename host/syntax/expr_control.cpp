@@ -64,7 +64,7 @@ Result<bool> read_keyword_operand(Cursor& c, Structs) {
   if (c.eof()) return false;
   if (peek_lifetime(c)) return read_labeled(c);
   if (!c.ptr->is_ident()) return false;
-  std::string_view word = c.ptr->text;
+  Str word = c.ptr->text;
   if (word == "if") {
     VIREO_CHECK(read_if(c));
   } else if (word == "match" || word == "while") {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "host/base/option.hpp"
+#include "host/base/str.hpp"
 #include "host/syntax/readers.hpp"
 
 namespace vireo {
@@ -26,7 +26,7 @@ enum class Prec : uint8_t {
 };
 
 struct BinOp {
-  std::string_view spelling;
+  Str spelling;
   Prec prec;
 };
 

@@ -10,7 +10,7 @@ namespace {
 // x.0   x.0.1
 //   ^     ^~~ the lexer reads `0.1` as one float literal; as a member it is
 //             two tuple indices. Suffixes and exponents are no index.
-bool is_tuple_index(std::string_view text) {
+bool is_tuple_index(Str text) {
   bool digit_before = false;
   bool dot = false;
   for (char ch : text) {

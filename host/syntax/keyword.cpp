@@ -18,18 +18,17 @@ constexpr char keywords[][keyword_width] = {
 
 // Every identifier the readers meet passes here: compare the first letter
 // and the length before any bytes.
-bool is_keyword(std::string_view word) {
+bool is_keyword(Str word) {
   if (word.empty() || word.size() >= keyword_width) return false;
   for (const char* k : keywords) {
-    if (k[0] == word[0] && k[word.size()] == '\0' &&
-        word.compare(0, word.size(), k, word.size()) == 0) {
+    if (k[0] == word[0] && k[word.size()] == '\0' && Str(k, word.size()) == word) {
       return true;
     }
   }
   return false;
 }
 
-bool is_path_keyword(std::string_view word) {
+bool is_path_keyword(Str word) {
   return word == "self" || word == "super" || word == "crate" || word == "Self";
 }
 

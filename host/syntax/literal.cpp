@@ -5,12 +5,10 @@
 namespace vireo {
 namespace {
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool starts_with(Str s, Str prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // `r"`, `r#`: what follows a string literal's prefix letter when it is raw.
-bool raw_open(std::string_view rest) { return starts_with(rest, "r\"") || starts_with(rest, "r#"); }
+bool raw_open(Str rest) { return starts_with(rest, "r\"") || starts_with(rest, "r#"); }
 
 bool is_numeric(LitKind kind) { return kind == LitKind::Int || kind == LitKind::Float; }
 
@@ -25,7 +23,7 @@ Lit make_lit(const TokenTree& token, LitKind kind) {
 
 }  // namespace
 
-LitKind lit_kind(std::string_view text) {
+LitKind lit_kind(Str text) {
   if (text.empty()) return LitKind::Verbatim;
   if (text[0] == '"' || raw_open(text)) return LitKind::Str;
   if (text[0] == '\'') return LitKind::Char;

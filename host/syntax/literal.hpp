@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "host/base/option.hpp"
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/syntax/cursor.hpp"
 
@@ -24,14 +24,14 @@ enum class LitKind {
 
 struct Lit {
   LitKind kind = LitKind::Verbatim;
-  TokenStream tokens;     // as read: the token, after `-` for a negative number
-  Span span;              // of the first token
-  std::string_view text;  // the literal token's own text (suffix included), without the `-`
+  TokenStream tokens;  // as read: the token, after `-` for a negative number
+  Span span;           // of the first token
+  Str text;            // the literal token's own text (suffix included), without the `-`
   bool negative = false;
 };
 
 // The kind of one literal token's text.
-LitKind lit_kind(std::string_view token_text);
+LitKind lit_kind(Str token_text);
 
 // `-`? literal, or `true` / `false`. Nothing is taken when there is none.
 Option<Lit> read_lit(Cursor& c);
@@ -46,13 +46,13 @@ Option<Lit> single_lit(const TokenStream& tokens);
 Option<String> string_value(const Lit& lit);
 
 // The suffix of a literal (`u8` of `4u8`, `x` of `"a"x`); empty when none.
-std::string_view lit_suffix(const Lit& lit);
+Str lit_suffix(const Lit& lit);
 
 // The value of an integer literal read in base 10 from any radix prefix,
 // `_` dropped and the suffix ignored; or the number-conversion failure:
 // "number too large to fit in target type", "invalid digit found in string"
 // (a negative value).
-Result<uint64_t, std::string_view> int_value(const Lit& lit);
+Result<uint64_t, Str> int_value(const Lit& lit);
 
 void to_tokens(TokenStream& out, const Lit& lit);
 

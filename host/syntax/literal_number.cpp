@@ -10,7 +10,7 @@ bool is_digit(char c, unsigned base) {
   return c >= '0' && c <= '9';
 }
 
-unsigned radix_of(std::string_view text) {
+unsigned radix_of(Str text) {
   if (text.size() < 2 || text[0] != '0') return 10;
   switch (text[1]) {
     case 'x':
@@ -25,7 +25,7 @@ unsigned radix_of(std::string_view text) {
 }
 
 // `e`, `E` then optional sign and at least one digit (after any `_`).
-size_t exponent_length(std::string_view rest) {
+size_t exponent_length(Str rest) {
   if (rest.empty() || (rest[0] != 'e' && rest[0] != 'E')) return 0;
   size_t i = 1;
   if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
@@ -36,7 +36,7 @@ size_t exponent_length(std::string_view rest) {
   return digit ? i : 0;
 }
 
-size_t digits_length(std::string_view s, unsigned base) {
+size_t digits_length(Str s, unsigned base) {
   size_t i = 0;
   while (i < s.size() && (is_digit(s[i], base) || s[i] == '_')) ++i;
   return i;
@@ -47,10 +47,10 @@ size_t digits_length(std::string_view s, unsigned base) {
 // 1_000.5e-3f64
 // ^~~~~~~~~~~~~ whole part, fraction, exponent, suffix. A hex literal has no
 // fraction or exponent, so the `f` of `0x1f` is a digit, not a suffix.
-NumberParts split_number(std::string_view text) {
+NumberParts split_number(Str text) {
   NumberParts parts;
   parts.base = radix_of(text);
-  std::string_view body = parts.base == 10 ? text : text.substr(2);
+  Str body = parts.base == 10 ? text : text.substr(2);
   size_t end = digits_length(body, parts.base == 16 ? 16 : 10);
   if (parts.base == 10) {
     if (end < body.size() && body[end] == '.') {

@@ -11,11 +11,11 @@ namespace vireo {
 namespace {
 
 // The text between the quotes of `"..."` or `r##"..."##`, and whether raw.
-std::string_view string_body(std::string_view text, bool& raw) {
+Str string_body(Str text, bool& raw) {
   size_t open = text.find('"');
   size_t close = text.rfind('"');
   raw = open > 0;  // `r"`, `r#"`: the prefix holds the `r`
-  if (open == std::string_view::npos || close <= open) return {};
+  if (open == Str::npos || close <= open) return {};
   return text.substr(open + 1, close - open - 1);
 }
 
@@ -24,13 +24,13 @@ std::string_view string_body(std::string_view text, bool& raw) {
 Option<String> string_value(const Lit& lit) {
   if (lit.kind != LitKind::Str) return none;
   bool raw = false;
-  std::string_view body = string_body(lit.text, raw);
+  Str body = string_body(lit.text, raw);
   if (raw) return String(body);
   return lexing::unescape_string(body);
 }
 
-std::string_view lit_suffix(const Lit& lit) {
-  std::string_view text = lit.text;
+Str lit_suffix(const Lit& lit) {
+  Str text = lit.text;
   switch (lit.kind) {
     case LitKind::Int:
     case LitKind::Float:
@@ -39,14 +39,14 @@ std::string_view lit_suffix(const Lit& lit) {
     case LitKind::ByteStr:
     case LitKind::CStr: {
       size_t end = text.rfind('"');
-      if (end == std::string_view::npos) return {};
+      if (end == Str::npos) return {};
       end = text.find_first_not_of('#', end + 1);
-      return end == std::string_view::npos ? std::string_view() : text.substr(end);
+      return end == Str::npos ? Str() : text.substr(end);
     }
     case LitKind::Char:
     case LitKind::Byte: {
       size_t end = text.rfind('\'');
-      return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      return end == Str::npos ? Str() : text.substr(end + 1);
     }
     default:
       return {};
@@ -55,8 +55,8 @@ std::string_view lit_suffix(const Lit& lit) {
 
 // 0x1f_u8 -> 31. The failures are worded as converting the value's text to
 // an unsigned word words them; a `-` is an invalid digit there, `-0` too.
-Result<uint64_t, std::string_view> int_value(const Lit& lit) {
-  constexpr std::string_view invalid = "invalid digit found in string";
+Result<uint64_t, Str> int_value(const Lit& lit) {
+  constexpr Str invalid = "invalid digit found in string";
   if (lit.negative || lit.kind != LitKind::Int) return invalid;
   NumberParts parts = split_number(lit.text);
   uint64_t value = 0;
@@ -66,12 +66,12 @@ Result<uint64_t, std::string_view> int_value(const Lit& lit) {
     int d = hex_digit_value(ch);
     if (d < 0 || static_cast<unsigned>(d) >= parts.base) return invalid;
     if (value > (UINT64_MAX - static_cast<unsigned>(d)) / parts.base) {
-      return std::string_view("number too large to fit in target type");
+      return Str("number too large to fit in target type");
     }
     value = value * parts.base + static_cast<unsigned>(d);
     any = true;
   }
-  if (!any) return std::string_view("cannot parse integer from empty string");
+  if (!any) return Str("cannot parse integer from empty string");
   return value;
 }
 

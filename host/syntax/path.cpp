@@ -94,7 +94,7 @@ const TokenTree* Path::single_ident() const {
   return &segments[0].ident;
 }
 
-Result<Path> path_from_str(std::string_view text, Span span) {
+Result<Path> path_from_str(Str text, Span span) {
   VIREO_TRY(TokenStream tokens, lex_at(text, span));
   VIREO_TRY(Path path, read_all(tokens, [](Cursor& c) { return read_path(c, PathStyle::Type); }));
   if (!path.qself.empty())

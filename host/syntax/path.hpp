@@ -2,8 +2,7 @@
 // `a::<T>` (expression position), `<T as Trait>::X`, `crate::x`, `Self`.
 #pragma once
 
-#include <string_view>
-
+#include "host/base/str.hpp"
 #include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
@@ -47,7 +46,7 @@ Result<Path> read_path(Cursor& c, PathStyle style);
 
 // The whole of `text` read as a path in type position, every token at
 // `span`: `vireo::inner` of `crate = "vireo::inner"`. No qualified self.
-Result<Path> path_from_str(std::string_view text, Span span);
+Result<Path> path_from_str(Str text, Span span);
 
 void to_tokens(TokenStream& out, const Path& path);
 

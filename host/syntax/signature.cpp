@@ -15,7 +15,7 @@ Signature::~Signature() = default;
 
 namespace {
 
-Option<TokenTree> optional_keyword(Cursor& c, std::string_view word) {
+Option<TokenTree> optional_keyword(Cursor& c, Str word) {
   if (const TokenTree* t = c.keyword(word)) return *t;
   return none;
 }

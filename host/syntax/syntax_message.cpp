@@ -1,12 +1,11 @@
 #include "host/syntax/syntax_message.hpp"
 
-#include <string_view>
-
 namespace vireo {
 namespace {
 
-constexpr std::string_view texts[] = {
+constexpr Str texts[] = {
 #define VIREO_SYNTAX_MESSAGE(id, text) text,
+#include "host/base/str.hpp"
 #include "host/syntax/syntax_messages.def"
 #undef VIREO_SYNTAX_MESSAGE
 };

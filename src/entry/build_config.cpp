@@ -11,7 +11,7 @@ namespace {
 using Setter = Result<Unit> (Configuration::*)(Lit, Span);
 
 struct Key {
-  std::string_view name;
+  Str name;
   Setter setter;  // null: the key is refused with its own message
 };
 
@@ -22,7 +22,7 @@ constexpr Key keys[] = {
     {"core_threads", nullptr},
 };
 
-bool is_option_key(std::string_view name) {
+bool is_option_key(Str name) {
   for (const Key& k : keys) {
     if (k.setter != nullptr && k.name == name) return true;
   }
@@ -67,8 +67,8 @@ SyntaxError bare_path_error(const Configuration& config, const Path& path) {
   const TokenTree* ident = path.single_ident();
   if (ident == nullptr) return SyntaxError::over(path.tokens, message(Message::must_have_ident));
   String name = to_lower(ident->text);
-  auto is_any = [&](std::initializer_list<std::string_view> names) {
-    for (std::string_view n : names) {
+  auto is_any = [&](std::initializer_list<Str> names) {
+    for (Str n : names) {
       if (n == name) return true;
     }
     return false;

@@ -7,7 +7,7 @@
 namespace vireo::entry {
 namespace {
 
-SyntaxError set_twice(std::string_view field, Span span) {
+SyntaxError set_twice(Str field, Span span) {
   return SyntaxError::at(span, fill_message(Message::set_twice, {{"field", field}}));
 }
 
@@ -25,9 +25,7 @@ Configuration::Configuration(bool is_test, bool rt_multi_thread)
       is_test_(is_test),
       default_flavor_(is_test ? RuntimeFlavor::CurrentThread : RuntimeFlavor::MultiThread) {}
 
-std::string_view Configuration::macro_name() const {
-  return is_test_ ? "vireo::test" : "vireo::main";
-}
+Str Configuration::macro_name() const { return is_test_ ? "vireo::test" : "vireo::main"; }
 
 // A repeated option fails before its literal is read, so `flavor = 5`
 // after a flavour reports the repetition, not the kind.
@@ -70,7 +68,7 @@ Result<Unit> Configuration::set_unhandled_panic(Lit value, Span span) {
 // Only the multi-threaded flavour takes a worker count, and it needs the
 // runtime library's multi-threaded feature whether or not a count is given.
 Result<Option<uint64_t>> Configuration::final_worker_threads(RuntimeFlavor flavor) const {
-  std::string_view name = macro_name();
+  Str name = macro_name();
   if (flavor != RuntimeFlavor::MultiThread) {
     if (!worker_threads_) return Option<uint64_t>();
     return SyntaxError::at(

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "host/base/option.hpp"
+#include "host/base/str.hpp"
 #include "host/result.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/path.hpp"
@@ -27,7 +27,7 @@ class Configuration {
   Configuration(bool is_test, bool rt_multi_thread);
 
   // "vireo::test" or "vireo::main", as messages name the attribute.
-  std::string_view macro_name() const;
+  Str macro_name() const;
 
   Result<Unit> set_flavor(Lit value, Span span);
   Result<Unit> set_worker_threads(Lit value, Span span);

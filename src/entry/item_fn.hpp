@@ -6,8 +6,7 @@
 // it, and an unchanged body goes back as the host's group.
 #pragma once
 
-#include <span>
-
+#include "host/base/slice.hpp"
 #include "host/base/vec.hpp"
 #include "host/result.hpp"
 #include "host/syntax/attribute.hpp"
@@ -27,7 +26,7 @@ struct BraceToken {
 };
 
 // One statement: a run of trees, with its closing `;` if it has one.
-using Stmt = std::span<const TokenTree>;
+using Stmt = Slice<const TokenTree>;
 
 // A read-only view for writing the body back; lives no longer than the
 // ItemFn it was taken from.

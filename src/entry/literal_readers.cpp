@@ -5,15 +5,15 @@
 namespace vireo::entry {
 namespace {
 
-SyntaxError wrong_kind(Message id, Span span, std::string_view field) {
+SyntaxError wrong_kind(Message id, Span span, Str field) {
   return SyntaxError::at(span, fill_message(id, {{"field", field}}));
 }
 
 }  // namespace
 
-Result<uint64_t> parse_int(Lit value, Span span, std::string_view field) {
+Result<uint64_t> parse_int(Lit value, Span span, Str field) {
   if (value.kind != LitKind::Int) return wrong_kind(Message::not_integer, span, field);
-  Result<uint64_t, std::string_view> number = int_value(value);
+  Result<uint64_t, Str> number = int_value(value);
   if (!number.ok()) {
     return SyntaxError::at(
         span, fill_message(Message::bad_integer, {{"field", field}, {"error", number.error()}}));
@@ -21,7 +21,7 @@ Result<uint64_t> parse_int(Lit value, Span span, std::string_view field) {
   return *number;
 }
 
-Result<String> parse_string(Lit value, Span span, std::string_view field) {
+Result<String> parse_string(Lit value, Span span, Str field) {
   if (value.kind == LitKind::Verbatim) return String(value.text);
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
@@ -29,7 +29,7 @@ Result<String> parse_string(Lit value, Span span, std::string_view field) {
   return std::move(*text);
 }
 
-Result<bool> parse_bool(Lit value, Span span, std::string_view field) {
+Result<bool> parse_bool(Lit value, Span span, Str field) {
   if (value.kind != LitKind::Bool) return wrong_kind(Message::not_bool, span, field);
   return value.text == "true";
 }
@@ -38,7 +38,7 @@ Result<bool> parse_bool(Lit value, Span span, std::string_view field) {
 // Whatever goes wrong inside the string (no tokens, no path, leftovers, a
 // suffix after the closing quote), the user sees the one message that
 // quotes the string.
-Result<Path> parse_path(Lit value, Span span, std::string_view field) {
+Result<Path> parse_path(Lit value, Span span, Str field) {
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_path, span, field);

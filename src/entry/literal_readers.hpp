@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/result.hpp"
 #include "host/syntax/literal.hpp"
@@ -14,11 +14,11 @@
 namespace vireo::entry {
 
 // An integer literal's value, whatever its radix, separators or suffix.
-Result<uint64_t> parse_int(Lit value, Span span, std::string_view field);
+Result<uint64_t> parse_int(Lit value, Span span, Str field);
 // A string's value; a literal of no known kind gives its text as written.
-Result<String> parse_string(Lit value, Span span, std::string_view field);
-Result<bool> parse_bool(Lit value, Span span, std::string_view field);
+Result<String> parse_string(Lit value, Span span, Str field);
+Result<bool> parse_bool(Lit value, Span span, Str field);
 // The path written inside an unsuffixed string, every token at `span`.
-Result<Path> parse_path(Lit value, Span span, std::string_view field);
+Result<Path> parse_path(Lit value, Span span, Str field);
 
 }  // namespace vireo::entry

@@ -47,7 +47,7 @@ bool is_cased(char32_t c) {
 
 }  // namespace
 
-String to_lower(std::string_view text) {
+String to_lower(Str text) {
   String out;
   out.reserve(text.size());
   char32_t previous = 0;

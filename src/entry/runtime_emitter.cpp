@@ -7,9 +7,9 @@ namespace vireo::entry {
 
 // let v = f(x);       v
 // ^~~       ^~^       ^ start and end: only the top level is looked at.
-AnchorSpans anchor_spans(const Vec<std::span<const TokenTree>>& stmts) {
+AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts) {
   if (stmts.empty() || stmts.back().empty()) return {Span::call_site(), Span::call_site()};
-  std::span<const TokenTree> last = stmts.back();
+  Slice<const TokenTree> last = stmts.back();
   return {last.front().span, last.back().span};
 }
 

@@ -8,9 +8,8 @@
 // diagnostics about the runtime point into the user's function.
 #pragma once
 
-#include <span>
-#include <string_view>
-
+#include "host/base/slice.hpp"
+#include "host/base/str.hpp"
 #include "host/base/vec.hpp"
 #include "host/token.hpp"
 #include "src/entry/final_config.hpp"
@@ -24,7 +23,7 @@ struct AnchorSpans {
 
 // From the first and last top-level trees of the last statement; the call
 // site when there is none.
-AnchorSpans anchor_spans(const Vec<std::span<const TokenTree>>& stmts);
+AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts);
 
 // The configured path, else `vireo` at `start`.
 TokenStream crate_path(const FinalConfig& config, Span start);
@@ -36,7 +35,7 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
 // the compile error that explains a failed one.
 struct Checks {
   Vec<TokenStream> conditions;
-  Vec<std::string_view> messages;
+  Vec<Str> messages;
 };
 
 // `build()`, or `build_local(Default::default())` with its check.

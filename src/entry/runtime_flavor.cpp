@@ -4,7 +4,7 @@
 
 namespace vireo::entry {
 
-Result<RuntimeFlavor, String> RuntimeFlavor::from_str(std::string_view text) {
+Result<RuntimeFlavor, String> RuntimeFlavor::from_str(Str text) {
   if (text == "current_thread") return RuntimeFlavor(CurrentThread);
   if (text == "multi_thread") return RuntimeFlavor(MultiThread);
   if (text == "local") return RuntimeFlavor(Local);

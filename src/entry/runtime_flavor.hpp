@@ -1,8 +1,7 @@
 // The runtime flavours a `main` or `test` attribute can ask for.
 #pragma once
 
-#include <string_view>
-
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/result.hpp"
 
@@ -17,7 +16,7 @@ struct RuntimeFlavor {
 
   // The flavour written as `text` (compared exactly), or the message that
   // tells the user what to write instead.
-  static Result<RuntimeFlavor, String> from_str(std::string_view text);
+  static Result<RuntimeFlavor, String> from_str(Str text);
 };
 
 }  // namespace vireo::entry

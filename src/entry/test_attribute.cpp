@@ -1,12 +1,11 @@
 #include "src/entry/test_attribute.hpp"
-
-#include <string_view>
+#include "host/base/str.hpp"
 
 namespace vireo::entry {
 namespace {
 
 constexpr size_t candidate_words = 4;
-using Candidate = std::string_view[candidate_words];
+using Candidate = Str[candidate_words];
 
 // "*" stands for any identifier: the prelude's edition segment.
 constexpr Candidate prelude_tests[] = {

@@ -5,7 +5,7 @@
 
 namespace vireo::entry {
 
-Result<UnhandledPanic, String> UnhandledPanic::from_str(std::string_view text) {
+Result<UnhandledPanic, String> UnhandledPanic::from_str(Str text) {
   if (text == "ignore") return UnhandledPanic(Ignore);
   if (text == "shutdown_runtime") return UnhandledPanic(ShutdownRuntime);
   return fill_message(Message::unhandled_panic_unknown, {{"text", text}});

@@ -1,8 +1,7 @@
 // What the runtime does when a spawned task panics.
 #pragma once
 
-#include <string_view>
-
+#include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/result.hpp"
 
@@ -18,7 +17,7 @@ struct UnhandledPanic {
   friend constexpr bool operator==(UnhandledPanic, UnhandledPanic) = default;
 
   // The behaviour written as `text` (compared exactly), or the message.
-  static Result<UnhandledPanic, String> from_str(std::string_view text);
+  static Result<UnhandledPanic, String> from_str(Str text);
 
   // `{crate}::runtime::UnhandledPanic::Ignore`: `crate_path` keeps its
   // spans, the rest is at the call site.

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t max_branches = 64;
 
 // The narrowest unsigned type with one bit per branch.
-std::string_view mask_type(size_t branches) {
+Str mask_type(size_t branches) {
   if (branches <= 8) return "u8";
   if (branches <= 16) return "u16";
   if (branches <= 32) return "u32";

@@ -1,0 +1,41 @@
+#include "host/base/str.hpp"
+
+namespace vireo {
+
+size_t Str::find(char c, size_t from) const {
+  if (from >= size_) return npos;
+  const void* at = std::memchr(data_ + from, c, size_ - from);
+  return at == nullptr ? npos : static_cast<size_t>(static_cast<const char*>(at) - data_);
+}
+
+size_t Str::find(Str text, size_t from) const {
+  if (text.size_ > size_) return npos;
+  for (size_t i = from; i + text.size_ <= size_; ++i) {
+    if (std::memcmp(data_ + i, text.data_, text.size_) == 0) return i;
+  }
+  return npos;
+}
+
+size_t Str::rfind(char c) const {
+  for (size_t i = size_; i > 0; --i) {
+    if (data_[i - 1] == c) return i - 1;
+  }
+  return npos;
+}
+
+size_t Str::find_first_not_of(char c, size_t from) const {
+  for (size_t i = from; i < size_; ++i) {
+    if (data_[i] != c) return i;
+  }
+  return npos;
+}
+
+int Str::compare(Str other) const {
+  size_t common = size_ < other.size_ ? size_ : other.size_;
+  int order = common == 0 ? 0 : std::memcmp(data_, other.data_, common);
+  if (order != 0) return order;
+  if (size_ == other.size_) return 0;
+  return size_ < other.size_ ? -1 : 1;
+}
+
+}  // namespace vireo
