@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "host/lex/lex_stream.hpp"
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lex_stream.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/standalone_host.hpp"
 
 namespace {

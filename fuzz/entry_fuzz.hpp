@@ -20,7 +20,7 @@
 #include "fuzz/properties.hpp"
 #include "fuzz/token_gen.hpp"
 #include "host/abi.h"
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/standalone_host.hpp"
 #include "host/standalone/tree_host.hpp"
 

@@ -1,11 +1,14 @@
 // The lexer on any bytes: an error or lexemes, never a crash; lexemes lie
 // inside the text in order; and printed text lexes back to the same lexemes.
 // Every edition, and the file form that streams its lexemes, stay in place.
+// Text that the crate path's own splitter takes, the lexer splits alike.
 #include <string>
 #include <string_view>
 
 #include "fuzz/properties.hpp"
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lex_stream.hpp"
+#include "host/standalone/lex/lexer.hpp"
+#include "host/syntax/path_text.hpp"
 
 namespace {
 
@@ -54,11 +57,34 @@ void check_editions(std::string_view text) {
   }
 }
 
+bool same_trees(const TokenStream& a, const TokenStream& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const TokenTree& x = a[i];
+    const TokenTree& y = b[i];
+    if (x.kind != y.kind || x.text != y.text || x.delimiter != y.delimiter || x.ch != y.ch) {
+      return false;
+    }
+    if (x.is_punct() && x.spacing != y.spacing) return false;
+    if (x.is_group() && !same_trees(x.stream(), y.stream())) return false;
+  }
+  return true;
+}
+
+void check_path_text(std::string_view text) {
+  Result<TokenStream> split = split_path_text(text, Span{1});
+  if (!split.ok()) return;
+  Result<TokenStream> lexed = lex_at(text, Span{1});
+  if (!lexed.ok()) fuzz::broken("the path splitter takes text that does not lex");
+  if (!same_trees(*split, *lexed)) fuzz::broken("the path splitter splits otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   check_editions(text);
+  check_path_text(text);
   auto lexed = lex(text);
   if (!lexed.ok()) {
     const LexError& error = lexed.error();

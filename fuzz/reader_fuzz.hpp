@@ -10,7 +10,7 @@
 
 #include "fuzz/properties.hpp"
 #include "fuzz/token_gen.hpp"
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/standalone_host.hpp"
 #include "host/syntax/cursor.hpp"
 

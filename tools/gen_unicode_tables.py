@@ -2,7 +2,7 @@
 """Writes the lexer's Unicode tables.
 
 Usage: tools/gen_unicode_tables.py [UCD_DIR] > host/lex/unicode_tables.def
-       tools/gen_unicode_tables.py --nfc > host/lex/nfc_tables.def
+       tools/gen_unicode_tables.py --nfc > host/standalone/lex/nfc_tables.def
 UCD_DIR defaults to /usr/share/unicode (Debian package unicode-data). The
 normalization data comes from Python's own unicodedata module.
 """

@@ -1,9 +1,10 @@
 // Escapes inside quoted literals, checked as the compiler checks them: the
-// core's one escape decoder. Internal to host/lex; the readers reach it
-// through unescape.hpp.
+// core's one escape decoder, for the lexer and for unescape.hpp, through
+// which the readers reach it.
 #pragma once
 
 #include "host/lex/scanner.hpp"
+#include "host/result.hpp"
 
 namespace vireo::lexing {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/base/fill_holes.hpp"
-#include "host/lex/nfc.hpp"
+#include "host/result_errors.hpp"
 
 namespace vireo::lexing {
 namespace {
@@ -79,15 +79,6 @@ Str literal_text(Scanner& s, Str raw) {
   return s.keep(crlf_to_lf(raw));
 }
 
-// ASCII is its own NFC, and nearly every name is ASCII.
-Str ident_text(Scanner& s, Str raw) {
-  bool ascii = true;
-  for (char c : raw) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return raw;
-  String nfc = to_nfc(raw);
-  return nfc == raw ? raw : s.keep(std::move(nfc));
-}
-
 bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
 
 bool is_ident_continue(char32_t c) { return is_xid_continue(c); }
@@ -117,3 +108,6 @@ Result<Unit, LexError> eat_suffix(Scanner& s) {
 }
 
 }  // namespace vireo::lexing
+
+// Every Result that can hold a LexError: the lexer's and the escape reader's.
+VIREO_RESULT_ERROR(vireo::LexError)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "host/lex/lexer.hpp"
 #include "host/standalone/host_state.hpp"
+#include "host/standalone/lex/lexer.hpp"
 
 namespace vireo::standalone {
 namespace {

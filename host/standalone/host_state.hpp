@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/abi.h"
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/standalone_host.hpp"
 
 namespace vireo::standalone {

@@ -7,8 +7,8 @@
 
 #include "host/base/hex.hpp"
 #include "host/base/utf8.hpp"
-#include "host/lex/lexer.hpp"
 #include "host/punct.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/string_literal.hpp"
 
 namespace vireo::standalone {

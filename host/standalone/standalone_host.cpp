@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "host/bridge.hpp"
-#include "host/lex/lex_stream.hpp"
-#include "host/lex/lexer.hpp"
 #include "host/standalone/host_state.hpp"
+#include "host/standalone/lex/lex_stream.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/ops_reader.hpp"
 
 namespace vireo::standalone {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/abi.h"
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/string_io.hpp"
 #include "host/token.hpp"
 

@@ -1,8 +1,8 @@
 #include "host/syntax/path.hpp"
 
-#include "host/lex/lex_stream.hpp"
 #include "host/syntax/extent.hpp"
 #include "host/syntax/keyword.hpp"
+#include "host/syntax/path_text.hpp"
 #include "host/syntax/readers.hpp"
 
 namespace vireo {
@@ -95,7 +95,7 @@ const TokenTree* Path::single_ident() const {
 }
 
 Result<Path> path_from_str(Str text, Span span) {
-  VIREO_TRY(TokenStream tokens, lex_at(text, span));
+  VIREO_TRY(TokenStream tokens, split_path_text(text, span));
   VIREO_TRY(Path path, read_all(tokens, [](Cursor& c) { return read_path(c, PathStyle::Type); }));
   if (!path.qself.empty())
     return SyntaxError::at(span, syntax_message(SyntaxMessage::expected, {{"what", "identifier"}}));

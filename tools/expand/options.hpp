@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 
 namespace vireo::expand {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 #include "tools/expand/diagnostic.hpp"
 #include "tools/expand/doc_comment.hpp"
 #include "tools/expand/printer.hpp"

@@ -35,18 +35,19 @@ echo "the core archive is byte-identical when built twice"
 build clang13 clang++-13
 
 # clang over libc++: the example is built and run with a plug-in that links
-# libc++, not libstdc++.
+# libc++, not libstdc++. The core uses nothing of the C++ library itself
+# beyond allocation and exceptions, so the linker may keep only libc++abi.
 target=$AREA/libcxx
 out=$(CXX=clang++-14 CXXFLAGS=-stdlib=libc++ CARGO_TARGET_DIR=$target \
   cargo run --offline --quiet --manifest-path examples/hello/Cargo.toml)
 grep -qx 'hello from vireo' <<<"$out" || { printf 'example over libc++ printed:\n%s\n' "$out" >&2; exit 1; }
 plugin=$(ls "$target"/debug/deps/libvireo_macros-*.so)
 needed=$(readelf -d "$plugin" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
-if ! grep -qx 'libc++.so.1' <<<"$needed" || grep -q 'libstdc++' <<<"$needed"; then
+if ! grep -qxE 'libc\+\+(abi)?\.so\.1' <<<"$needed" || grep -q 'libstdc++' <<<"$needed"; then
   printf 'the libc++ plug-in needs:\n%s\n' "$needed" >&2
   exit 1
 fi
-echo "with libc++: the plug-in links libc++.so.1 and the example runs"
+echo "with libc++: the plug-in links libc++, not libstdc++, and the example runs"
 
 # Bad input ends in one clear message, and never in a panic.
 # NAME EXPECTED VAR=VALUE...

@@ -1,6 +1,6 @@
 // Decompose fully, order the combining marks, compose again: the standard
 // algorithm over the generated tables, with Hangul syllables worked out.
-#include "host/lex/nfc.hpp"
+#include "host/standalone/lex/nfc.hpp"
 
 #include <cstdint>
 #include <utility>
@@ -26,19 +26,19 @@ struct Composition {
 
 constexpr ClassRange class_table[] = {
 #define VIREO_COMBINING_CLASS(lo, hi, ccc) {lo, hi, ccc},
-#include "host/lex/nfc_tables.def"
+#include "host/standalone/lex/nfc_tables.def"
 #undef VIREO_COMBINING_CLASS
 };
 
 constexpr Decomposition decomposition_table[] = {
 #define VIREO_DECOMPOSITION(c, a, b) {c, a, b},
-#include "host/lex/nfc_tables.def"
+#include "host/standalone/lex/nfc_tables.def"
 #undef VIREO_DECOMPOSITION
 };
 
 constexpr Composition composition_table[] = {
 #define VIREO_COMPOSITION(a, b, c) {a, b, c},
-#include "host/lex/nfc_tables.def"
+#include "host/standalone/lex/nfc_tables.def"
 #undef VIREO_COMPOSITION
 };
 

@@ -2,7 +2,7 @@
 // `#[doc = "..."]` that replaces them.
 
 #include "host/base/option.hpp"
-#include "host/lex/scanner.hpp"
+#include "host/standalone/lex/readers.hpp"
 
 namespace vireo::lexing {
 namespace {

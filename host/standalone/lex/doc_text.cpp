@@ -3,7 +3,7 @@
 // backslashes, controls, unprintable and combining characters are escaped
 // and everything else stays as written.
 #include "host/base/hex.hpp"
-#include "host/lex/scanner.hpp"
+#include "host/standalone/lex/readers.hpp"
 
 namespace vireo::lexing {
 namespace {

@@ -1,11 +1,10 @@
 // The lexer's main loop: whitespace, comments, delimiters and punctuation
 // here; each kind of word, number and literal in its own reader.
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 
 #include "host/base/utf8.hpp"
-#include "host/lex/scanner.hpp"
 #include "host/punct.hpp"
-#include "host/result_errors.hpp"
+#include "host/standalone/lex/readers.hpp"
 
 namespace vireo {
 namespace {
@@ -248,5 +247,3 @@ Result<Unit, LexError> lex_file_into(Str source, Edition edition, LexemeSink& si
 }
 
 }  // namespace vireo
-
-VIREO_RESULT_ERROR(vireo::LexError)

@@ -3,7 +3,7 @@
 // checked after, so an unterminated literal is reported as such whatever it
 // holds.
 #include "host/lex/escape.hpp"
-#include "host/lex/scanner.hpp"
+#include "host/standalone/lex/readers.hpp"
 
 namespace vireo::lexing {
 namespace {

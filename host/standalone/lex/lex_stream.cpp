@@ -1,9 +1,9 @@
 // Source text to core-owned trees at one span. Groups are assembled with an
 // explicit stack, so nesting depth costs heap, not call stack.
-#include "host/lex/lex_stream.hpp"
+#include "host/standalone/lex/lex_stream.hpp"
 #include "host/base/vec.hpp"
 
-#include "host/lex/lexer.hpp"
+#include "host/standalone/lex/lexer.hpp"
 
 namespace vireo {
 namespace {

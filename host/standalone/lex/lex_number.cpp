@@ -1,6 +1,6 @@
 // Integer and float literals, suffix included: `0x_ff_u8`, `1e-9f64`, `2.`.
 #include "host/base/hex.hpp"
-#include "host/lex/scanner.hpp"
+#include "host/standalone/lex/readers.hpp"
 
 namespace vireo::lexing {
 namespace {

@@ -3,9 +3,20 @@
 // `cr".."`).
 
 #include "host/base/option.hpp"
-#include "host/lex/scanner.hpp"
+#include "host/standalone/lex/nfc.hpp"
+#include "host/standalone/lex/readers.hpp"
 
 namespace vireo::lexing {
+
+// ASCII is its own NFC, and nearly every name is ASCII.
+Str ident_text(Scanner& s, Str raw) {
+  bool ascii = true;
+  for (char c : raw) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return raw;
+  String nfc = to_nfc(raw);
+  return nfc == raw ? raw : s.keep(std::move(nfc));
+}
+
 namespace {
 
 // Names that an `r#` cannot make into an identifier or a lifetime.

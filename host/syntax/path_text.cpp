@@ -1,0 +1,142 @@
+#include "host/syntax/path_text.hpp"
+
+#include "host/base/vec.hpp"
+#include "host/lex/scanner.hpp"
+#include "host/syntax/syntax_message.hpp"
+
+namespace vireo {
+namespace {
+
+using lexing::Scanner;
+
+// The punctuation that is one token per character. `/` (a comment may
+// follow), `#` (raw strings, reserved prefixes) and the quotes are left out.
+bool is_punct_char(char c) {
+  switch (c) {
+    case '!':
+    case '$':
+    case '%':
+    case '&':
+    case '*':
+    case '+':
+    case ',':
+    case '-':
+    case '.':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '@':
+    case '^':
+    case '|':
+    case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool starts_ident(const Scanner& s, size_t k) { return lexing::is_ident_start(s.peek_char(k)); }
+
+// Names that `r#` cannot make into an identifier.
+bool can_be_raw(Str name) {
+  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
+}
+
+struct OpenGroup {
+  Delimiter delimiter;
+  TokenStream trees;
+};
+
+Option<Delimiter> opening(char c) {
+  if (c == '(') return Delimiter::Parenthesis;
+  if (c == '[') return Delimiter::Bracket;
+  if (c == '{') return Delimiter::Brace;
+  return none;
+}
+
+Option<Delimiter> closing(char c) {
+  if (c == ')') return Delimiter::Parenthesis;
+  if (c == ']') return Delimiter::Bracket;
+  if (c == '}') return Delimiter::Brace;
+  return none;
+}
+
+// The next token's trees, pushed onto `out`; false for what this splitter
+// does not take.
+bool next_token(Scanner& s, Span span, TokenStream& out) {
+  lexing::Mark start = s.mark();
+  char c = s.peek();
+  if (c == 'r' && s.peek(1) == '#' && starts_ident(s, 2)) {
+    s.advance(2);
+    lexing::Mark name = s.mark();
+    s.advance_char();
+    lexing::eat_ident(s);
+    if (!can_be_raw(s.since(name))) return false;
+  } else if (starts_ident(s, 0)) {
+    s.advance_char();
+    lexing::eat_ident(s);
+  } else if (c == '\'') {
+    // A lifetime, as a joint `'` and its name; `'a'` would be a character.
+    if (!starts_ident(s, 1) || (s.peek(1) == 'r' && s.peek(2) == '#')) return false;
+    s.advance(1);
+    lexing::Mark name = s.mark();
+    s.advance_char();
+    lexing::eat_ident(s);
+    if (s.peek() == '\'') return false;
+    out.push(TokenTree::punct('\'', Spacing::Joint, span));
+    out.push(TokenTree::ident(s.since(name), span));
+    return true;
+  } else if (is_digit(c)) {
+    while (is_digit(s.peek()) || s.peek() == '_') s.advance(1);
+    // A suffix, a float or another base: none of them is taken.
+    if (s.peek() == '.' || starts_ident(s, 0) || is_digit(s.peek())) return false;
+    out.push(TokenTree::literal(s.since(start), span));
+    return true;
+  } else if (is_punct_char(c)) {
+    s.advance(1);
+    Spacing spacing = is_punct_char(s.peek()) ? Spacing::Joint : Spacing::Alone;
+    out.push(TokenTree::punct(c, spacing, span));
+    return true;
+  } else {
+    return false;
+  }
+  // An identifier: one that a quote or `#` follows is a literal's prefix, or
+  // reserved, to the compiler.
+  if (s.peek() == '\'' || s.peek() == '"' || s.peek() == '#') return false;
+  out.push(TokenTree::ident(s.since(start), span));
+  return true;
+}
+
+}  // namespace
+
+Result<TokenStream> split_path_text(Str text, Span span) {
+  SyntaxError refused = SyntaxError::at(span, syntax_message(SyntaxMessage::unexpected_token));
+  Scanner s(text);
+  // Groups are kept on a stack of their own, so that nesting costs heap,
+  // not call stack.
+  Vec<OpenGroup> open(1);
+  for (s.skip_whitespace(); !s.at_end(); s.skip_whitespace()) {
+    char c = s.peek();
+    if (Option<Delimiter> d = opening(c)) {
+      s.advance(1);
+      open.push_back(OpenGroup{*d, {}});
+    } else if (Option<Delimiter> d = closing(c)) {
+      if (open.size() == 1 || open.back().delimiter != *d) return refused;
+      s.advance(1);
+      OpenGroup done = std::move(open.back());
+      open.pop_back();
+      open.back().trees.push(TokenTree::group(done.delimiter, std::move(done.trees), span));
+    } else if (!next_token(s, span, open.back().trees)) {
+      return refused;
+    }
+  }
+  if (open.size() != 1) return refused;
+  return std::move(open.front().trees);
+}
+
+}  // namespace vireo

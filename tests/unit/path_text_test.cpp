@@ -1,0 +1,86 @@
+// The splitting of a crate path's text: what it takes comes out as the
+// lexer of whole files splits it (spacing, groups and spans included), and
+// what no path is made of is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/standalone/lex/lex_stream.hpp"
+#include "host/standalone/standalone_host.hpp"
+#include "host/syntax/path_text.hpp"
+
+namespace vireo {
+namespace {
+
+TEST(PathText, SplitsAsTheLexerDoes) {
+  standalone::Host host;
+  for (const char* text : {
+           "vireo",
+           "::vireo::inner",
+           "crate::tests::rt",
+           "self::a",
+           "super::b",
+           "r#async::r#try",
+           "_",
+           " a ::\tb\r\n::c ",
+           "a::b<'c, [u8; 3], &'static T>",
+           "a::<Vec<u8>>::b",
+           "Fn(u8, &mut T) -> u8",
+           "a<{ 1_000 + 2 }, N>",
+           "a<dyn T + Send + ?Sized, !, *const U>",
+           "a<T = U, V: W>",
+           "m\xc3\xb3"
+           "dulo::rt",
+           "a $ % ^ | ~ @ . ; =",
+           "",
+       }) {
+    Result<TokenStream> lexed = lex_at(text, Span{5});
+    ASSERT_TRUE(lexed.ok()) << text;
+    Result<TokenStream> split = split_path_text(text, Span{5});
+    ASSERT_TRUE(split.ok()) << text;
+    EXPECT_EQ(host.dump(*split), host.dump(*lexed)) << text;
+  }
+}
+
+TEST(PathText, RefusesWhatNoPathIsMadeOf) {
+  for (const char* text : {
+           "a /* note */",  // comments
+           "a // note",     //
+           "\"s\"",         // quoted literals
+           "a<'c'>",        //
+           "a<b'c'>",       // a prefix
+           "a'b",           //
+           "r#crate",       // names that cannot be raw
+           "r#_",           //
+           "'r#a",          // raw lifetimes
+           "#a",            // `#` at all
+           "1x",            // suffixes, floats and other bases
+           "1.5",           //
+           "0x10",          //
+           "a(",            // unbalanced groups
+           "a)",            //
+           "(a]",           //
+           "a\\b",          // characters that start no token
+           "a`b",           //
+           "\xe2\x82\xac",  // not an identifier character
+       }) {
+    EXPECT_FALSE(split_path_text(text, Span{5}).ok()) << text;
+  }
+}
+
+TEST(PathText, NestsDeepGroupsWithoutRecursion) {
+  constexpr size_t depth = 100000;
+  std::string text = std::string(depth, '(') + "x" + std::string(depth, ')');
+  Result<TokenStream> split = split_path_text(text, Span{1});
+  ASSERT_TRUE(split.ok());
+  const TokenStream* level = &*split;
+  for (size_t i = 0; i < depth; ++i) {
+    ASSERT_EQ(level->size(), 1u);
+    level = &(*level)[0].stream();
+  }
+  ASSERT_EQ(level->size(), 1u);
+  EXPECT_TRUE((*level)[0].is_ident("x"));
+}
+
+}  // namespace
+}  // namespace vireo
