@@ -53,6 +53,7 @@ class String {
   }
 
   friend bool operator==(const String& a, Str b) { return a.view() == b; }
+  friend bool operator==(const String& a, const String& b) { return a.view() == b.view(); }
 
  private:
   Vec<char> bytes_;

@@ -1,5 +1,6 @@
 #include "host/syntax/path_text.hpp"
 
+#include "host/base/utf8.hpp"
 #include "host/base/vec.hpp"
 #include "host/lex/scanner.hpp"
 #include "host/syntax/syntax_message.hpp"
@@ -116,6 +117,9 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
 
 Result<TokenStream> split_path_text(Str text, Span span) {
   SyntaxError refused = SyntaxError::at(span, syntax_message(SyntaxMessage::unexpected_token));
+  // The scanner reads valid UTF-8 only. A string literal's value always is;
+  // the text of a call from elsewhere may not be.
+  if (first_invalid_utf8(text) != text.size()) return refused;
   Scanner s(text);
   // Groups are kept on a stack of their own, so that nesting costs heap,
   // not call stack.

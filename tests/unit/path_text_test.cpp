@@ -63,6 +63,7 @@ TEST(PathText, RefusesWhatNoPathIsMadeOf) {
            "a\\b",          // characters that start no token
            "a`b",           //
            "\xe2\x82\xac",  // not an identifier character
+           "a\xc3",         // not UTF-8
        }) {
     EXPECT_FALSE(split_path_text(text, Span{5}).ok()) << text;
   }
