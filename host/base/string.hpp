@@ -53,7 +53,12 @@ class String {
   }
 
   friend bool operator==(const String& a, Str b) { return a.view() == b; }
-  friend bool operator==(const String& a, const String& b) { return a.view() == b.view(); }
+  // String with String exactly: with the one above alone, either argument
+  // could be the one converted.
+  template <class Other, class = std::enable_if_t<std::is_same_v<Other, String>>>
+  friend bool operator==(const String& a, const Other& b) {
+    return a.view() == b.view();
+  }
 
  private:
   Vec<char> bytes_;
