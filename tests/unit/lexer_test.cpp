@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/standalone/lex/lex_stream.hpp"
+#include "tests/unit/reader_cases.hpp"
 
 namespace vireo {
 namespace {
@@ -332,17 +333,10 @@ TEST(LexAt, ReportsAnErrorAtTheSpan) {
 }
 
 TEST(LexAt, BuildsDeepNestingWithoutRecursion) {
-  constexpr size_t depth = 100000;
-  std::string text = std::string(depth, '(') + "x" + std::string(depth, ')');
-  Result<TokenStream> r = lex_at(text, Span{1});
+  constexpr int depth = 100000;
+  Result<TokenStream> r = lex_at(testing_support::nested("(", "x", ")", depth), Span{1});
   ASSERT_TRUE(r.ok());
-  const TokenStream* level = &*r;
-  for (size_t i = 0; i < depth; ++i) {
-    ASSERT_EQ(level->size(), 1u);
-    level = &(*level)[0].stream();
-  }
-  ASSERT_EQ(level->size(), 1u);
-  EXPECT_TRUE((*level)[0].is_ident("x"));
+  testing_support::expect_nested_chain(*r, depth, "x");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "host/standalone/lex/lex_stream.hpp"
 #include "host/standalone/standalone_host.hpp"
 #include "host/syntax/path_text.hpp"
+#include "tests/unit/reader_cases.hpp"
 
 namespace vireo {
 namespace {
@@ -70,17 +71,11 @@ TEST(PathText, RefusesWhatNoPathIsMadeOf) {
 }
 
 TEST(PathText, NestsDeepGroupsWithoutRecursion) {
-  constexpr size_t depth = 100000;
-  std::string text = std::string(depth, '(') + "x" + std::string(depth, ')');
-  Result<TokenStream> split = split_path_text(text, Span{1});
+  constexpr int depth = 100000;
+  Result<TokenStream> split =
+      split_path_text(testing_support::nested("(", "x", ")", depth), Span{1});
   ASSERT_TRUE(split.ok());
-  const TokenStream* level = &*split;
-  for (size_t i = 0; i < depth; ++i) {
-    ASSERT_EQ(level->size(), 1u);
-    level = &(*level)[0].stream();
-  }
-  ASSERT_EQ(level->size(), 1u);
-  EXPECT_TRUE((*level)[0].is_ident("x"));
+  testing_support::expect_nested_chain(*split, depth, "x");
 }
 
 }  // namespace

@@ -71,6 +71,19 @@ inline std::string nested(const std::string& open, const std::string& middle,
   return s;
 }
 
+// `trees` is `depth` groups, each the only tree of the one around it, around
+// the one identifier `leaf`: what text split without recursion must give for
+// `nested("(", leaf, ")", depth)`.
+inline void expect_nested_chain(const TokenStream& trees, size_t depth, std::string_view leaf) {
+  const TokenStream* level = &trees;
+  for (size_t i = 0; i < depth; ++i) {
+    ASSERT_EQ(level->size(), 1u) << "at depth " << i;
+    level = &(*level)[0].stream();
+  }
+  ASSERT_EQ(level->size(), 1u);
+  EXPECT_TRUE((*level)[0].is_ident(leaf));
+}
+
 // Reading `source` must end in the depth guard's error, not a crash.
 template <class Read>
 void expect_too_deep(const std::string& source, Read read) {
