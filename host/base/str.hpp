@@ -42,8 +42,9 @@ class Str {
   constexpr char front() const { return data_[0]; }
   constexpr char back() const { return data_[size_ - 1]; }
 
-  // At most `count` bytes from `at`, which must not pass the end.
+  // At most `count` bytes from `at`; empty from the end on.
   constexpr Str substr(size_t at, size_t count = npos) const {
+    if (at > size_) at = size_;
     return Str(data_ + at, count < size_ - at ? count : size_ - at);
   }
   constexpr void remove_suffix(size_t n) { size_ -= n; }

@@ -81,6 +81,10 @@ Str literal_text(Scanner& s, Str raw) {
 
 bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
 
+bool can_be_raw(Str name) {
+  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
+}
+
 bool is_ident_continue(char32_t c) { return is_xid_continue(c); }
 
 void eat_ident(Scanner& s) {

@@ -98,6 +98,9 @@ String crlf_to_lf(Str raw);
 Str literal_text(Scanner& s, Str raw);
 
 bool is_ident_start(char32_t c);
+// Whether `r#` can make `name` a raw identifier or lifetime: not `_` and no
+// path keyword.
+bool can_be_raw(Str name);
 bool is_ident_continue(char32_t c);
 void eat_ident(Scanner& s);
 

@@ -3,6 +3,7 @@
 #include "host/base/utf8.hpp"
 #include "host/base/vec.hpp"
 #include "host/lex/scanner.hpp"
+#include "host/punct.hpp"
 #include "host/syntax/syntax_message.hpp"
 
 namespace vireo {
@@ -10,43 +11,13 @@ namespace {
 
 using lexing::Scanner;
 
-// The punctuation that is one token per character. `/` (a comment may
-// follow), `#` (raw strings, reserved prefixes) and the quotes are left out.
-bool is_punct_char(char c) {
-  switch (c) {
-    case '!':
-    case '$':
-    case '%':
-    case '&':
-    case '*':
-    case '+':
-    case ',':
-    case '-':
-    case '.':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '@':
-    case '^':
-    case '|':
-    case '~':
-      return true;
-    default:
-      return false;
-  }
-}
+// The punctuation this splitter takes: all but `/` (a comment may follow)
+// and `#` (raw strings, reserved prefixes).
+bool takes_punct(char c) { return is_punct_char(c) && c != '/' && c != '#'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool starts_ident(const Scanner& s, size_t k) { return lexing::is_ident_start(s.peek_char(k)); }
-
-// Names that `r#` cannot make into an identifier.
-bool can_be_raw(Str name) {
-  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
-}
 
 struct OpenGroup {
   Delimiter delimiter;
@@ -77,7 +48,7 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
     lexing::Mark name = s.mark();
     s.advance_char();
     lexing::eat_ident(s);
-    if (!can_be_raw(s.since(name))) return false;
+    if (!lexing::can_be_raw(s.since(name))) return false;
   } else if (starts_ident(s, 0)) {
     s.advance_char();
     lexing::eat_ident(s);
@@ -98,8 +69,9 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
     if (s.peek() == '.' || starts_ident(s, 0) || is_digit(s.peek())) return false;
     out.push(TokenTree::literal(s.since(start), span));
     return true;
-  } else if (is_punct_char(c)) {
+  } else if (takes_punct(c)) {
     s.advance(1);
+    // Joint before any punctuation, as the compiler has it.
     Spacing spacing = is_punct_char(s.peek()) ? Spacing::Joint : Spacing::Alone;
     out.push(TokenTree::punct(c, spacing, span));
     return true;

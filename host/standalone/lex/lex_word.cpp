@@ -19,11 +19,6 @@ Str ident_text(Scanner& s, Str raw) {
 
 namespace {
 
-// Names that an `r#` cannot make into an identifier or a lifetime.
-bool can_be_raw(Str name) {
-  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
-}
-
 // r#name
 // ^~~~~~ one ident, `r#` kept in its text.
 Result<Lexeme, LexError> lex_raw_ident(Scanner& s, Mark start) {
