@@ -107,7 +107,12 @@ TokenTree TokenTree::string_literal(Str value, Span span) {
 }
 
 TokenTree TokenTree::usize_literal(uint64_t value, Span span) {
-  return literal(to_decimal(value) + "usize", span);
+  // Written on the stack: the tree copies its text into a block of its own.
+  Str digits = Decimal(value).view();
+  char text[Decimal::max_digits + 5];
+  std::memcpy(text, digits.data(), digits.size());
+  std::memcpy(text + digits.size(), "usize", 5);
+  return literal(Str(text, digits.size() + 5), span);
 }
 
 TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {

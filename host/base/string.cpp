@@ -27,17 +27,11 @@ String operator+(String a, Str b) {
   return a;
 }
 
-String to_decimal(uint64_t value) {
-  char digits[20];
-  size_t n = 0;
+Decimal::Decimal(uint64_t value) : start_(max_digits) {
   do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+    digits_[--start_] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  String out;
-  out.reserve(n);
-  while (n > 0) out.push_back(digits[--n]);
-  return out;
 }
 
 }  // namespace vireo

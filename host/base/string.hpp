@@ -67,7 +67,18 @@ class String {
 // `a` followed by `b`.
 String operator+(String a, Str b);
 
-// `value` in decimal digits.
-String to_decimal(uint64_t value);
+// `value` in decimal digits, held in place: a number written into a token
+// or a message needs no allocation of its own.
+class Decimal {
+ public:
+  static constexpr size_t max_digits = 20;  // of 2^64 - 1
+
+  explicit Decimal(uint64_t value);
+  Str view() const { return Str(digits_ + start_, max_digits - start_); }
+
+ private:
+  char digits_[max_digits];
+  size_t start_;
+};
 
 }  // namespace vireo

@@ -65,9 +65,8 @@ SyntaxError leftover(const Cursor& c) { return c.error(SyntaxMessage::unexpected
 
 SyntaxError Nesting::error() const {
   if (c_.eof()) return c_.error(SyntaxMessage::unexpected_end);
-  String levels = to_decimal(max_nesting);
-  return SyntaxError::at(c_.ptr->span,
-                         syntax_message(SyntaxMessage::nested_too_deeply, {{"levels", levels}}));
+  return SyntaxError::at(c_.ptr->span, syntax_message(SyntaxMessage::nested_too_deeply,
+                                                      {{"levels", Decimal(max_nesting).view()}}));
 }
 
 }  // namespace vireo

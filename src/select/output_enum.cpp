@@ -5,8 +5,7 @@
 // the runtime's `select!` invoked us.
 #include "src/select/output_enum.hpp"
 
-#include "host/base/string.hpp"
-#include "host/base/vec.hpp"
+#include "host/base/str.hpp"
 #include "host/quote.hpp"
 #include "src/messages.hpp"
 
@@ -23,20 +22,33 @@ Str mask_type(size_t branches) {
   return "u64";
 }
 
-Vec<String> variant_names(size_t branches) {
-  Vec<String> names;
-  names.reserve(branches);
-  for (size_t i = 0; i < branches; ++i) names.push_back(String("_") + to_decimal(i));
-  return names;
-}
+// "_0" to "_63": the branches' variants and type parameters, as static text
+// that the trees only borrow.
+struct VariantNames {
+  char text[max_branches][3] = {};
+  constexpr VariantNames() {
+    for (size_t i = 0; i < max_branches; ++i) {
+      text[i][0] = '_';
+      if (i < 10) {
+        text[i][1] = static_cast<char>('0' + i);
+      } else {
+        text[i][1] = static_cast<char>('0' + i / 10);
+        text[i][2] = static_cast<char>('0' + i % 10);
+      }
+    }
+  }
+  Str operator[](size_t i) const { return Str(text[i], i < 10 ? 2 : 3); }
+};
+constexpr VariantNames variant_names;
 
 TokenStream declarations(size_t branches) {
-  Vec<String> names = variant_names(branches);
   Quote params;
-  params.separated(names, ",", [](Quote& q, const String& name) { q.ident(name); });
   Quote variants;
-  for (const String& name : names) {
-    variants.ident(name).group(Delimiter::Parenthesis, [&](Quote& in) { in.ident(name); });
+  for (size_t i = 0; i < branches; ++i) {
+    TokenTree name = TokenTree::borrowed_ident(variant_names[i], params.span());
+    if (i > 0) params.punct(",");
+    params.append(name);
+    variants.append(name).group(Delimiter::Parenthesis, [&](Quote& in) { in.append(name); });
     variants.punct(",");
   }
   Quote q;
