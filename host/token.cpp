@@ -108,7 +108,8 @@ TokenTree TokenTree::string_literal(Str value, Span span) {
 
 TokenTree TokenTree::usize_literal(uint64_t value, Span span) {
   // Written on the stack: the tree copies its text into a block of its own.
-  Str digits = Decimal(value).view();
+  Decimal decimal(value);
+  Str digits = decimal.view();
   char text[Decimal::max_digits + 5];
   std::memcpy(text, digits.data(), digits.size());
   std::memcpy(text + digits.size(), "usize", 5);
