@@ -74,7 +74,9 @@ class Decimal {
   static constexpr size_t max_digits = 20;  // of 2^64 - 1
 
   explicit Decimal(uint64_t value);
-  Str view() const { return Str(digits_ + start_, max_digits - start_); }
+  // Only of a named Decimal: a view of a temporary's digits would dangle.
+  Str view() const& { return Str(digits_ + start_, max_digits - start_); }
+  Str view() const&& = delete;
 
  private:
   char digits_[max_digits];

@@ -65,8 +65,9 @@ SyntaxError leftover(const Cursor& c) { return c.error(SyntaxMessage::unexpected
 
 SyntaxError Nesting::error() const {
   if (c_.eof()) return c_.error(SyntaxMessage::unexpected_end);
-  return SyntaxError::at(c_.ptr->span, syntax_message(SyntaxMessage::nested_too_deeply,
-                                                      {{"levels", Decimal(max_nesting).view()}}));
+  Decimal levels(max_nesting);
+  return SyntaxError::at(
+      c_.ptr->span, syntax_message(SyntaxMessage::nested_too_deeply, {{"levels", levels.view()}}));
 }
 
 }  // namespace vireo

@@ -164,7 +164,8 @@ TEST(String, WritesDecimals) {
   };
   for (Case c : {Case{0, "0"}, Case{7, "7"}, Case{10, "10"}, Case{4096, "4096"},
                  Case{18446744073709551615u, "18446744073709551615"}}) {
-    EXPECT_EQ(Decimal(c.value).view(), c.text) << c.text;
+    Decimal decimal(c.value);
+    EXPECT_EQ(decimal.view(), c.text) << c.text;
   }
 }
 
