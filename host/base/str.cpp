@@ -30,12 +30,4 @@ size_t Str::find_first_not_of(char c, size_t from) const {
   return npos;
 }
 
-int Str::compare(Str other) const {
-  size_t common = size_ < other.size_ ? size_ : other.size_;
-  int order = common == 0 ? 0 : std::memcmp(data_, other.data_, common);
-  if (order != 0) return order;
-  if (size_ == other.size_) return 0;
-  return size_ < other.size_ ? -1 : 1;
-}
-
 }  // namespace vireo

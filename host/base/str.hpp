@@ -65,9 +65,6 @@ class Str {
   friend constexpr bool operator==(Str a, Str b) {
     return a.size_ == b.size_ && (a.size_ == 0 || __builtin_memcmp(a.data_, b.data_, a.size_) == 0);
   }
-  // Byte order, then length, as the standard view compares.
-  friend bool operator<(Str a, Str b) { return a.compare(b) < 0; }
-  int compare(Str other) const;
 
  private:
   const char* data_ = nullptr;

@@ -1,7 +1,5 @@
 #include "host/lex/scanner.hpp"
 
-#include <cstring>
-
 #include "host/base/fill_holes.hpp"
 #include "host/result_errors.hpp"
 
@@ -64,21 +62,6 @@ LexError Scanner::error(Mark at, LexMessage id, Str hole) {
   return LexError{std::move(message), at.offset, at.line, at.column};
 }
 
-String crlf_to_lf(Str raw) {
-  String out;
-  out.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    out += raw[i];
-  }
-  return out;
-}
-
-Str literal_text(Scanner& s, Str raw) {
-  if (std::memchr(raw.data(), '\r', raw.size()) == nullptr) return raw;
-  return s.keep(crlf_to_lf(raw));
-}
-
 bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
 
 bool can_be_raw(Str name) {
@@ -100,15 +83,6 @@ void eat_ident(Scanner& s) {
       return;
     }
   }
-}
-
-Result<Unit, LexError> eat_suffix(Scanner& s) {
-  if (s.at_end() || !is_ident_start(s.peek_char())) return Unit{};
-  Mark at = s.mark();
-  s.advance_char();
-  eat_ident(s);
-  if (s.since(at) == "_") return Scanner::error(at, LexMessage::underscore_suffix);
-  return Unit{};
 }
 
 }  // namespace vireo::lexing

@@ -93,10 +93,6 @@ class Scanner {
 // The kind of quoted literal an escape is in.
 enum class QuoteKind : uint8_t { Char, Byte, Str, ByteStr, CStr };
 
-// Text as the compiler sees it: CRLF line ends read as LF.
-String crlf_to_lf(Str raw);
-Str literal_text(Scanner& s, Str raw);
-
 bool is_ident_start(char32_t c);
 // Whether `r#` can make `name` a raw identifier or lifetime: not `_` and no
 // path keyword.

@@ -5,10 +5,8 @@
 namespace vireo {
 namespace {
 
-bool starts_with(Str s, Str prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // `r"`, `r#`: what follows a string literal's prefix letter when it is raw.
-bool raw_open(Str rest) { return starts_with(rest, "r\"") || starts_with(rest, "r#"); }
+bool raw_open(Str rest) { return rest.starts_with("r\"") || rest.starts_with("r#"); }
 
 bool is_numeric(LitKind kind) { return kind == LitKind::Int || kind == LitKind::Float; }
 
@@ -27,11 +25,11 @@ LitKind lit_kind(Str text) {
   if (text.empty()) return LitKind::Verbatim;
   if (text[0] == '"' || raw_open(text)) return LitKind::Str;
   if (text[0] == '\'') return LitKind::Char;
-  if (starts_with(text, "b'")) return LitKind::Byte;
-  if (starts_with(text, "b\"") || (text[0] == 'b' && raw_open(text.substr(1)))) {
+  if (text.starts_with("b'")) return LitKind::Byte;
+  if (text.starts_with("b\"") || (text[0] == 'b' && raw_open(text.substr(1)))) {
     return LitKind::ByteStr;
   }
-  if (starts_with(text, "c\"") || (text[0] == 'c' && raw_open(text.substr(1)))) {
+  if (text.starts_with("c\"") || (text[0] == 'c' && raw_open(text.substr(1)))) {
     return LitKind::CStr;
   }
   if (text[0] >= '0' && text[0] <= '9') {

@@ -1,8 +1,8 @@
 #include "host/syntax/path_text.hpp"
 
 #include "host/base/utf8.hpp"
-#include "host/base/vec.hpp"
 #include "host/lex/scanner.hpp"
+#include "host/nested_trees.hpp"
 #include "host/punct.hpp"
 #include "host/syntax/syntax_message.hpp"
 
@@ -18,11 +18,6 @@ bool takes_punct(char c) { return is_punct_char(c) && c != '/' && c != '#'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool starts_ident(const Scanner& s, size_t k) { return lexing::is_ident_start(s.peek_char(k)); }
-
-struct OpenGroup {
-  Delimiter delimiter;
-  TokenStream trees;
-};
 
 Option<Delimiter> opening(char c) {
   if (c == '(') return Delimiter::Parenthesis;
@@ -85,34 +80,34 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
   return true;
 }
 
+// What the caller reports in its own words (parse_path does); made only when
+// the text is refused.
+SyntaxError refusal(Span span) {
+  return SyntaxError::at(span, syntax_message(SyntaxMessage::unexpected_token));
+}
+
 }  // namespace
 
 Result<TokenStream> split_path_text(Str text, Span span) {
-  SyntaxError refused = SyntaxError::at(span, syntax_message(SyntaxMessage::unexpected_token));
   // The scanner reads valid UTF-8 only. A string literal's value always is;
   // the text of a call from elsewhere may not be.
-  if (first_invalid_utf8(text) != text.size()) return refused;
+  if (first_invalid_utf8(text) != text.size()) return refusal(span);
   Scanner s(text);
-  // Groups are kept on a stack of their own, so that nesting costs heap,
-  // not call stack.
-  Vec<OpenGroup> open(1);
+  NestedTrees trees;
   for (s.skip_whitespace(); !s.at_end(); s.skip_whitespace()) {
     char c = s.peek();
     if (Option<Delimiter> d = opening(c)) {
       s.advance(1);
-      open.push_back(OpenGroup{*d, {}});
+      trees.open(*d);
     } else if (Option<Delimiter> d = closing(c)) {
-      if (open.size() == 1 || open.back().delimiter != *d) return refused;
+      if (!trees.close(*d, span)) return refusal(span);
       s.advance(1);
-      OpenGroup done = std::move(open.back());
-      open.pop_back();
-      open.back().trees.push(TokenTree::group(done.delimiter, std::move(done.trees), span));
-    } else if (!next_token(s, span, open.back().trees)) {
-      return refused;
+    } else if (!next_token(s, span, trees.level())) {
+      return refusal(span);
     }
   }
-  if (open.size() != 1) return refused;
-  return std::move(open.front().trees);
+  if (!trees.balanced()) return refusal(span);
+  return std::move(trees).take();
 }
 
 }  // namespace vireo

@@ -1,17 +1,11 @@
-// Source text to core-owned trees at one span. Groups are assembled with an
-// explicit stack, so nesting depth costs heap, not call stack.
+// Source text to core-owned trees at one span.
 #include "host/standalone/lex/lex_stream.hpp"
-#include "host/base/vec.hpp"
 
+#include "host/nested_trees.hpp"
 #include "host/standalone/lex/lexer.hpp"
 
 namespace vireo {
 namespace {
-
-struct OpenGroup {
-  Delimiter delimiter;
-  TokenStream trees;
-};
 
 TokenTree leaf(const Lexeme& l, Span span) {
   switch (l.kind) {
@@ -26,19 +20,17 @@ TokenTree leaf(const Lexeme& l, Span span) {
 
 // The lexer has already checked that the delimiters balance.
 TokenStream build(const Vec<Lexeme>& lexemes, Span span) {
-  Vec<OpenGroup> stack(1);
+  NestedTrees trees;
   for (const Lexeme& l : lexemes) {
     if (l.kind == LexemeKind::Open) {
-      stack.push_back(OpenGroup{l.delimiter, {}});
+      trees.open(l.delimiter);
     } else if (l.kind == LexemeKind::Close) {
-      OpenGroup done = std::move(stack.back());
-      stack.pop_back();
-      stack.back().trees.push(TokenTree::group(done.delimiter, std::move(done.trees), span));
+      trees.close(l.delimiter, span);
     } else {
-      stack.back().trees.push(leaf(l, span));
+      trees.level().push(leaf(l, span));
     }
   }
-  return std::move(stack.front().trees);
+  return std::move(trees).take();
 }
 
 }  // namespace

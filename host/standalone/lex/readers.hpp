@@ -29,6 +29,9 @@ Result<Lexeme, LexError> lex_raw_string(Scanner& s, Mark start, QuoteKind kind);
 // An identifier-like suffix after a literal, if any; `_` alone is refused.
 Result<Unit, LexError> eat_suffix(Scanner& s);
 
+// Text as the compiler sees it: CRLF line ends read as LF.
+String crlf_to_lf(Str raw);
+Str literal_text(Scanner& s, Str raw);
 // An identifier's text as the compiler sees it: in NFC.
 Str ident_text(Scanner& s, Str raw);
 
