@@ -12,13 +12,17 @@ everything it ran) of every crate, and each one's ratio to the syn crate:
                  proc-macro2, the way such macros are usually written;
   baseline       a proc-macro crate with no dependency.
 
-for debug and release builds at `-j 2` and `-j 15`. The syn sources come from
+for debug and release builds at `-j 2` and `-j 15`. Every crate is built as
+its users get it, from a registry: cargo compiles such a dependency without
+incremental compilation, which it keeps for local packages, so every build
+runs with CARGO_INCREMENTAL=0 (`--incremental` measures a local checkout
+built as the root package instead). The syn sources come from
 Debian (`apt-get install librust-syn-dev librust-quote-dev
 librust-proc-macro2-dev`), used through a private cargo home that replaces
 crates.io with /usr/share/cargo/registry; nothing is fetched.
 
   build_cost.py [--rounds 3] [--jobs 2,15] [--profiles debug,release]
-                [--tree NAME=DIR ...] [--trees-only]
+                [--tree NAME=DIR ...] [--trees-only] [--incremental]
 """
 from __future__ import annotations
 
@@ -93,7 +97,7 @@ def write_crate(name: str, deps: str, lib: str) -> Path:
     return crate / "Cargo.toml"
 
 
-def cargo_env() -> dict[str, str]:
+def cargo_env(incremental: bool) -> dict[str, str]:
     home = AREA / "cargo-home"
     home.mkdir(parents=True, exist_ok=True)
     (home / "config.toml").write_text(CARGO_CONFIG)
@@ -103,6 +107,8 @@ def cargo_env() -> dict[str, str]:
                 "CARGO_INCREMENTAL"):
         env.pop(var, None)
     # A private cargo home has no toolchain proxies: keep the user's on PATH.
+    if not incremental:
+        env["CARGO_INCREMENTAL"] = "0"
     return env
 
 
@@ -132,12 +138,14 @@ def main() -> int:
                         help="NAME=DIR: another checkout of this package to build beside it")
     parser.add_argument("--trees-only", action="store_true",
                         help="build only the --tree checkouts, not this one")
+    parser.add_argument("--incremental", action="store_true",
+                        help="build as a local root package: cargo's own choice of incremental")
     args = parser.parse_args()
 
     if not (REGISTRY / "syn-1.0.107").exists() and not any(REGISTRY.glob("syn-1.*")):
         sys.exit(f"no syn 1.0 under {REGISTRY}: apt-get install librust-syn-dev "
                  "librust-quote-dev librust-proc-macro2-dev")
-    env = cargo_env()
+    env = cargo_env(args.incremental)
     crates = {} if args.trees_only else {"vireo_macros": ROOT / "Cargo.toml"}
     for tree in args.tree:
         name, _, path = tree.partition("=")
