@@ -1,5 +1,6 @@
 //! What cargo tells a build script, and the toolchain its environment picks.
 
+use super::family;
 use super::toolchain::{self, Target, Toolchain};
 use std::env;
 use std::path::{Path, PathBuf};
@@ -21,8 +22,9 @@ pub fn watch(root: &Path, paths: &[&str]) {
 
 /// The toolchain for the machine whose triple is in `triple_var` (`HOST` for
 /// the plug-in, which runs inside the compiler; `TARGET` for a program),
-/// with `root` as the folder the core's `#include`s start from. Every
-/// variable consulted reruns the script when it changes.
+/// with `root` as the folder the core's `#include`s start from, tuned to the
+/// compiler's family. Every variable consulted reruns the script when it
+/// changes.
 pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
     let triple = var(triple_var);
     let os = var("CARGO_CFG_TARGET_OS");
@@ -44,5 +46,5 @@ pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
     for var in &toolchain.watched {
         println!("cargo:rerun-if-env-changed={var}");
     }
-    toolchain
+    family::tune(toolchain, &out_dir())
 }

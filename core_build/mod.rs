@@ -13,6 +13,7 @@ pub mod batches;
 pub mod cargo_env;
 pub mod compile;
 pub mod failure;
+pub mod family;
 pub mod freshness;
 pub mod link;
 pub mod partial;

@@ -1,6 +1,8 @@
 //! Which programs build the C++ core and how they are called, chosen from the
 //! target and the environment alone: no file is read and nothing is run, so
 //! that every platform can be checked from any one (`toolchain_tests.rs`).
+//! The one thing only the compiler can tell, which compiler it is, is asked
+//! by `family.rs` and handed back to `for_family`.
 
 use std::ffi::OsString;
 use std::path::Path;
@@ -24,6 +26,34 @@ pub enum Style {
     Msvc,
 }
 
+/// Which compiler a GNU-style program is, for the flags only one of them
+/// takes: told by the compiler's own predefined macros (`FAMILY_PROBE`).
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Family {
+    Gcc,
+    /// clang (which also defines `__GNUC__`), MSVC, or a compiler that did
+    /// not answer.
+    Other,
+}
+
+/// Preprocessed, it leaves the one word that names its compiler.
+pub const FAMILY_PROBE: &str = "#if defined(__clang__) || !defined(__GNUC__)
+vireo_family_other
+#else
+vireo_family_gcc
+#endif
+";
+
+/// The family a compiler named by preprocessing `FAMILY_PROBE`.
+pub fn family_of(preprocessed: &str) -> Family {
+    for line in preprocessed.lines() {
+        if line.trim() == "vireo_family_gcc" {
+            return Family::Gcc;
+        }
+    }
+    Family::Other
+}
+
 /// The C++ runtime the plug-in links, if any.
 #[derive(Debug, PartialEq, Eq)]
 pub struct Runtime {
@@ -39,6 +69,8 @@ pub struct Toolchain {
     pub compiler: Vec<String>,
     /// The flags of every compile: ours first, then the user's.
     pub flags: Vec<String>,
+    /// Where the user's flags start in `flags`.
+    user_flags_at: usize,
     pub archiver: Vec<String>,
     /// Environment the archiver needs to write a reproducible archive.
     pub archiver_env: Vec<(String, String)>,
@@ -106,6 +138,7 @@ pub fn select(
             flags.push(format!("/I{include}"));
         }
     }
+    let user_flags_at = flags.len();
     if let Some(cxxflags) = &cxxflags {
         push_words(&mut flags, cxxflags);
     }
@@ -134,6 +167,7 @@ pub fn select(
         style,
         compiler,
         flags,
+        user_flags_at,
         archiver,
         archiver_env,
         runtime,
@@ -142,6 +176,32 @@ pub fn select(
 }
 
 impl Toolchain {
+    /// The same toolchain with the flags of its compiler's family, ahead of
+    /// the user's so that theirs still win.
+    pub fn for_family(mut self, family: Family) -> Toolchain {
+        if self.style == Style::Gnu && family == Family::Gcc {
+            // The second scheduling pass only reorders instructions after
+            // register allocation, which an out-of-order processor does
+            // itself; it takes a twentieth of the core's compile, and
+            // leaves every expansion's instruction count as it was.
+            self.flags
+                .insert(self.user_flags_at, "-fno-schedule-insns2".to_string());
+            self.user_flags_at += 1;
+        }
+        self
+    }
+
+    /// The arguments, after `compiler`, that preprocess `source` to stdout
+    /// with the flags of every compile (for `FAMILY_PROBE`).
+    pub fn preprocess_args(&self, source: &Path) -> Vec<OsString> {
+        let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + 2);
+        for flag in &self.flags {
+            args.push(flag.into());
+        }
+        args.push("-E".into());
+        args.push(source.into());
+        args
+    }
     /// The file name of an object.
     pub fn object_name(&self, stem: &str) -> String {
         match self.style {

@@ -5,7 +5,7 @@
 mod toolchain;
 
 use std::path::Path;
-use toolchain::{select, Runtime, Target};
+use toolchain::{family_of, select, Family, Runtime, Target};
 
 struct Case {
     name: &'static str,
@@ -336,4 +336,64 @@ fn every_variable_consulted_is_watched() {
     }
     want.push("RUSTC_WRAPPER".to_string());
     assert_eq!(tc.watched, want);
+}
+
+#[test]
+fn the_family_is_read_from_the_preprocessed_probe() {
+    let cases = [
+        (
+            "g++ -E",
+            "# 0 \"family.cpp\"\n# 0 \"<built-in>\"\n# 1 \"family.cpp\"\n\n\n\n\nvireo_family_gcc\n",
+            Family::Gcc,
+        ),
+        (
+            "clang++ -E",
+            "# 1 \"family.cpp\"\n# 1 \"<built-in>\" 1\nvireo_family_other\n",
+            Family::Other,
+        ),
+        ("a program that printed nothing", "", Family::Other),
+        ("the marker inside other text", "x vireo_family_gcc y\n", Family::Other),
+    ];
+    for (name, preprocessed, want) in cases {
+        assert_eq!(family_of(preprocessed), want, "{name}");
+    }
+}
+
+#[test]
+fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
+    let cases: [(&str, [&str; 4], &[(&str, &str)], Family, &str); 4] = [
+        (
+            "g++",
+            LINUX,
+            &[("CXXFLAGS", "-fschedule-insns2")],
+            Family::Gcc,
+            "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -fno-schedule-insns2 -fschedule-insns2 -E p.cpp",
+        ),
+        (
+            "clang, which would warn of them",
+            LINUX,
+            &[("CXX", "clang++ -m64")],
+            Family::Other,
+            "clang++ -m64 -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -E p.cpp",
+        ),
+        (
+            "MinGW g++",
+            ["x86_64-pc-windows-gnu", "windows", "gnu", "pc"],
+            &[],
+            Family::Gcc,
+            "g++ -std=c++20 -O2 -fvisibility=hidden -I/r -fno-schedule-insns2 -E p.cpp",
+        ),
+        (
+            "MSVC, whatever it answered",
+            ["x86_64-pc-windows-msvc", "windows", "msvc", "pc"],
+            &[],
+            Family::Gcc,
+            "cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /I/r -E p.cpp",
+        ),
+    ];
+    for (name, target, vars, family, want) in cases {
+        let tc = toolchain_of(target, vars, &[], "0").for_family(family);
+        let got = words(&tc.compiler, tc.preprocess_args(Path::new("p.cpp")));
+        assert_eq!(got, want, "{name}");
+    }
 }
