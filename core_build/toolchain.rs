@@ -202,6 +202,7 @@ impl Toolchain {
         args.push(source.into());
         args
     }
+
     /// The file name of an object.
     pub fn object_name(&self, stem: &str) -> String {
         match self.style {
