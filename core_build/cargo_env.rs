@@ -46,5 +46,5 @@ pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
     for var in &toolchain.watched {
         println!("cargo:rerun-if-env-changed={var}");
     }
-    family::tune(toolchain, &out_dir())
+    family::tune(toolchain, &out_dir().join("probe"))
 }

@@ -7,7 +7,6 @@ use super::toolchain::Toolchain;
 use super::{freshness, partial, pool};
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
 
 /// Compiles the batches that are not fresh, several at once, and returns the
 /// objects in batch order. `sources` are every file the batches include.
@@ -60,8 +59,8 @@ fn one(
     let _ = fs::remove_file(&stamp);
     let partial = partial::temporary(object);
     let _ = fs::remove_file(&partial);
-    let output = Command::new(&toolchain.compiler[0])
-        .args(&toolchain.compiler[1..])
+    let output = toolchain
+        .compiler_command()
         // Run from the batch's folder and named by its file name alone, so
         // that the object does not depend on where the target folder is.
         .current_dir(batch.parent().expect("batches live in a folder"))

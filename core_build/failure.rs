@@ -173,11 +173,7 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
         words.extend(toolchain.flags.iter().cloned());
         words.join(" ")
     };
-    match Command::new(&toolchain.compiler[0])
-        .args(&toolchain.compiler[1..])
-        .args(args)
-        .output()
-    {
+    match toolchain.compiler_command().args(args).output() {
         Err(error) => Some(Failure::Spawn {
             program: toolchain.compiler[0].clone(),
             error,

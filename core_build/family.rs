@@ -6,9 +6,10 @@
 use super::toolchain::{family_of, Family, Style, Toolchain, FAMILY_PROBE};
 use std::fs;
 use std::path::Path;
-use std::process::{Command, Stdio};
+use std::process::Stdio;
 
-/// The toolchain with its family's flags; the probe is written into `dir`.
+/// The toolchain with its family's flags; the probe is written into `dir`
+/// (the folder of the failure's probe too).
 pub fn tune(toolchain: Toolchain, dir: &Path) -> Toolchain {
     let family = if toolchain.style == Style::Gnu {
         ask(&toolchain, dir)
@@ -23,8 +24,8 @@ fn ask(toolchain: &Toolchain, dir: &Path) -> Family {
     if fs::create_dir_all(dir).is_err() || fs::write(&probe, FAMILY_PROBE).is_err() {
         return Family::Other;
     }
-    let output = Command::new(&toolchain.compiler[0])
-        .args(&toolchain.compiler[1..])
+    let output = toolchain
+        .compiler_command()
         .args(toolchain.preprocess_args(&probe))
         .stdin(Stdio::null())
         .stderr(Stdio::null())

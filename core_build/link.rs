@@ -3,7 +3,6 @@
 
 use super::toolchain::Toolchain;
 use std::path::{Path, PathBuf};
-use std::process::Command;
 
 /// Links the static library `name` from `dir`, then the C++ runtime: as
 /// the toolchain chose it, statically where asked and the compiler has the
@@ -31,8 +30,8 @@ pub fn library(toolchain: &Toolchain, dir: &Path, name: &str) {
 
 /// The folder of the compiler's own `lib<name>.a`, if it has one.
 fn static_library(toolchain: &Toolchain, name: &str) -> Option<PathBuf> {
-    let output = Command::new(&toolchain.compiler[0])
-        .args(&toolchain.compiler[1..])
+    let output = toolchain
+        .compiler_command()
         .arg(format!("-print-file-name=lib{name}.a"))
         .output()
         .ok()?;

@@ -6,6 +6,7 @@
 
 use std::ffi::OsString;
 use std::path::Path;
+use std::process::Command;
 
 /// The machine the plug-in runs on, as cargo describes it. A proc-macro runs
 /// inside the compiler, so this is the host (`HOST`, which equals `TARGET`
@@ -191,13 +192,27 @@ impl Toolchain {
         self
     }
 
-    /// The arguments, after `compiler`, that preprocess `source` to stdout
-    /// with the flags of every compile (for `FAMILY_PROBE`).
-    pub fn preprocess_args(&self, source: &Path) -> Vec<OsString> {
-        let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + 2);
+    /// The compiler, with its cache and first arguments, ready for more;
+    /// nothing is run until the caller runs it.
+    pub fn compiler_command(&self) -> Command {
+        let mut command = Command::new(&self.compiler[0]);
+        command.args(&self.compiler[1..]);
+        command
+    }
+
+    /// The flags of every compile, with room for `more` arguments.
+    fn flags_and(&self, more: usize) -> Vec<OsString> {
+        let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + more);
         for flag in &self.flags {
             args.push(flag.into());
         }
+        args
+    }
+
+    /// The arguments, after `compiler`, that preprocess `source` to stdout
+    /// with the flags of every compile (for `FAMILY_PROBE`).
+    pub fn preprocess_args(&self, source: &Path) -> Vec<OsString> {
+        let mut args = self.flags_and(2);
         args.push("-E".into());
         args.push(source.into());
         args
@@ -214,10 +229,7 @@ impl Toolchain {
     /// The arguments, after `compiler`, that compile `source` into `object`
     /// and, where the compiler can, list the headers read in `depfile`.
     pub fn compile_args(&self, source: &Path, object: &Path, depfile: &Path) -> Vec<OsString> {
-        let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + 7);
-        for flag in &self.flags {
-            args.push(flag.into());
-        }
+        let mut args = self.flags_and(7);
         match self.style {
             Style::Gnu => {
                 args.push("-MMD".into());
