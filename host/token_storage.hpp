@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "host/base/out_of_line.hpp"
+
 namespace vireo {
 
 struct StorageBlock {
@@ -34,7 +36,7 @@ class Storage {
     return *this;
   }
   ~Storage() {
-    if (block_ != nullptr && --block_->refs == 0) block_->free(block_);
+    if (block_ != nullptr) release();
   }
 
   StorageBlock* get() const { return block_; }
@@ -43,6 +45,12 @@ class Storage {
   bool unique() const { return block_ != nullptr && block_->refs == 1; }
 
  private:
+  // Every tree's destructor comes here; apart, so that the count and the
+  // call are not copied into every place a tree may be dropped.
+  VIREO_OUT_OF_LINE void release() noexcept {
+    if (--block_->refs == 0) block_->free(block_);
+  }
+
   StorageBlock* block_ = nullptr;
 };
 

@@ -19,13 +19,7 @@
 #include <type_traits>
 #include <utility>
 
-// Keeps a slow path out of its callers. Growing is rare, and inlined into
-// every push it was a good part of the code the compiler had to optimise.
-#if defined(_MSC_VER) && !defined(__clang__)
-#define VIREO_OUT_OF_LINE __declspec(noinline)
-#else
-#define VIREO_OUT_OF_LINE __attribute__((noinline))
-#endif
+#include "host/base/out_of_line.hpp"
 
 namespace vireo {
 
@@ -92,8 +86,7 @@ class Vec {
     return *this;
   }
   ~Vec() {
-    destroy(first_, last_);
-    if (first_ != nullptr) vec_detail::deallocate(first_);
+    if (first_ != nullptr) release();
   }
 
   size_t size() const { return static_cast<size_t>(last_ - first_); }
@@ -237,6 +230,13 @@ class Vec {
     first_ = fresh;
     last_ = fresh + count;
     cap_ = fresh + n;
+  }
+
+  // A Vec is destroyed at every scope exit and on every cleanup path: the
+  // loop over its elements lives here, once, rather than at each.
+  VIREO_OUT_OF_LINE void release() noexcept {
+    destroy(first_, last_);
+    vec_detail::deallocate(first_);
   }
 
   VIREO_OUT_OF_LINE void reallocate(size_t n) {
