@@ -8,6 +8,7 @@
 #include "fuzz/properties.hpp"
 #include "host/standalone/lex/lex_stream.hpp"
 #include "host/standalone/lex/lexer.hpp"
+#include "host/standalone/lex/nfc.hpp"
 #include "host/syntax/path_text.hpp"
 
 namespace {
@@ -57,14 +58,17 @@ void check_editions(std::string_view text) {
   }
 }
 
-bool same_trees(const TokenStream& a, const TokenStream& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const TokenTree& x = a[i];
-    const TokenTree& y = b[i];
-    if (x.kind != y.kind || x.text != y.text || x.delimiter != y.delimiter || x.ch != y.ch) {
-      return false;
-    }
+// `split` as the splitter made it, `lexed` as the lexer did. The lexer puts
+// identifiers in NFC; the splitter leaves that to the compiler, whose
+// `Ident::new` normalizes the text the plug-in hands it, so an identifier
+// compares in NFC.
+bool same_trees(const TokenStream& split, const TokenStream& lexed) {
+  if (split.size() != lexed.size()) return false;
+  for (size_t i = 0; i < split.size(); ++i) {
+    const TokenTree& x = split[i];
+    const TokenTree& y = lexed[i];
+    if (x.kind != y.kind || x.delimiter != y.delimiter || x.ch != y.ch) return false;
+    if (x.is_ident() ? lexing::to_nfc(x.text) != y.text : x.text != y.text) return false;
     if (x.is_punct() && x.spacing != y.spacing) return false;
     if (x.is_group() && !same_trees(x.stream(), y.stream())) return false;
   }
