@@ -177,10 +177,19 @@ pub fn select(
 }
 
 impl Toolchain {
-    /// The same toolchain with the flags of its compiler's family, ahead of
-    /// the user's so that theirs still win.
+    /// The same toolchain with the flags of its compiler's family: for g++,
+    /// `GCC_OPTIMISATION` in place of `-O2`, or one pass less with `-Os`.
+    /// The user's flags stay last, so that theirs still win.
     pub fn for_family(mut self, family: Family) -> Toolchain {
-        if self.style == Style::Gnu && family == Family::Gcc {
+        if self.style != Style::Gnu || family != Family::Gcc {
+            return self;
+        }
+        let ours = &self.flags[..self.user_flags_at];
+        if let Some(at) = ours.iter().position(|f| f == "-O2") {
+            let gcc: Vec<String> = GCC_OPTIMISATION.iter().map(|f| f.to_string()).collect();
+            self.user_flags_at += gcc.len() - 1;
+            self.flags.splice(at..=at, gcc);
+        } else {
             // The second scheduling pass only reorders instructions after
             // register allocation, which an out-of-order processor does
             // itself; it takes a twentieth of the core's compile, and
@@ -356,6 +365,24 @@ fn stem(program: &str) -> &str {
 fn is_compiler_cache(wrapper: &str) -> bool {
     matches!(stem(wrapper.trim()), "sccache" | "ccache")
 }
+
+/// g++'s `-O2` for the core: `-O1` and the passes of `-O2` that make its
+/// expansions cheaper. With the rest of `-O2`, g++ 12 spends 43 % more on the
+/// compile, and every expansion takes more instructions, not fewer
+/// (`bench/expansion_instructions.sh`). The loop optimiser is left out as
+/// well: the core's loops run a few times each, and it prepared them to run
+/// many.
+const GCC_OPTIMISATION: &[&str] = &[
+    "-O1",
+    "-finline-small-functions",
+    "-finline-functions",
+    "-fstore-merging",
+    "-foptimize-sibling-calls",
+    "-fcaller-saves",
+    "-foptimize-strlen",
+    "-ftree-slp-vectorize",
+    "-fno-tree-loop-optimize",
+];
 
 /// The optimisation of the core: it runs inside every user's compiler, so it
 /// is optimised whatever the profile of the build script (`build-override`

@@ -361,18 +361,30 @@ fn the_family_is_read_from_the_preprocessed_probe() {
 
 #[test]
 fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
-    let cases: [(&str, [&str; 4], &[(&str, &str)], Family, &str); 4] = [
+    let cases: [(&str, [&str; 4], &[(&str, &str)], &str, Family, &str); 5] = [
         (
             "g++",
             LINUX,
-            &[("CXXFLAGS", "-fschedule-insns2")],
+            &[("CXXFLAGS", "-O3")],
+            "0",
             Family::Gcc,
-            "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -fno-schedule-insns2 -fschedule-insns2 -E p.cpp",
+            "c++ -std=c++20 -O1 -finline-small-functions -finline-functions -fstore-merging \
+             -foptimize-sibling-calls -fcaller-saves -foptimize-strlen -ftree-slp-vectorize \
+             -fno-tree-loop-optimize -fvisibility=hidden -fPIC -I/r -O3 -E p.cpp",
+        ),
+        (
+            "g++ for size",
+            LINUX,
+            &[("CXXFLAGS", "-fschedule-insns2")],
+            "s",
+            Family::Gcc,
+            "c++ -std=c++20 -Os -fvisibility=hidden -fPIC -I/r -fno-schedule-insns2 -fschedule-insns2 -E p.cpp",
         ),
         (
             "clang, which would warn of them",
             LINUX,
             &[("CXX", "clang++ -m64")],
+            "0",
             Family::Other,
             "clang++ -m64 -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -E p.cpp",
         ),
@@ -380,19 +392,21 @@ fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
             "MinGW g++",
             ["x86_64-pc-windows-gnu", "windows", "gnu", "pc"],
             &[],
+            "z",
             Family::Gcc,
-            "g++ -std=c++20 -O2 -fvisibility=hidden -I/r -fno-schedule-insns2 -E p.cpp",
+            "g++ -std=c++20 -Os -fvisibility=hidden -I/r -fno-schedule-insns2 -E p.cpp",
         ),
         (
             "MSVC, whatever it answered",
             ["x86_64-pc-windows-msvc", "windows", "msvc", "pc"],
             &[],
+            "0",
             Family::Gcc,
             "cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /I/r -E p.cpp",
         ),
     ];
-    for (name, target, vars, family, want) in cases {
-        let tc = toolchain_of(target, vars, &[], "0").for_family(family);
+    for (name, target, vars, opt, family, want) in cases {
+        let tc = toolchain_of(target, vars, &[], opt).for_family(family);
         let got = words(&tc.compiler, tc.preprocess_args(Path::new("p.cpp")));
         assert_eq!(got, want, "{name}");
     }

@@ -36,8 +36,8 @@ build clang13 clang++-13
 
 # g++ alone is given the flags of its family: clang would warn of them.
 flags_of() { cat "$AREA/$1"/debug/build/vireo_macros-*/out/obj/batch_0.cmd; }
-if ! grep -q -- -fno-schedule-insns2 <<<"$(flags_of gcc11)" ||
-  grep -q -- -fno-schedule-insns2 <<<"$(flags_of clang13)"; then
+if ! grep -q -- -fno-tree-loop-optimize <<<"$(flags_of gcc11)" ||
+  grep -q -- -fno-tree-loop-optimize <<<"$(flags_of clang13)"; then
   printf 'compilers: family flags wrong:\n  g++ 11: %s\n  clang 13: %s\n' "$(flags_of gcc11)" "$(flags_of clang13)" >&2
   exit 1
 fi
