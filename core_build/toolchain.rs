@@ -367,11 +367,15 @@ fn is_compiler_cache(wrapper: &str) -> bool {
 }
 
 /// g++'s `-O2` for the core: `-O1` and the passes of `-O2` that make its
-/// expansions cheaper. With the rest of `-O2`, g++ 12 spends 43 % more on the
-/// compile, and every expansion takes more instructions, not fewer
-/// (`bench/expansion_instructions.sh`). The loop optimiser is left out as
-/// well: the core's loops run a few times each, and it prepared them to run
-/// many.
+/// expansions cheaper, less six passes that cost more than they gave. Measured with g++ 12 against `-O2`: the compile takes 36 % fewer
+/// instructions, and every expansion fewer too
+/// (`bench/expansion_instructions.sh`).
+/// - The loop optimiser is off: the core's loops run a few times each, and it
+///   prepared them to run many.
+/// - Constant propagation, dead code and dead store elimination and
+///   if-conversion are also done by other passes (value numbering, range
+///   propagation, the RTL passes). These five cost 8 % of the compile and
+///   saved expansions less than 1 %.
 const GCC_OPTIMISATION: &[&str] = &[
     "-O1",
     "-finline-small-functions",
@@ -382,6 +386,11 @@ const GCC_OPTIMISATION: &[&str] = &[
     "-foptimize-strlen",
     "-ftree-slp-vectorize",
     "-fno-tree-loop-optimize",
+    "-fno-tree-ccp",
+    "-fno-tree-dce",
+    "-fno-dse",
+    "-fno-if-conversion",
+    "-fno-cprop-registers",
 ];
 
 /// The optimisation of the core: it runs inside every user's compiler, so it
