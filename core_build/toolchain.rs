@@ -367,7 +367,8 @@ fn is_compiler_cache(wrapper: &str) -> bool {
 }
 
 /// g++'s `-O2` for the core: `-O1` and the passes of `-O2` that make its
-/// expansions cheaper, less six passes that cost more than they gave. Measured with g++ 12 against `-O2`: the compile takes 36 % fewer
+/// expansions cheaper, less six passes that cost more than they gave.
+/// Measured with g++ 12 against `-O2`: the compile takes 36 % fewer
 /// instructions, and every expansion fewer too
 /// (`bench/expansion_instructions.sh`).
 /// - The loop optimiser is off: the core's loops run a few times each, and it
