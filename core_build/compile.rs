@@ -38,11 +38,7 @@ fn one(
 ) -> Result<(), Failure> {
     let depfile = object.with_extension("d");
     let stamp = object.with_extension("cmd");
-    let signature = format!(
-        "{} {}",
-        toolchain.compiler.join(" "),
-        toolchain.flags.join(" ")
-    );
+    let signature = toolchain.command_line();
     let deps = if toolchain.writes_depfile() {
         fs::read_to_string(&depfile)
             .ok()

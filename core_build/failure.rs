@@ -168,11 +168,6 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
     let object = dir.join(toolchain.object_name("probe"));
     let _ = fs::remove_file(&object);
     let args = toolchain.compile_args(&source, &object, &dir.join("probe.d"));
-    let command = || {
-        let mut words = toolchain.compiler.clone();
-        words.extend(toolchain.flags.iter().cloned());
-        words.join(" ")
-    };
     match toolchain.compiler_command().args(args).output() {
         Err(error) => Some(Failure::Spawn {
             program: toolchain.compiler[0].clone(),
@@ -185,7 +180,7 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
                 output = format!("it wrote no object ({})", out.status);
             }
             Some(Failure::Unusable {
-                command: command(),
+                command: toolchain.command_line(),
                 output,
             })
         }

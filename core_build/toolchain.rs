@@ -209,6 +209,14 @@ impl Toolchain {
         command
     }
 
+    /// The compiler and the flags of every compile as one line: what a
+    /// compile's freshness stamp records and a failure shows.
+    pub fn command_line(&self) -> String {
+        let mut words = self.compiler.clone();
+        words.extend(self.flags.iter().cloned());
+        words.join(" ")
+    }
+
     /// The flags of every compile, with room for `more` arguments.
     fn flags_and(&self, more: usize) -> Vec<OsString> {
         let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + more);
