@@ -13,6 +13,15 @@ pub fn out_dir() -> PathBuf {
     PathBuf::from(var("OUT_DIR"))
 }
 
+/// How many jobs cargo runs at once (`NUM_JOBS`, from `-j`), at least 1.
+pub fn jobs() -> usize {
+    env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse::<usize>().ok())
+        .unwrap_or(1)
+        .max(1)
+}
+
 /// Runs the script again when anything under these paths of `root` changes.
 pub fn watch(root: &Path, paths: &[&str]) {
     for path in paths {

@@ -4,7 +4,7 @@
 #[path = "split.rs"]
 mod split;
 
-use split::split;
+use split::{batch_count, split};
 
 #[test]
 fn runs_are_in_order_of_fair_size_and_never_empty() {
@@ -40,5 +40,12 @@ fn runs_are_in_order_of_fair_size_and_never_empty() {
     for (name, sizes, count, want) in cases {
         let want: Vec<Vec<usize>> = want.iter().map(|r| r.to_vec()).collect();
         assert_eq!(split(sizes, *count), want, "{name}");
+    }
+}
+
+#[test]
+fn two_batches_below_four_jobs_and_never_more_than_four() {
+    for (jobs, want) in [(1, 2), (2, 2), (3, 2), (4, 4), (15, 4), (64, 4)] {
+        assert_eq!(batch_count(jobs), want, "{jobs} jobs");
     }
 }
