@@ -2,7 +2,7 @@
 
 use super::failure::Failure;
 use super::partial;
-use super::toolchain::Toolchain;
+use super::toolchain::{words, Toolchain};
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
@@ -34,7 +34,7 @@ pub fn write(
         let mut text = String::from_utf8_lossy(&output.stderr).into_owned();
         text.push_str(&String::from_utf8_lossy(&output.stdout));
         return Err(Failure::Archive {
-            program: toolchain.archiver.join(" "),
+            program: words(&toolchain.archiver),
             output: text,
         });
     }

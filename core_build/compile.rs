@@ -1,28 +1,51 @@
 //! Compiles batch files into objects beside them. A batch is compiled again
 //! only when one of its sources, a header they include, or the compile
 //! command changed.
+//!
+//! As many compilers run at once as cargo runs jobs. They are child
+//! processes waited for in turn, with no thread of our own: the threads and
+//! their locks were an eighth of the build script's own compile, which every
+//! clean build waits for first.
 
+use super::cargo_env;
 use super::failure::{self, Failure};
 use super::toolchain::Toolchain;
-use super::{freshness, partial, pool};
-use std::fs;
+use super::{freshness, partial};
+use std::fs::{self, File};
 use std::path::{Path, PathBuf};
+use std::process::{Child, Stdio};
 
-/// Compiles the batches that are not fresh, several at once, and returns the
-/// objects in batch order. `sources` are every file the batches include.
+/// Compiles the batches that are not fresh and returns the objects in batch
+/// order. `sources` are every file the batches include.
 pub fn all(
     toolchain: &Toolchain,
     batches: &[PathBuf],
     sources: &[PathBuf],
 ) -> Result<Vec<PathBuf>, Failure> {
+    let jobs = cargo_env::jobs();
     let mut objects = Vec::with_capacity(batches.len());
+    let mut running: Vec<Running> = Vec::with_capacity(jobs.min(batches.len()));
+    let mut failures = Vec::new();
     for batch in batches {
         let stem = batch.file_stem().unwrap().to_string_lossy();
-        objects.push(batch.with_file_name(toolchain.object_name(&stem)));
+        let object = batch.with_file_name(toolchain.object_name(&stem));
+        if running.len() >= jobs {
+            if let Err(failure) = running.remove(0).finish() {
+                failures.push(failure);
+            }
+        }
+        match start(toolchain, batch, &object, sources) {
+            Ok(Some(compile)) => running.push(compile),
+            Ok(None) => {}
+            Err(failure) => failures.push(failure),
+        }
+        objects.push(object);
     }
-    let failures = pool::run(batches.len(), &|i| {
-        one(toolchain, &batches[i], &objects[i], sources)
-    });
+    for compile in running {
+        if let Err(failure) = compile.finish() {
+            failures.push(failure);
+        }
+    }
     if failures.is_empty() {
         Ok(objects)
     } else {
@@ -30,12 +53,25 @@ pub fn all(
     }
 }
 
-fn one(
+/// A compile under way: its output goes to a log beside the object, so that
+/// no pipe fills while another compile is waited for.
+struct Running {
+    child: Child,
+    batch: PathBuf,
+    object: PathBuf,
+    partial: PathBuf,
+    log: PathBuf,
+    stamp: PathBuf,
+    signature: String,
+}
+
+/// Starts the compile of `batch` unless its object is fresh.
+fn start(
     toolchain: &Toolchain,
     batch: &Path,
     object: &Path,
     sources: &[PathBuf],
-) -> Result<(), Failure> {
+) -> Result<Option<Running>, Failure> {
     let depfile = object.with_extension("d");
     let stamp = object.with_extension("cmd");
     let signature = toolchain.command_line();
@@ -49,13 +85,16 @@ fn one(
         Some(freshness::core_files(sources))
     };
     if freshness::is_fresh(object, &stamp, &signature, deps.as_deref()) {
-        return Ok(());
+        return Ok(None);
     }
     // Not fresh from here on, whatever happens to this compile.
     let _ = fs::remove_file(&stamp);
     let partial = partial::temporary(object);
     let _ = fs::remove_file(&partial);
-    let output = toolchain
+    let log = object.with_extension("log");
+    let out = File::create(&log).map_err(|e| Failure::io("create", &log, e))?;
+    let err = out.try_clone().map_err(|e| Failure::io("open", &log, e))?;
+    let child = toolchain
         .compiler_command()
         // Run from the batch's folder and named by its file name alone, so
         // that the object does not depend on where the target folder is.
@@ -65,25 +104,48 @@ fn one(
             &partial,
             &depfile,
         ))
-        .output()
+        .stdin(Stdio::null())
+        .stdout(out)
+        .stderr(err)
+        .spawn()
         .map_err(|e| Failure::Spawn {
             program: toolchain.compiler[0].clone(),
             error: e,
         })?;
-    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
-    if !output.status.success() || !partial.is_file() {
-        let _ = fs::remove_file(&partial);
-        let mut text = stderr;
-        text.push_str(&String::from_utf8_lossy(&output.stdout));
-        return Err(Failure::Compile {
-            batch: batch.to_path_buf(),
-            status: output.status,
-            output: text,
-        });
+    Ok(Some(Running {
+        child,
+        batch: batch.to_path_buf(),
+        object: object.to_path_buf(),
+        partial,
+        log,
+        stamp,
+        signature,
+    }))
+}
+
+impl Running {
+    /// Waits for the compile; a complete object gets its name and stamp.
+    fn finish(mut self) -> Result<(), Failure> {
+        let status = self
+            .child
+            .wait()
+            .map_err(|e| Failure::io("wait for the compile of", &self.batch, e))?;
+        let output = fs::read(&self.log).unwrap_or_default();
+        let _ = fs::remove_file(&self.log);
+        let output = String::from_utf8_lossy(&output).into_owned();
+        if !status.success() || !self.partial.is_file() {
+            let _ = fs::remove_file(&self.partial);
+            return Err(Failure::Compile {
+                batch: self.batch,
+                status,
+                output,
+            });
+        }
+        // Warnings stay in the build script's log (`cargo build -vv`): the
+        // core builds clean with the supported compilers, and a user cannot
+        // act on them.
+        eprint!("{output}");
+        partial::rename(&self.partial, &self.object)?;
+        partial::write(&self.stamp, &self.signature)
     }
-    // Warnings stay in the build script's log (`cargo build -vv`): the core
-    // builds clean with the supported compilers, and a user cannot act on them.
-    eprint!("{stderr}");
-    partial::rename(&partial, object)?;
-    partial::write(&stamp, &signature)
 }

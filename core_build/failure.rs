@@ -215,6 +215,6 @@ fn cargo_has_error_directive() -> bool {
         .split_whitespace()
         .nth(1)
         .and_then(|v| v.split('.').nth(1))
-        .and_then(|m| m.parse::<u32>().ok());
+        .and_then(|m| m.parse::<usize>().ok());
     minor.is_some_and(|m| m >= 84)
 }

@@ -17,7 +17,6 @@ pub mod family;
 pub mod freshness;
 pub mod link;
 pub mod partial;
-pub mod pool;
 pub mod sources;
 pub mod split;
 pub mod toolchain;

@@ -212,9 +212,12 @@ impl Toolchain {
     /// The compiler and the flags of every compile as one line: what a
     /// compile's freshness stamp records and a failure shows.
     pub fn command_line(&self) -> String {
-        let mut words = self.compiler.clone();
-        words.extend(self.flags.iter().cloned());
-        words.join(" ")
+        let mut line = words(&self.compiler);
+        for flag in &self.flags {
+            line.push(' ');
+            line.push_str(flag);
+        }
+        line
     }
 
     /// The flags of every compile, with room for `more` arguments.
@@ -363,6 +366,19 @@ fn push_words(list: &mut Vec<String>, text: &str) {
     for word in text.split_whitespace() {
         list.push(word.to_string());
     }
+}
+
+/// `words` with a space between each two: what `join` does, without its
+/// generic code to compile.
+pub fn words(words: &[String]) -> String {
+    let mut line = String::new();
+    for word in words {
+        if !line.is_empty() {
+            line.push(' ');
+        }
+        line.push_str(word);
+    }
+    line
 }
 
 fn stem(program: &str) -> &str {
