@@ -13,16 +13,19 @@ everything it ran) of every crate, and each one's ratio to the syn crate:
   baseline       a proc-macro crate with no dependency.
 
 for debug and release builds at `-j 2` and `-j 15`. Every crate is built as
-its users get it, from a registry: cargo compiles such a dependency without
-incremental compilation, which it keeps for local packages, so every build
-runs with CARGO_INCREMENTAL=0 (`--incremental` measures a local checkout
-built as the root package instead). The syn sources come from
+its users get it: as a dependency, under a crate of one line that depends on
+it, so that cargo builds it with the build-dependency profile (no debug
+info, as for the syn crate's own dependencies); and from a registry, which
+cargo compiles without incremental compilation, so every build runs with
+CARGO_INCREMENTAL=0. `--as-root` builds each crate as the root package
+instead, with the root's debug info; `--incremental` as a local checkout,
+with cargo's own choice of incremental. The syn sources come from
 Debian (`apt-get install librust-syn-dev librust-quote-dev
 librust-proc-macro2-dev`), used through a private cargo home that replaces
 crates.io with /usr/share/cargo/registry; nothing is fetched.
 
   build_cost.py [--rounds 3] [--jobs 2,15] [--profiles debug,release]
-                [--tree NAME=DIR ...] [--trees-only] [--incremental]
+                [--tree NAME=DIR ...] [--trees-only] [--as-root] [--incremental]
 """
 from __future__ import annotations
 
@@ -60,7 +63,7 @@ publish = false
 [workspace]
 
 [lib]
-proc-macro = true
+proc-macro = {proc_macro}
 
 [dependencies]
 {deps}"""
@@ -89,12 +92,26 @@ pub fn main(_args: TokenStream, item: TokenStream) -> TokenStream {
 """
 
 
-def write_crate(name: str, deps: str, lib: str) -> Path:
+def write_crate(name: str, deps: str, lib: str, proc_macro: bool = True) -> Path:
     crate = AREA / "crates" / name
     (crate / "src").mkdir(parents=True, exist_ok=True)
-    (crate / "Cargo.toml").write_text(MANIFEST.format(name=name, deps=deps))
+    (crate / "Cargo.toml").write_text(MANIFEST.format(
+        name=name, deps=deps, proc_macro=str(proc_macro).lower()))
     (crate / "src" / "lib.rs").write_text(lib)
     return crate / "Cargo.toml"
+
+
+def package_name(manifest: Path) -> str:
+    for line in manifest.read_text().splitlines():
+        if line.startswith("name"):
+            return line.split("=", 1)[1].strip().strip('"')
+    sys.exit(f"no package name in {manifest}")
+
+
+def as_dependency(label: str, manifest: Path) -> Path:
+    """A crate of one line whose build builds `manifest` as users get it."""
+    dep = f'{package_name(manifest)} = {{ path = "{manifest.parent}" }}\n'
+    return write_crate(f"user_of_{label}", dep, "pub fn user() {}\n", proc_macro=False)
 
 
 def cargo_env(incremental: bool) -> dict[str, str]:
@@ -138,6 +155,8 @@ def main() -> int:
                         help="NAME=DIR: another checkout of this package to build beside it")
     parser.add_argument("--trees-only", action="store_true",
                         help="build only the --tree checkouts, not this one")
+    parser.add_argument("--as-root", action="store_true",
+                        help="build each crate as the root package, with its debug info")
     parser.add_argument("--incremental", action="store_true",
                         help="build as a local root package: cargo's own choice of incremental")
     args = parser.parse_args()
@@ -155,6 +174,9 @@ def main() -> int:
         'syn = { version = "1", features = ["full"] }\nquote = "1"\nproc-macro2 = "1"\n',
         SYN_LIB)
     crates["baseline"] = write_crate("baseline_macro", "", BASELINE_LIB)
+    if not (args.as_root or args.incremental):
+        for label in crates:
+            crates[label] = as_dependency(label, crates[label])
 
     configs = [(p, int(j)) for p in args.profiles.split(",") for j in args.jobs.split(",")]
     times: dict[tuple[str, int, str], list[tuple[float, float]]] = {}
