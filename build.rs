@@ -26,7 +26,7 @@ fn build() -> Result<(), Failure> {
     let out_dir = cargo_env::out_dir();
 
     let core = sources::core(&root)?;
-    let units = batches::core(&out_dir.join("obj"), &core)?;
+    let units = batches::core(&toolchain, &out_dir.join("obj"), &core)?;
     let objects = compile::all(&toolchain, &units, &core)?;
     archive::write(&toolchain, &out_dir, LIBRARY, &objects)?;
     link::library(&toolchain, &out_dir, LIBRARY);

@@ -6,18 +6,23 @@ use super::cargo_env;
 use super::failure::Failure;
 use super::partial;
 use super::split::{batch_count, split};
+use super::toolchain::Toolchain;
 use std::fs;
 use std::path::{Path, PathBuf};
 
 /// The core's sources in batches of about the same size, as many as suit
-/// cargo's jobs.
-pub fn core(obj_dir: &Path, sources: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
+/// cargo's jobs and the compiler.
+pub fn core(
+    toolchain: &Toolchain,
+    obj_dir: &Path,
+    sources: &[PathBuf],
+) -> Result<Vec<PathBuf>, Failure> {
     let mut sizes = Vec::with_capacity(sources.len());
     for source in sources {
         sizes.push(fs::metadata(source).map_or(1, |m| m.len()));
     }
     let mut runs: Vec<Vec<&PathBuf>> = Vec::new();
-    for run in split(&sizes, batch_count(cargo_env::jobs())) {
+    for run in split(&sizes, batch_count(cargo_env::jobs(), toolchain.family)) {
         let mut batch = Vec::with_capacity(run.len());
         for i in run {
             batch.push(&sources[i]);

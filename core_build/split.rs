@@ -2,19 +2,22 @@
 //! among them. Pure, so that it is tested with the adapter
 //! (`split_tests.rs`).
 
-/// Batches for cargo's `jobs`: two below four jobs, four from there. Every
-/// batch instantiates and optimises the same templates again, so fewer
-/// batches cost less CPU: with g++ 12, two take 6 % fewer instructions to
-/// compile than four, and no expansion takes more. Below four jobs, four
-/// batches wait for each other and end no sooner than two; from four, they
-/// halve the wall time. The count stops there, so that a bigger machine
-/// spends no more, and a new `-j` rebuilds the core only when it crosses
-/// four.
-pub fn batch_count(jobs: usize) -> usize {
-    if jobs >= 4 {
-        4
-    } else {
+use super::toolchain::Family;
+
+/// Batches for cargo's `jobs` and the compiler's `family`: four, or two for
+/// g++ below four jobs. Every batch instantiates and optimises the same
+/// templates again, so with g++ (11 and 12) two batches take 6 % fewer
+/// instructions to compile than four, and no expansion takes more. Below
+/// four jobs, four batches wait for each other and end no sooner than two;
+/// from four, they halve the wall time. clang inlines more across the
+/// sources of a bigger unit, so that two batches cost it 8 % more than four.
+/// The count stops at four, so that a bigger machine spends no more, and a
+/// new `-j` rebuilds the core only when it crosses four.
+pub fn batch_count(jobs: usize, family: Family) -> usize {
+    if family == Family::Gcc && jobs < 4 {
         2
+    } else {
+        4
     }
 }
 

@@ -3,8 +3,13 @@
 
 #[path = "split.rs"]
 mod split;
+// Only for the compiler family that the batch count depends on.
+#[allow(dead_code)]
+#[path = "toolchain.rs"]
+mod toolchain;
 
 use split::{batch_count, split};
+use toolchain::Family;
 
 #[test]
 fn runs_are_in_order_of_fair_size_and_never_empty() {
@@ -44,8 +49,16 @@ fn runs_are_in_order_of_fair_size_and_never_empty() {
 }
 
 #[test]
-fn two_batches_below_four_jobs_and_never_more_than_four() {
-    for (jobs, want) in [(1, 2), (2, 2), (3, 2), (4, 4), (15, 4), (64, 4)] {
-        assert_eq!(batch_count(jobs), want, "{jobs} jobs");
+fn two_batches_for_g_plus_plus_below_four_jobs_and_never_more_than_four() {
+    let cases = [
+        (1, Family::Gcc, 2),
+        (3, Family::Gcc, 2),
+        (4, Family::Gcc, 4),
+        (64, Family::Gcc, 4),
+        (2, Family::Other, 4),
+        (64, Family::Other, 4),
+    ];
+    for (jobs, family, want) in cases {
+        assert_eq!(batch_count(jobs, family), want, "{jobs} jobs, {family:?}");
     }
 }

@@ -66,6 +66,8 @@ pub struct Runtime {
 #[derive(Debug)]
 pub struct Toolchain {
     pub style: Style,
+    /// `Other` until `for_family` is told the compiler's family.
+    pub family: Family,
     /// The compiler program, preceded by a compiler cache when one wraps it.
     pub compiler: Vec<String>,
     /// The flags of every compile: ours first, then the user's.
@@ -166,6 +168,7 @@ pub fn select(
     };
     Toolchain {
         style,
+        family: Family::Other,
         compiler,
         flags,
         user_flags_at,
@@ -184,6 +187,7 @@ impl Toolchain {
         if self.style != Style::Gnu || family != Family::Gcc {
             return self;
         }
+        self.family = family;
         let ours = &self.flags[..self.user_flags_at];
         if let Some(at) = ours.iter().position(|f| f == "-O2") {
             let gcc: Vec<String> = GCC_OPTIMISATION.iter().map(|f| f.to_string()).collect();

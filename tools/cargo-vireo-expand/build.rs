@@ -36,7 +36,7 @@ fn build() -> Result<(), Failure> {
         &root.join("tools/expand"),
         &[root.join("tools/expand/main.cpp")],
     )?);
-    let mut units = batches::core(&obj_dir, &core)?;
+    let mut units = batches::core(&toolchain, &obj_dir, &core)?;
     let one_each: Vec<Vec<&PathBuf>> = own.iter().map(|s| vec![s]).collect();
     units.extend(batches::write(&obj_dir, "unit", &one_each)?);
 
