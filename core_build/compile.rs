@@ -3,9 +3,9 @@
 //! command changed.
 //!
 //! As many compilers run at once as cargo runs jobs. They are child
-//! processes waited for in turn, with no thread of our own: the threads and
-//! their locks were an eighth of the build script's own compile, which every
-//! clean build waits for first.
+//! processes waited for in turn, with no thread of our own: threads and
+//! locks are generic code for the build script's own compile, which every
+//! clean build waits for before the first batch starts.
 
 use super::cargo_env;
 use super::failure::{self, Failure};
@@ -108,9 +108,12 @@ fn start(
         .stdout(out)
         .stderr(err)
         .spawn()
-        .map_err(|e| Failure::Spawn {
-            program: toolchain.compiler[0].clone(),
-            error: e,
+        .map_err(|e| {
+            let _ = fs::remove_file(&log);
+            Failure::Spawn {
+                program: toolchain.compiler[0].clone(),
+                error: e,
+            }
         })?;
     Ok(Some(Running {
         child,
