@@ -15,9 +15,10 @@ everything it ran) of every crate, and each one's ratio to the syn crate:
 for debug and release builds at `-j 2` and `-j 15`. Every crate is built as
 its users get it: as a dependency, under a crate of one line that depends on
 it, so that cargo builds it with the build-dependency profile (no debug
-info, as for the syn crate's own dependencies); and from a registry, which
-cargo compiles without incremental compilation, so every build runs with
-CARGO_INCREMENTAL=0. `--as-root` builds each crate as the root package
+info and no optimisation in either profile, as for the syn crate's own
+dependencies: the release rows repeat the debug ones' work); and without
+incremental compilation, as cargo compiles a crate from a registry
+(CARGO_INCREMENTAL=0). `--as-root` builds each crate as the root package
 instead, with the root's debug info; `--incremental` as a local checkout,
 with cargo's own choice of incremental. The syn sources come from
 Debian (`apt-get install librust-syn-dev librust-quote-dev

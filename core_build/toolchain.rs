@@ -374,9 +374,9 @@ fn push_words(list: &mut Vec<String>, text: &str) {
 
 /// `words` with a space between each two: what `join` does, without its
 /// generic code to compile.
-pub fn words(words: &[String]) -> String {
+pub fn words(list: &[String]) -> String {
     let mut line = String::new();
-    for word in words {
+    for word in list {
         if !line.is_empty() {
             line.push(' ');
         }
