@@ -25,8 +25,14 @@ Debian (`apt-get install librust-syn-dev librust-quote-dev
 librust-proc-macro2-dev`), used through a private cargo home that replaces
 crates.io with /usr/share/cargo/registry; nothing is fetched.
 
+`--instructions` counts, instead of timing, the instructions of every
+process of one clean build of each crate under callgrind: the same from run
+to run on a noisy machine, but blind to what the clock sees beside them
+(threads waiting for each other, the kernel's work for the processes).
+
   build_cost.py [--rounds 3] [--jobs 2,15] [--profiles debug,release]
                 [--tree NAME=DIR ...] [--trees-only] [--as-root] [--incremental]
+                [--instructions]
 """
 from __future__ import annotations
 
@@ -147,6 +153,44 @@ def clean_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) ->
     return wall, usage.ru_utime + usage.ru_stime
 
 
+def counted_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) -> int:
+    """Instructions of every process of one build from an empty target folder."""
+    target = AREA / "target-dir"
+    counts = AREA / "callgrind"
+    for folder in (target, counts):
+        shutil.rmtree(folder, ignore_errors=True)
+    counts.mkdir(parents=True)
+    command = ["valgrind", "--tool=callgrind", "--trace-children=yes",
+               f"--callgrind-out-file={counts}/%p.out",
+               "cargo", "build", "--offline", "--quiet", "-j", str(jobs),
+               "--manifest-path", str(manifest)]
+    if profile == "release":
+        command.append("--release")
+    done = subprocess.run(command, env=dict(env, CARGO_TARGET_DIR=str(target)),
+                          stderr=subprocess.DEVNULL)
+    if done.returncode != 0:
+        sys.exit(f"build failed: {' '.join(command)}")
+    total = 0
+    for out in counts.glob("*.out"):
+        for line in out.read_text(errors="replace").splitlines():
+            if line.startswith("summary:"):
+                total += int(line.split()[1])
+                break
+    return total
+
+
+def report_instructions(crates: dict[str, Path], configs: list[tuple[str, int]],
+                        env: dict[str, str]) -> None:
+    print("Instructions of every process of one clean build "
+          "(and the ratio to the syn crate):")
+    for profile, jobs in configs:
+        counts = {name: counted_build(manifest, profile, jobs, env)
+                  for name, manifest in crates.items()}
+        print(f"\n{profile}, -j {jobs}:")
+        for name, count in counts.items():
+            print(f"  {name:14} {count:16,}   {count / counts['syn']:5.2f}x")
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=3)
@@ -160,6 +204,8 @@ def main() -> int:
                         help="build each crate as the root package, with its debug info")
     parser.add_argument("--incremental", action="store_true",
                         help="build as a local root package: cargo's own choice of incremental")
+    parser.add_argument("--instructions", action="store_true",
+                        help="count the instructions of one build under callgrind instead")
     args = parser.parse_args()
 
     if not (REGISTRY / "syn-1.0.107").exists() and not any(REGISTRY.glob("syn-1.*")):
@@ -180,6 +226,9 @@ def main() -> int:
             crates[label] = as_dependency(label, crates[label])
 
     configs = [(p, int(j)) for p in args.profiles.split(",") for j in args.jobs.split(",")]
+    if args.instructions:
+        report_instructions(crates, configs, env)
+        return 0
     times: dict[tuple[str, int, str], list[tuple[float, float]]] = {}
     names = list(crates)
     for round_ in range(args.rounds):
