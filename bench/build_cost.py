@@ -153,8 +153,10 @@ def clean_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) ->
     return wall, usage.ru_utime + usage.ru_stime
 
 
-def counted_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) -> int:
-    """Instructions of every process of one build from an empty target folder."""
+def counted_build(manifest: Path, profile: str, jobs: int,
+                  env: dict[str, str]) -> dict[str, int]:
+    """Instructions of every process of one build from an empty target
+    folder, by program (rustc by the crate it compiles)."""
     target = AREA / "target-dir"
     counts = AREA / "callgrind"
     for folder in (target, counts):
@@ -170,25 +172,37 @@ def counted_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) 
                           stderr=subprocess.DEVNULL)
     if done.returncode != 0:
         sys.exit(f"build failed: {' '.join(command)}")
-    total = 0
+    by_program: dict[str, int] = {}
     for out in counts.glob("*.out"):
+        program, count = "?", 0
         for line in out.read_text(errors="replace").splitlines():
-            if line.startswith("summary:"):
-                total += int(line.split()[1])
+            if line.startswith("cmd:"):
+                words = line.split()[1:]
+                program = Path(words[0]).name if words else "?"
+                if "--crate-name" in words[:-1]:
+                    program += " " + words[words.index("--crate-name") + 1]
+            elif line.startswith("summary:"):
+                count = int(line.split()[1])
                 break
-    return total
+        by_program[program] = by_program.get(program, 0) + count
+    return by_program
 
 
 def report_instructions(crates: dict[str, Path], configs: list[tuple[str, int]],
                         env: dict[str, str]) -> None:
     print("Instructions of every process of one clean build "
-          "(and the ratio to the syn crate):")
+          "(and the ratio to the syn crate), with the programs that took 2 % or more:")
     for profile, jobs in configs:
         counts = {name: counted_build(manifest, profile, jobs, env)
                   for name, manifest in crates.items()}
+        totals = {name: sum(by_program.values()) for name, by_program in counts.items()}
         print(f"\n{profile}, -j {jobs}:")
-        for name, count in counts.items():
-            print(f"  {name:14} {count:16,}   {count / counts['syn']:5.2f}x")
+        for name, by_program in counts.items():
+            total = totals[name]
+            print(f"  {name:14} {total:16,}   {total / totals['syn']:5.2f}x")
+            for program, count in sorted(by_program.items(), key=lambda p: -p[1]):
+                if count >= total / 50:
+                    print(f"    {program:26} {count:16,}")
 
 
 def main() -> int:
