@@ -136,16 +136,23 @@ def cargo_env(incremental: bool) -> dict[str, str]:
     return env
 
 
-def clean_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) -> tuple[float, float]:
-    """Wall and CPU seconds of one build from an empty target folder."""
+def build_command(manifest: Path, profile: str, jobs: int,
+                  env: dict[str, str]) -> tuple[list[str], dict[str, str]]:
+    """The command and environment of one build, its target folder emptied."""
     target = AREA / "target-dir"
     shutil.rmtree(target, ignore_errors=True)
     command = ["cargo", "build", "--offline", "--quiet", "-j", str(jobs),
                "--manifest-path", str(manifest)]
     if profile == "release":
         command.append("--release")
+    return command, dict(env, CARGO_TARGET_DIR=str(target))
+
+
+def clean_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) -> tuple[float, float]:
+    """Wall and CPU seconds of one build from an empty target folder."""
+    command, env = build_command(manifest, profile, jobs, env)
     start = time.perf_counter()
-    child = subprocess.Popen(command, env=dict(env, CARGO_TARGET_DIR=str(target)))
+    child = subprocess.Popen(command, env=env)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
     if status != 0:
@@ -157,19 +164,13 @@ def counted_build(manifest: Path, profile: str, jobs: int,
                   env: dict[str, str]) -> dict[str, int]:
     """Instructions of every process of one build from an empty target
     folder, by program (rustc by the crate it compiles)."""
-    target = AREA / "target-dir"
     counts = AREA / "callgrind"
-    for folder in (target, counts):
-        shutil.rmtree(folder, ignore_errors=True)
+    shutil.rmtree(counts, ignore_errors=True)
     counts.mkdir(parents=True)
+    command, env = build_command(manifest, profile, jobs, env)
     command = ["valgrind", "--tool=callgrind", "--trace-children=yes",
-               f"--callgrind-out-file={counts}/%p.out",
-               "cargo", "build", "--offline", "--quiet", "-j", str(jobs),
-               "--manifest-path", str(manifest)]
-    if profile == "release":
-        command.append("--release")
-    done = subprocess.run(command, env=dict(env, CARGO_TARGET_DIR=str(target)),
-                          stderr=subprocess.DEVNULL)
+               f"--callgrind-out-file={counts}/%p.out", *command]
+    done = subprocess.run(command, env=env, stderr=subprocess.DEVNULL)
     if done.returncode != 0:
         sys.exit(f"build failed: {' '.join(command)}")
     by_program: dict[str, int] = {}
