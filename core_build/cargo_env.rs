@@ -3,6 +3,7 @@
 use super::family;
 use super::toolchain::{self, Target, Toolchain};
 use std::env;
+use std::ffi::OsString;
 use std::path::{Path, PathBuf};
 
 pub fn var(name: &str) -> String {
@@ -11,6 +12,17 @@ pub fn var(name: &str) -> String {
 
 pub fn out_dir() -> PathBuf {
     PathBuf::from(var("OUT_DIR"))
+}
+
+/// Where the compiler is tried out: the family probe, and the probe that
+/// tells why a compile failed.
+pub fn probe_dir() -> PathBuf {
+    out_dir().join("probe")
+}
+
+/// The cargo that runs this script.
+pub fn cargo() -> OsString {
+    env::var_os("CARGO").unwrap_or_else(|| "cargo".into())
 }
 
 /// How many jobs cargo runs at once (`NUM_JOBS`, from `-j`), at least 1.
@@ -55,5 +67,5 @@ pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
     for var in &toolchain.watched {
         println!("cargo:rerun-if-env-changed={var}");
     }
-    family::tune(toolchain, &out_dir().join("probe"))
+    family::tune(toolchain, &probe_dir())
 }

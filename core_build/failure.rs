@@ -1,7 +1,7 @@
 //! Why the core could not be built, told once, in words a user can act on.
 
+use super::cargo_env;
 use super::toolchain::Toolchain;
-use std::env;
 use std::fs;
 use std::io;
 use std::path::{Path, PathBuf};
@@ -161,7 +161,7 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
 }
 
 fn probe(toolchain: &Toolchain) -> Option<Failure> {
-    let dir = PathBuf::from(env::var("OUT_DIR").ok()?).join("probe");
+    let dir = cargo_env::probe_dir();
     fs::create_dir_all(&dir).ok()?;
     let source = dir.join("probe.cpp");
     fs::write(&source, PROBE).ok()?;
@@ -205,8 +205,7 @@ fn first_lines(text: &str, count: usize) -> String {
 
 /// Whether the cargo running this script understands `cargo::error=`.
 fn cargo_has_error_directive() -> bool {
-    let cargo = env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
-    let Ok(out) = Command::new(cargo).arg("-V").output() else {
+    let Ok(out) = Command::new(cargo_env::cargo()).arg("-V").output() else {
         return false;
     };
     let text = String::from_utf8_lossy(&out.stdout);

@@ -8,8 +8,7 @@ use std::fs;
 use std::path::Path;
 use std::process::Stdio;
 
-/// The toolchain with its family's flags; the probe is written into `dir`
-/// (the folder of the failure's probe too).
+/// The toolchain with its family's flags; the probe is written into `dir`.
 pub fn tune(toolchain: Toolchain, dir: &Path) -> Toolchain {
     let family = if toolchain.style == Style::Gnu {
         ask(&toolchain, dir)

@@ -1,15 +1,8 @@
 //! How sources are shared among batches, as a table. Run by the adapter's
 //! `cargo test`, since a build script has no tests of its own.
 
-#[path = "split.rs"]
-mod split;
-// Only for the compiler family that the batch count depends on.
-#[allow(dead_code)]
-#[path = "toolchain.rs"]
-mod toolchain;
-
-use split::{batch_count, split};
-use toolchain::Family;
+use super::split::{batch_count, split};
+use super::toolchain::Family;
 
 #[test]
 fn runs_are_in_order_of_fair_size_and_never_empty() {

@@ -1,13 +1,8 @@
 //! The toolchain chosen for each platform and environment, as a table. Run by
 //! the adapter's `cargo test`, since a build script has no tests of its own.
 
-// The build script uses parts that the table has no need of.
-#[allow(dead_code)]
-#[path = "toolchain.rs"]
-mod toolchain;
-
+use super::toolchain::{self, family_of, select, Family, Runtime, Target};
 use std::path::Path;
-use toolchain::{family_of, select, Family, Runtime, Target};
 
 struct Case {
     name: &'static str,

@@ -1039,12 +1039,17 @@ mod tests {
     }
 }
 
-// The build script's choice of C++ toolchain, tested here with the adapter.
+// The build script's pure parts, tested here with the adapter since a build
+// script has no tests of its own: its choice of C++ toolchain, and how it
+// shares the core's sources among its batches.
 #[cfg(test)]
-#[path = "../core_build/toolchain_tests.rs"]
-mod toolchain_tests;
+#[path = "../core_build"]
+mod core_build {
+    // The build script uses parts that the tables have no need of.
+    #[allow(dead_code)]
+    mod toolchain;
+    mod split;
 
-// How the build script shares the core's sources among its batches.
-#[cfg(test)]
-#[path = "../core_build/split_tests.rs"]
-mod split_tests;
+    mod split_tests;
+    mod toolchain_tests;
+}
