@@ -217,10 +217,7 @@ impl Toolchain {
     /// compile's freshness stamp records and a failure shows.
     pub fn command_line(&self) -> String {
         let mut line = words(&self.compiler);
-        for flag in &self.flags {
-            line.push(' ');
-            line.push_str(flag);
-        }
+        append_words(&mut line, &self.flags);
         line
     }
 
@@ -376,13 +373,18 @@ fn push_words(list: &mut Vec<String>, text: &str) {
 /// generic code to compile.
 pub fn words(list: &[String]) -> String {
     let mut line = String::new();
-    for word in list {
+    append_words(&mut line, list);
+    line
+}
+
+/// Appends `words` to `line`, each after a space unless `line` is empty.
+fn append_words(line: &mut String, words: &[String]) {
+    for word in words {
         if !line.is_empty() {
             line.push(' ');
         }
         line.push_str(word);
     }
-    line
 }
 
 fn stem(program: &str) -> &str {
