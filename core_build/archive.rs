@@ -19,16 +19,22 @@ pub fn write(
     // a temporary name, so that objects of deleted sources do not linger.
     let partial = partial::temporary(&library);
     let _ = fs::remove_file(&partial);
-    let objects: Vec<&Path> = objects.iter().map(PathBuf::as_path).collect();
-    let output = Command::new(&toolchain.archiver[0])
+    let mut command = Command::new(&toolchain.archiver[0]);
+    command
         .args(&toolchain.archiver[1..])
-        .args(toolchain.archive_args(&partial, &objects))
-        .envs(toolchain.archiver_env.iter().map(|(k, v)| (k, v)))
-        .output()
-        .map_err(|e| Failure::Spawn {
-            program: toolchain.archiver[0].clone(),
-            error: e,
-        })?;
+        .args(toolchain.archive_args(&partial, objects));
+    for (name, value) in toolchain.archiver_env {
+        command.env(name, value);
+    }
+    let output = match command.output() {
+        Ok(output) => output,
+        Err(error) => {
+            return Err(Failure::Spawn {
+                program: toolchain.archiver[0].clone(),
+                error,
+            })
+        }
+    };
     if !output.status.success() || !partial.is_file() {
         let _ = fs::remove_file(&partial);
         let mut text = String::from_utf8_lossy(&output.stderr).into_owned();

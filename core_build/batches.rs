@@ -19,32 +19,38 @@ pub fn core(
 ) -> Result<Vec<PathBuf>, Failure> {
     let mut sizes = Vec::with_capacity(sources.len());
     for source in sources {
-        sizes.push(fs::metadata(source).map_or(1, |m| m.len()));
+        let size = match fs::metadata(source) {
+            Ok(metadata) => metadata.len() as usize,
+            Err(_) => 1,
+        };
+        sizes.push(size);
     }
-    let mut runs: Vec<Vec<&PathBuf>> = Vec::new();
-    for run in split(&sizes, batch_count(cargo_env::jobs(), toolchain.family)) {
-        let mut batch = Vec::with_capacity(run.len());
-        for i in run {
-            batch.push(&sources[i]);
-        }
-        runs.push(batch);
-    }
-    write(obj_dir, "batch", &runs)
+    let runs = split(&sizes, batch_count(cargo_env::jobs(), toolchain.family));
+    write(obj_dir, "batch", sources, &runs)
 }
 
-/// Writes `<name>_<i>.cpp` for each run of sources and returns their paths. A batch file is rewritten only when
-/// its list changes, so that an unchanged batch stays fresh.
-pub fn write(obj_dir: &Path, name: &str, runs: &[Vec<&PathBuf>]) -> Result<Vec<PathBuf>, Failure> {
-    fs::create_dir_all(obj_dir).map_err(|e| Failure::io("create", obj_dir, e))?;
-    let mut batches = Vec::new();
+/// Writes `<name>_<i>.cpp` for each run of `sources` (their indices) and
+/// returns their paths. A batch file is rewritten only when its list
+/// changes, so that an unchanged batch stays fresh.
+pub fn write(
+    obj_dir: &Path,
+    name: &str,
+    sources: &[PathBuf],
+    runs: &[Vec<usize>],
+) -> Result<Vec<PathBuf>, Failure> {
+    if let Err(e) = fs::create_dir_all(obj_dir) {
+        return Err(Failure::io("create", obj_dir, e));
+    }
+    let mut batches = Vec::with_capacity(runs.len());
     for (i, run) in runs.iter().enumerate() {
         let path = obj_dir.join(format!("{name}_{i}.cpp"));
         let mut text = String::new();
-        for source in run {
-            text.push_str(&format!("#include \"{}\"\n", source.display()));
+        for &source in run {
+            text.push_str(&format!("#include \"{}\"\n", sources[source].display()));
         }
-        if fs::read_to_string(&path).ok().as_deref() != Some(text.as_str()) {
-            partial::write(&path, &text)?;
+        match fs::read_to_string(&path) {
+            Ok(written) if written == text => {}
+            _ => partial::write(&path, &text)?,
         }
         batches.push(path);
     }

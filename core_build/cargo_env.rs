@@ -7,7 +7,10 @@ use std::ffi::OsString;
 use std::path::{Path, PathBuf};
 
 pub fn var(name: &str) -> String {
-    env::var(name).unwrap_or_else(|_| panic!("cargo sets {name} for build scripts"))
+    match env::var(name) {
+        Ok(value) => value,
+        Err(_) => panic!("cargo sets {name} for build scripts"),
+    }
 }
 
 pub fn out_dir() -> PathBuf {
@@ -22,16 +25,27 @@ pub fn probe_dir() -> PathBuf {
 
 /// The cargo that runs this script.
 pub fn cargo() -> OsString {
-    env::var_os("CARGO").unwrap_or_else(|| "cargo".into())
+    env::var_os("CARGO").unwrap_or_else(|| OsString::from("cargo"))
 }
 
 /// How many jobs cargo runs at once (`NUM_JOBS`, from `-j`), at least 1.
 pub fn jobs() -> usize {
-    env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or(1)
-        .max(1)
+    leading_number(env::var("NUM_JOBS").unwrap_or_default().as_bytes()).max(1)
+}
+
+/// The number that `text` starts with, 0 if none: cargo's numbers are plain
+/// digits, and reading them so compiles to less than `str::parse`.
+pub fn leading_number(text: &[u8]) -> usize {
+    let mut number = 0usize;
+    for &byte in text {
+        if !byte.is_ascii_digit() {
+            break;
+        }
+        number = number
+            .saturating_mul(10)
+            .saturating_add(usize::from(byte - b'0'));
+    }
+    number
 }
 
 /// Runs the script again when anything under these paths of `root` changes.

@@ -11,6 +11,7 @@ use super::cargo_env;
 use super::failure::{self, Failure};
 use super::toolchain::Toolchain;
 use super::{freshness, partial};
+use std::ffi::OsStr;
 use std::fs::{self, File};
 use std::path::{Path, PathBuf};
 use std::process::{Child, Stdio};
@@ -27,8 +28,11 @@ pub fn all(
     let mut running: Vec<Running> = Vec::with_capacity(jobs.min(batches.len()));
     let mut failures = Vec::new();
     for batch in batches {
-        let stem = batch.file_stem().unwrap().to_string_lossy();
-        let object = batch.with_file_name(toolchain.object_name(&stem));
+        let stem = batch
+            .file_stem()
+            .and_then(OsStr::to_str)
+            .expect("a batch's name is ours");
+        let object = batch.with_file_name(toolchain.object_name(stem));
         if running.len() >= jobs {
             if let Err(failure) = running.remove(0).finish() {
                 failures.push(failure);
@@ -75,14 +79,14 @@ fn start(
     let depfile = object.with_extension("d");
     let stamp = object.with_extension("cmd");
     let signature = toolchain.command_line();
-    let deps = if toolchain.writes_depfile() {
-        fs::read_to_string(&depfile)
-            .ok()
-            .map(|d| freshness::dependencies(&d))
-    } else {
+    let deps = if !toolchain.writes_depfile() {
         // Without a depfile, any file of the sources' folders may be one the
         // batch reads.
         Some(freshness::core_files(sources))
+    } else if let Ok(depfile) = fs::read_to_string(&depfile) {
+        Some(freshness::dependencies(&depfile))
+    } else {
+        None
     };
     if freshness::is_fresh(object, &stamp, &signature, deps.as_deref()) {
         return Ok(None);
@@ -92,9 +96,15 @@ fn start(
     let partial = partial::temporary(object);
     let _ = fs::remove_file(&partial);
     let log = object.with_extension("log");
-    let out = File::create(&log).map_err(|e| Failure::io("create", &log, e))?;
-    let err = out.try_clone().map_err(|e| Failure::io("open", &log, e))?;
-    let child = toolchain
+    let out = match File::create(&log) {
+        Ok(out) => out,
+        Err(e) => return Err(Failure::io("create", &log, e)),
+    };
+    let err = match out.try_clone() {
+        Ok(err) => err,
+        Err(e) => return Err(Failure::io("open", &log, e)),
+    };
+    let spawned = toolchain
         .compiler_command()
         // Run from the batch's folder and named by its file name alone, so
         // that the object does not depend on where the target folder is.
@@ -107,14 +117,17 @@ fn start(
         .stdin(Stdio::null())
         .stdout(out)
         .stderr(err)
-        .spawn()
-        .map_err(|e| {
+        .spawn();
+    let child = match spawned {
+        Ok(child) => child,
+        Err(error) => {
             let _ = fs::remove_file(&log);
-            Failure::Spawn {
+            return Err(Failure::Spawn {
                 program: toolchain.compiler[0].clone(),
-                error: e,
-            }
-        })?;
+                error,
+            });
+        }
+    };
     Ok(Some(Running {
         child,
         batch: batch.to_path_buf(),
@@ -129,10 +142,10 @@ fn start(
 impl Running {
     /// Waits for the compile; a complete object gets its name and stamp.
     fn finish(mut self) -> Result<(), Failure> {
-        let status = self
-            .child
-            .wait()
-            .map_err(|e| Failure::io("wait for the compile of", &self.batch, e))?;
+        let status = match self.child.wait() {
+            Ok(status) => status,
+            Err(e) => return Err(Failure::io("wait for the compile of", &self.batch, e)),
+        };
         let output = fs::read(&self.log).unwrap_or_default();
         let _ = fs::remove_file(&self.log);
         let output = String::from_utf8_lossy(&output).into_owned();

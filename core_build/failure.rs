@@ -121,26 +121,30 @@ pub fn finish(result: Result<(), Failure>) -> ExitCode {
 /// The one failure to report for failed batches: a missing compiler or one
 /// that cannot compile C++20 at all, if so; else every batch's errors.
 pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
-    if let Some(spawn) = failures
-        .iter()
-        .position(|f| matches!(f, Failure::Spawn { .. }))
-    {
-        return failures.into_iter().nth(spawn).expect("found above");
+    let others = failures.len() - 1;
+    // A program that cannot be started is the failure, whatever else came of
+    // it. Otherwise a file that could not be read or written says more than
+    // a compile's errors; and a header's error recurs in every batch that
+    // includes it, so that the first failed batch alone (batches finish in
+    // the order they started) shows each error once.
+    let mut first: Option<Failure> = None;
+    for failure in failures {
+        if matches!(failure, Failure::Spawn { .. }) {
+            return failure;
+        }
+        let better = match &first {
+            None => true,
+            Some(Failure::Compile { .. }) => !matches!(failure, Failure::Compile { .. }),
+            Some(_) => false,
+        };
+        if better {
+            first = Some(failure);
+        }
     }
     if let Some(unusable) = probe(toolchain) {
         return unusable;
     }
-    // A header's error recurs in every batch that includes it: the first
-    // failed batch alone shows each error once.
-    let others = failures.len() - 1;
-    let first = failures
-        .into_iter()
-        .min_by_key(|f| match f {
-            Failure::Compile { batch, .. } => Some(batch.clone()),
-            _ => None,
-        })
-        .expect("called with failures");
-    match first {
+    match first.expect("called with failures") {
         Failure::Compile {
             batch,
             status,
@@ -162,9 +166,10 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
 
 fn probe(toolchain: &Toolchain) -> Option<Failure> {
     let dir = cargo_env::probe_dir();
-    fs::create_dir_all(&dir).ok()?;
     let source = dir.join("probe.cpp");
-    fs::write(&source, PROBE).ok()?;
+    if fs::create_dir_all(&dir).is_err() || fs::write(&source, PROBE).is_err() {
+        return None;
+    }
     let object = dir.join(toolchain.object_name("probe"));
     let _ = fs::remove_file(&object);
     let args = toolchain.compile_args(&source, &object, &dir.join("probe.d"));
@@ -190,15 +195,17 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
 
 fn first_lines(text: &str, count: usize) -> String {
     let mut shown = String::new();
-    for (i, line) in text.trim_end().lines().enumerate() {
-        if i == count {
+    let mut left = count;
+    for line in text.trim_end().lines() {
+        if left == 0 {
             shown.push_str("\n...");
             break;
         }
-        if i > 0 {
+        if left < count {
             shown.push('\n');
         }
         shown.push_str(line);
+        left -= 1;
     }
     shown
 }
@@ -208,12 +215,9 @@ fn cargo_has_error_directive() -> bool {
     let Ok(out) = Command::new(cargo_env::cargo()).arg("-V").output() else {
         return false;
     };
-    let text = String::from_utf8_lossy(&out.stdout);
-    // `cargo 1.84.0 (...)`
-    let minor = text
-        .split_whitespace()
-        .nth(1)
-        .and_then(|v| v.split('.').nth(1))
-        .and_then(|m| m.parse::<usize>().ok());
-    minor.is_some_and(|m| m >= 84)
+    // `cargo 1.84.0 (...)`: the digits after `cargo 1.`.
+    let Some(version) = out.stdout.strip_prefix(b"cargo 1.") else {
+        return false;
+    };
+    cargo_env::leading_number(version) >= 84
 }

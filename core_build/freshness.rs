@@ -1,49 +1,74 @@
 //! When an object of the core can be kept instead of compiled again.
 
+use super::sources;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::time::SystemTime;
 
 /// An object is fresh when its stamp says it was built by the same command
 /// and it is newer than every file it was built from (`deps`; none known:
-/// not fresh), which are relative to the object's folder. The stamp is written only after the object is complete.
+/// not fresh), which are relative to the object's folder. The stamp is
+/// written only after the object is complete.
 pub fn is_fresh(object: &Path, stamp: &Path, signature: &str, deps: Option<&[String]>) -> bool {
-    let Some(built) = modified(object) else {
+    let (Some(built), Some(deps)) = (modified(object), deps) else {
         return false;
     };
-    if fs::read_to_string(stamp).ok().as_deref() != Some(signature) {
-        return false;
+    match fs::read_to_string(stamp) {
+        Ok(recorded) if recorded == signature => {}
+        _ => return false,
     }
     // Relative prerequisites are relative to the folder the compiler ran in.
     let folder = object.parent().unwrap_or(Path::new(""));
-    deps.is_some_and(|deps| {
-        deps.iter()
-            .all(|dep| modified(&folder.join(dep)).is_some_and(|t| t <= built))
-    })
-}
-
-/// The prerequisites of a make-style depfile (`obj.o: a.cpp b.hpp \`).
-pub fn dependencies(depfile: &str) -> Vec<String> {
-    let body = depfile.split_once(": ").map_or("", |(_, rest)| rest);
-    let joined = body.replace("\\\n", " ");
-    let mut deps = Vec::new();
-    let mut current = String::new();
-    let mut chars = joined.chars().peekable();
-    while let Some(c) = chars.next() {
-        match c {
-            '\\' if chars.peek() == Some(&' ') => current.push(chars.next().unwrap_or(' ')),
-            c if c.is_whitespace() => {
-                if !current.is_empty() {
-                    deps.push(std::mem::take(&mut current));
-                }
-            }
-            c => current.push(c),
+    for dep in deps {
+        match modified(&folder.join(dep)) {
+            Some(time) if time <= built => {}
+            _ => return false,
         }
     }
-    if !current.is_empty() {
-        deps.push(current);
+    true
+}
+
+/// The prerequisites of a make-style depfile (`obj.o: a.cpp b.hpp \`): after
+/// the first `: `, words split at whitespace, where `\ ` is a space within a
+/// word and a backslash ending a line continues it.
+pub fn dependencies(depfile: &str) -> Vec<String> {
+    let text = depfile.as_bytes();
+    let mut deps = Vec::new();
+    let mut at = 0;
+    while at + 1 < text.len() && !(text[at] == b':' && text[at + 1] == b' ') {
+        at += 1;
     }
+    at += 2;
+    // The escapes are ASCII, so a word is its bytes between them: still UTF-8.
+    let mut word: Vec<u8> = Vec::new();
+    while at < text.len() {
+        let byte = text[at];
+        let next = text.get(at + 1).copied();
+        if byte == b'\\' && (next == Some(b' ') || next == Some(b'\n')) {
+            if next == Some(b' ') {
+                word.push(b' ');
+            } else {
+                end_word(&mut word, &mut deps);
+            }
+            at += 2;
+            continue;
+        }
+        if byte.is_ascii_whitespace() {
+            end_word(&mut word, &mut deps);
+        } else {
+            word.push(byte);
+        }
+        at += 1;
+    }
+    end_word(&mut word, &mut deps);
     deps
+}
+
+fn end_word(word: &mut Vec<u8>, deps: &mut Vec<String>) {
+    if !word.is_empty() {
+        deps.push(String::from_utf8_lossy(word).into_owned());
+        word.clear();
+    }
 }
 
 /// Every source and header of the core, for a compiler that lists no
@@ -51,13 +76,16 @@ pub fn dependencies(depfile: &str) -> Vec<String> {
 pub fn core_files(sources: &[PathBuf]) -> Vec<String> {
     let mut files: Vec<String> = Vec::new();
     // A few folders: a linear check costs less to compile than a sort.
-    let mut dirs: Vec<&Path> = Vec::new();
-    for dir in sources.iter().filter_map(|s| s.parent()) {
-        if !dirs.contains(&dir) {
-            dirs.push(dir);
+    let mut dirs: Vec<PathBuf> = Vec::new();
+    for source in sources {
+        let Some(dir) = source.parent() else {
+            continue;
+        };
+        if !sources::names_one_of(dir, &dirs) {
+            dirs.push(dir.to_path_buf());
         }
     }
-    for dir in dirs {
+    for dir in &dirs {
         let Ok(entries) = fs::read_dir(dir) else {
             continue;
         };
@@ -75,5 +103,8 @@ pub fn core_files(sources: &[PathBuf]) -> Vec<String> {
 }
 
 fn modified(path: &Path) -> Option<SystemTime> {
-    fs::metadata(path).and_then(|m| m.modified()).ok()
+    match fs::metadata(path) {
+        Ok(metadata) => metadata.modified().ok(),
+        Err(_) => None,
+    }
 }

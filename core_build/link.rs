@@ -15,10 +15,11 @@ pub fn library(toolchain: &Toolchain, dir: &Path, name: &str) {
     };
     // Distributions that do not install the static library by default get
     // the shared one rather than a link error.
-    let archive = runtime
-        .link_static
-        .then(|| static_library(toolchain, &runtime.name))
-        .flatten();
+    let archive = if runtime.link_static {
+        static_library(toolchain, &runtime.name)
+    } else {
+        None
+    };
     match archive {
         Some(dir) => {
             println!("cargo:rustc-link-search=native={}", dir.display());
@@ -30,14 +31,17 @@ pub fn library(toolchain: &Toolchain, dir: &Path, name: &str) {
 
 /// The folder of the compiler's own `lib<name>.a`, if it has one.
 fn static_library(toolchain: &Toolchain, name: &str) -> Option<PathBuf> {
-    let output = toolchain
+    let Ok(output) = toolchain
         .compiler_command()
         .arg(format!("-print-file-name=lib{name}.a"))
         .output()
-        .ok()?;
+    else {
+        return None;
+    };
     let path = PathBuf::from(String::from_utf8_lossy(&output.stdout).trim());
     // Not found: the compiler prints the bare name back.
-    (output.status.success() && path.is_absolute() && path.is_file())
-        .then(|| path.parent().map(Path::to_path_buf))
-        .flatten()
+    if !output.status.success() || !path.is_absolute() || !path.is_file() {
+        return None;
+    }
+    Some(path.parent()?.to_path_buf())
 }

@@ -20,3 +20,11 @@ pub mod partial;
 pub mod sources;
 pub mod split;
 pub mod toolchain;
+
+// Run by the adapter's `cargo test` (`src/lib.rs`).
+#[cfg(test)]
+mod freshness_tests;
+#[cfg(test)]
+mod split_tests;
+#[cfg(test)]
+mod toolchain_tests;

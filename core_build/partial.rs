@@ -14,11 +14,16 @@ pub fn temporary(path: &Path) -> PathBuf {
 
 pub fn write(path: &Path, text: &str) -> Result<(), Failure> {
     let partial = temporary(path);
-    fs::write(&partial, text).map_err(|e| Failure::io("write", &partial, e))?;
-    rename(&partial, path)
+    match fs::write(&partial, text) {
+        Ok(()) => rename(&partial, path),
+        Err(e) => Err(Failure::io("write", &partial, e)),
+    }
 }
 
 /// Gives the complete `partial` its final name.
 pub fn rename(partial: &Path, path: &Path) -> Result<(), Failure> {
-    fs::rename(partial, path).map_err(|e| Failure::io("rename", partial, e))
+    match fs::rename(partial, path) {
+        Ok(()) => Ok(()),
+        Err(e) => Err(Failure::io("rename", partial, e)),
+    }
 }

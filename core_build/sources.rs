@@ -1,6 +1,7 @@
 //! Which C++ files are compiled: the `.cpp` files under a folder.
 
 use super::failure::Failure;
+use std::ffi::OsStr;
 use std::fs;
 use std::path::{Path, PathBuf};
 
@@ -20,18 +21,21 @@ pub fn collect(dir: &Path, skip: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
     let mut found = Vec::new();
     let mut pending = vec![dir.to_path_buf()];
     while let Some(dir) = pending.pop() {
-        let entries = fs::read_dir(&dir).map_err(|e| Failure::io("read", &dir, e))?;
+        let entries = match fs::read_dir(&dir) {
+            Ok(entries) => entries,
+            Err(e) => return Err(Failure::io("read", &dir, e)),
+        };
         for entry in entries {
             let Ok(entry) = entry else {
                 continue;
             };
             let path = entry.path();
-            if skip.contains(&path) {
+            if names_one_of(&path, skip) {
                 continue;
             }
             if path.is_dir() {
                 pending.push(path);
-            } else if path.extension().is_some_and(|e| e == "cpp") {
+            } else if path.extension() == Some(OsStr::new("cpp")) {
                 insert_sorted(&mut found, path);
             }
         }
@@ -39,11 +43,24 @@ pub fn collect(dir: &Path, skip: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
     Ok(found)
 }
 
-/// Inserts `path` where it sorts: for a few dozen files, less code to
-/// compile than a sort.
+/// Whether `path` is spelled as one of `paths`. The paths compared here are
+/// all joined onto the same root, so their spelling tells them apart, and
+/// compares with less code to compile than their components.
+pub fn names_one_of(path: &Path, paths: &[PathBuf]) -> bool {
+    for other in paths {
+        if other.as_os_str() == path.as_os_str() {
+            return true;
+        }
+    }
+    false
+}
+
+/// Inserts `path` where it sorts by its spelling: for a few dozen files,
+/// less code to compile than a sort.
 fn insert_sorted(list: &mut Vec<PathBuf>, path: PathBuf) {
-    let at = match list.binary_search(&path) {
-        Ok(at) | Err(at) => at,
-    };
+    let mut at = list.len();
+    while at > 0 && list[at - 1].as_os_str() > path.as_os_str() {
+        at -= 1;
+    }
     list.insert(at, path);
 }

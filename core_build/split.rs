@@ -25,18 +25,29 @@ pub fn batch_count(jobs: usize, family: Family) -> usize {
 /// runs of about the same total size, and returns each run's indices. A
 /// source goes by where its middle falls, so that each run gets a fair
 /// share; no run is empty.
-pub fn split(sizes: &[u64], count: usize) -> Vec<Vec<usize>> {
-    let sizes: Vec<u64> = sizes.iter().map(|&s| s.max(1)).collect();
-    let total: u64 = sizes.iter().sum();
+pub fn split(sizes: &[usize], count: usize) -> Vec<Vec<usize>> {
+    let mut total = 0;
+    for &size in sizes {
+        total += size.max(1);
+    }
     let count = count.min(sizes.len()).max(1);
-    let mut runs = vec![Vec::new(); count];
+    let mut runs: Vec<Vec<usize>> = Vec::with_capacity(count);
+    for _ in 0..count {
+        runs.push(Vec::new());
+    }
     let mut before = 0;
-    for (i, size) in sizes.iter().enumerate() {
+    for (i, &size) in sizes.iter().enumerate() {
+        let size = size.max(1);
         let middle = before + size / 2;
-        let run = (middle * count as u64 / total.max(1)) as usize;
+        let run = middle * count / total.max(1);
         runs[run.min(count - 1)].push(i);
         before += size;
     }
-    runs.retain(|r| !r.is_empty());
-    runs
+    let mut kept = Vec::with_capacity(count);
+    for run in runs {
+        if !run.is_empty() {
+            kept.push(run);
+        }
+    }
+    kept
 }

@@ -6,7 +6,7 @@ use super::toolchain::Family;
 
 #[test]
 fn runs_are_in_order_of_fair_size_and_never_empty() {
-    let cases: &[(&str, &[u64], usize, &[&[usize]])] = &[
+    let cases: &[(&str, &[usize], usize, &[&[usize]])] = &[
         (
             "equal sizes",
             &[5; 8],

@@ -5,7 +5,7 @@
 //! by `family.rs` and handed back to `for_family`.
 
 use std::ffi::OsString;
-use std::path::Path;
+use std::path::{Path, PathBuf};
 use std::process::Command;
 
 /// The machine the plug-in runs on, as cargo describes it. A proc-macro runs
@@ -76,7 +76,7 @@ pub struct Toolchain {
     user_flags_at: usize,
     pub archiver: Vec<String>,
     /// Environment the archiver needs to write a reproducible archive.
-    pub archiver_env: Vec<(String, String)>,
+    pub archiver_env: &'static [(&'static str, &'static str)],
     pub runtime: Option<Runtime>,
     /// Every variable that was consulted, for `rerun-if-env-changed`.
     pub watched: Vec<String>,
@@ -110,11 +110,11 @@ pub fn select(
         (Style::Gnu, "windows") => "g++",
         (Style::Gnu, _) => "c++",
     };
-    let mut compiler = program(cxx.as_deref(), default_cxx, is_file);
     // The words after the program (`g++ -m64`) are flags like any other.
-    let mut flags: Vec<String> = compiler.split_off(1);
-    if let Some(cache) = var("RUSTC_WRAPPER").filter(|w| is_compiler_cache(w)) {
-        if stem(&compiler[0]) != stem(&cache) {
+    let mut flags = program(cxx.as_deref(), default_cxx, is_file);
+    let mut compiler = vec![flags.remove(0)];
+    if let Some(cache) = var("RUSTC_WRAPPER") {
+        if is_compiler_cache(&cache) && stem(&compiler[0]) != stem(&cache) {
             compiler.insert(0, cache);
         }
     }
@@ -152,10 +152,10 @@ pub fn select(
     };
     let archiver = program(ar.as_deref(), default_ar, is_file);
     // Apple's `ar` has no `D` modifier; it zeroes dates when told so.
-    let archiver_env = if target.vendor == "apple" {
-        vec![("ZERO_AR_DATE".to_string(), "1".to_string())]
+    let archiver_env: &[(&str, &str)] = if target.vendor == "apple" {
+        &[("ZERO_AR_DATE", "1")]
     } else {
-        Vec::new()
+        &[]
     };
     let runtime = match stdlib {
         // Named by the user: linked as a shared library, as named.
@@ -188,11 +188,17 @@ impl Toolchain {
             return self;
         }
         self.family = family;
-        let ours = &self.flags[..self.user_flags_at];
-        if let Some(at) = ours.iter().position(|f| f == "-O2") {
-            let gcc: Vec<String> = GCC_OPTIMISATION.iter().map(|f| f.to_string()).collect();
-            self.user_flags_at += gcc.len() - 1;
-            self.flags.splice(at..=at, gcc);
+        let mut at = 0;
+        while at < self.user_flags_at && self.flags[at] != "-O2" {
+            at += 1;
+        }
+        if at < self.user_flags_at {
+            self.flags.remove(at);
+            for flag in GCC_OPTIMISATION {
+                self.flags.insert(at, flag.to_string());
+                at += 1;
+            }
+            self.user_flags_at += GCC_OPTIMISATION.len() - 1;
         } else {
             // The second scheduling pass only reorders instructions after
             // register allocation, which an out-of-order processor does
@@ -225,7 +231,7 @@ impl Toolchain {
     fn flags_and(&self, more: usize) -> Vec<OsString> {
         let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + more);
         for flag in &self.flags {
-            args.push(flag.into());
+            args.push(OsString::from(flag));
         }
         args
     }
@@ -287,7 +293,7 @@ impl Toolchain {
 
     /// The arguments, after `archiver`, that write a new `library` holding
     /// `objects`, with no dates, owners or modes that differ between builds.
-    pub fn archive_args(&self, library: &Path, objects: &[&Path]) -> Vec<OsString> {
+    pub fn archive_args(&self, library: &Path, objects: &[PathBuf]) -> Vec<OsString> {
         let mut args = Vec::new();
         match self.style {
             Style::Gnu if !self.archiver_env.is_empty() => args.push("crs".into()),
@@ -303,7 +309,7 @@ impl Toolchain {
             args.push(library.into());
         }
         for object in objects {
-            args.push((*object).into());
+            args.push(object.into());
         }
         args
     }
@@ -322,14 +328,19 @@ fn most_specific(
     for c in triple.chars() {
         underscored.push(if c == '-' || c == '.' { '_' } else { c });
     }
-    let names = [
-        format!("{name}_{triple}"),
-        format!("{name}_{underscored}"),
-        format!("HOST_{name}"),
-        name.to_string(),
-    ];
     let mut found = None;
-    for candidate in names {
+    for (before, after) in [
+        ("", triple),
+        ("", underscored.as_str()),
+        ("HOST_", ""),
+        ("", ""),
+    ] {
+        let mut candidate = String::from(before);
+        candidate.push_str(name);
+        if !after.is_empty() {
+            candidate.push('_');
+            candidate.push_str(after);
+        }
         if found.is_none() {
             found = var(&candidate);
         }
@@ -387,8 +398,13 @@ fn append_words(line: &mut String, words: &[String]) {
     }
 }
 
+/// The program's file name without `.exe`.
 fn stem(program: &str) -> &str {
-    let name = program.rsplit(['/', '\\']).next().unwrap_or(program);
+    let mut start = program.len();
+    while start > 0 && !matches!(program.as_bytes()[start - 1], b'/' | b'\\') {
+        start -= 1;
+    }
+    let name = &program[start..];
     name.strip_suffix(".exe").unwrap_or(name)
 }
 
@@ -435,12 +451,6 @@ fn gnu_opt(opt_level: &str) -> &'static str {
 }
 
 fn default_runtime(target: &Target, style: Style, flags: &[String]) -> Option<Runtime> {
-    let shared = |name: &str| {
-        Some(Runtime {
-            name: name.to_string(),
-            link_static: false,
-        })
-    };
     if style == Style::Msvc {
         // `/MD` pulls the C++ runtime in with the CRT.
         return None;
@@ -457,17 +467,22 @@ fn default_runtime(target: &Target, style: Style, flags: &[String]) -> Option<Ru
             | "netbsd"
             | "dragonfly"
     );
-    if target.vendor == "apple" || libcxx_os || flags.iter().any(|f| f == "-stdlib=libc++") {
-        return shared("c++");
+    let mut libcxx_flag = false;
+    for flag in flags {
+        libcxx_flag |= flag == "-stdlib=libc++";
     }
-    if target.os == "android" {
-        return shared("c++_shared");
-    }
+    let name = if target.vendor == "apple" || libcxx_os || libcxx_flag {
+        "c++"
+    } else if target.os == "android" {
+        "c++_shared"
+    } else {
+        "stdc++"
+    };
     // On Linux libstdc++ is linked into the plug-in: an editor may load it in
     // another environment than the one it was built in, where the system's
     // `libstdc++.so` is older or absent. `CXXSTDLIB=stdc++` links it shared.
     Some(Runtime {
-        name: "stdc++".to_string(),
-        link_static: target.os == "linux",
+        name: name.to_string(),
+        link_static: name == "stdc++" && target.os == "linux",
     })
 }

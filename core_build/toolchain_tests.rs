@@ -2,7 +2,7 @@
 //! the adapter's `cargo test`, since a build script has no tests of its own.
 
 use super::toolchain::{self, family_of, select, Family, Runtime, Target};
-use std::path::Path;
+use std::path::{Path, PathBuf};
 
 struct Case {
     name: &'static str,
@@ -264,7 +264,7 @@ fn each_platform_and_environment_gets_its_commands() {
             &tc.archiver,
             tc.archive_args(
                 Path::new(&tc.library_file("vireo_core")),
-                &[Path::new(&object)],
+                &[PathBuf::from(&object)],
             ),
         );
         // Freshness needs the depfile the compile command promises.
@@ -314,10 +314,7 @@ fn a_size_level_is_kept_and_every_other_level_optimises() {
 #[test]
 fn apple_archives_are_dated_zero_through_the_environment() {
     let apple = toolchain_of(["x86_64-apple-darwin", "macos", "", "apple"], &[], &[], "0");
-    assert_eq!(
-        apple.archiver_env,
-        [("ZERO_AR_DATE".to_string(), "1".to_string())]
-    );
+    assert_eq!(apple.archiver_env, [("ZERO_AR_DATE", "1")]);
     assert!(toolchain_of(LINUX, &[], &[], "0").archiver_env.is_empty());
 }
 

@@ -1039,17 +1039,12 @@ mod tests {
     }
 }
 
-// The build script's pure parts, tested here with the adapter since a build
-// script has no tests of its own: its choice of C++ toolchain, and how it
-// shares the core's sources among its batches.
+// The build script's modules, tested here with the adapter since a build
+// script has no tests of its own: the tables in `core_build/*_tests.rs` check
+// its pure parts (the choice of C++ toolchain, the sharing of the core's
+// sources among batches, the reading of depfiles).
 #[cfg(test)]
-#[path = "../core_build"]
-mod core_build {
-    // The build script uses parts that the tables have no need of.
-    #[allow(dead_code)]
-    mod toolchain;
-    mod split;
-
-    mod split_tests;
-    mod toolchain_tests;
-}
+#[path = "../core_build/mod.rs"]
+// The build script calls what the tables have no need of.
+#[allow(dead_code)]
+mod core_build;

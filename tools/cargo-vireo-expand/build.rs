@@ -37,8 +37,11 @@ fn build() -> Result<(), Failure> {
         &[root.join("tools/expand/main.cpp")],
     )?);
     let mut units = batches::core(&toolchain, &obj_dir, &core)?;
-    let one_each: Vec<Vec<&PathBuf>> = own.iter().map(|s| vec![s]).collect();
-    units.extend(batches::write(&obj_dir, "unit", &one_each)?);
+    let mut one_each = Vec::with_capacity(own.len());
+    for i in 0..own.len() {
+        one_each.push(vec![i]);
+    }
+    units.extend(batches::write(&obj_dir, "unit", &own, &one_each)?);
 
     let all: Vec<PathBuf> = core.into_iter().chain(own).collect();
     let objects = compile::all(&toolchain, &units, &all)?;
