@@ -4,7 +4,9 @@ syn-based macro crate.
 
 Builds side by side, interleaved, each from an empty target folder, offline,
 and reports the median wall time and CPU time (user + system of cargo and
-everything it ran) of every crate, and each one's ratio to the syn crate:
+everything it ran) of every crate, and each one's ratio to the syn crate,
+with the range of that CPU ratio from round to round, which shows how much
+of a difference the machine's noise could explain:
 
   vireo_macros   this package (or each --tree given: another checkout of it,
                  e.g. `git archive bfe0034 | tar -x -C /tmp/before`);
@@ -257,17 +259,20 @@ def main() -> int:
         print(f"round {round_ + 1} of {args.rounds} done", file=sys.stderr)
 
     print(f"Clean builds, median of {args.rounds} interleaved rounds "
-          "(wall s / CPU s, and the ratio to the syn crate):")
+          "(wall s / CPU s, and the ratio to the syn crate; then the lowest and\n"
+          "highest CPU ratio of one round, where both were built minutes apart):")
     for profile, jobs in configs:
         print(f"\n{profile}, -j {jobs}:")
-        syn_wall, syn_cpu = (statistics.median(x[i] for x in times[(profile, jobs, "syn")])
-                             for i in (0, 1))
+        syn_runs = times[(profile, jobs, "syn")]
+        syn_wall, syn_cpu = (statistics.median(x[i] for x in syn_runs) for i in (0, 1))
         for name in names:
             runs = times[(profile, jobs, name)]
             wall = statistics.median(r[0] for r in runs)
             cpu = statistics.median(r[1] for r in runs)
+            by_round = sorted(r[1] / s[1] for r, s in zip(runs, syn_runs))
             print(f"  {name:14} {wall:6.2f} s wall {cpu:6.2f} s CPU"
-                  f"   {wall / syn_wall:5.2f}x / {cpu / syn_cpu:5.2f}x")
+                  f"   {wall / syn_wall:5.2f}x / {cpu / syn_cpu:5.2f}x"
+                  f"   CPU by round {by_round[0]:.2f}-{by_round[-1]:.2f}x")
     return 0
 
 
