@@ -25,6 +25,8 @@ pub mod toolchain;
 #[cfg(test)]
 mod freshness_tests;
 #[cfg(test)]
+mod sources_tests;
+#[cfg(test)]
 mod split_tests;
 #[cfg(test)]
 mod toolchain_tests;

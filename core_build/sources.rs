@@ -8,7 +8,7 @@ use std::path::{Path, PathBuf};
 /// The core that the plug-in links: `host/` without `host/standalone/` (the
 /// host of the tests and tools), and `src/`, in a stable order.
 pub fn core(root: &Path) -> Result<Vec<PathBuf>, Failure> {
-    let mut sources = collect(&root.join("host"), &[root.join("host/standalone")])?;
+    let mut sources = collect(&root.join("host"), &["standalone"])?;
     for source in collect(&root.join("src"), &[])? {
         insert_sorted(&mut sources, source);
     }
@@ -16,8 +16,14 @@ pub fn core(root: &Path) -> Result<Vec<PathBuf>, Failure> {
 }
 
 /// The `.cpp` files under `dir`, sorted, leaving out the files and folders
-/// in `skip`.
-pub fn collect(dir: &Path, skip: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
+/// of the names in `skip` directly under `dir`.
+pub fn collect(dir: &Path, skip: &[&str]) -> Result<Vec<PathBuf>, Failure> {
+    // Spelled as `read_dir` spells what it finds in `dir`, so that they are
+    // the same paths on every platform.
+    let mut skipped = Vec::with_capacity(skip.len());
+    for name in skip {
+        skipped.push(dir.join(name));
+    }
     let mut found = Vec::new();
     let mut pending = vec![dir.to_path_buf()];
     while let Some(dir) = pending.pop() {
@@ -30,7 +36,7 @@ pub fn collect(dir: &Path, skip: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
                 continue;
             };
             let path = entry.path();
-            if names_one_of(&path, skip) {
+            if names_one_of(&path, &skipped) {
                 continue;
             }
             if path.is_dir() {
@@ -43,9 +49,9 @@ pub fn collect(dir: &Path, skip: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
     Ok(found)
 }
 
-/// Whether `path` is spelled as one of `paths`. The paths compared here are
-/// all joined onto the same root, so their spelling tells them apart, and
-/// compares with less code to compile than their components.
+/// Whether `path` is spelled as one of `paths`: for paths joined alike onto
+/// the same folder, as the build's are, the same as comparing their
+/// components, with less code to compile.
 pub fn names_one_of(path: &Path, paths: &[PathBuf]) -> bool {
     for other in paths {
         if other.as_os_str() == path.as_os_str() {

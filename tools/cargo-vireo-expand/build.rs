@@ -32,10 +32,7 @@ fn build() -> Result<(), Failure> {
 
     let core = sources::core(&root)?;
     let mut own = sources::collect(&root.join("host/standalone"), &[])?;
-    own.extend(sources::collect(
-        &root.join("tools/expand"),
-        &[root.join("tools/expand/main.cpp")],
-    )?);
+    own.extend(sources::collect(&root.join("tools/expand"), &["main.cpp"])?);
     let mut units = batches::core(&toolchain, &obj_dir, &core)?;
     let mut one_each = Vec::with_capacity(own.len());
     for i in 0..own.len() {
