@@ -30,7 +30,8 @@ pub fn is_fresh(object: &Path, stamp: &Path, signature: &str, deps: Option<&[Str
 
 /// The prerequisites of a make-style depfile (`obj.o: a.cpp b.hpp \`): after
 /// the first `: `, words split at whitespace, where `\ ` is a space within a
-/// word and a backslash ending a line continues it.
+/// word and a backslash ending a line continues it (on Windows, the
+/// compiler's lines end in `\r\n`).
 pub fn dependencies(depfile: &str) -> Vec<String> {
     let text = depfile.as_bytes();
     let mut deps = Vec::new();
@@ -43,15 +44,24 @@ pub fn dependencies(depfile: &str) -> Vec<String> {
     let mut word: Vec<u8> = Vec::new();
     while at < text.len() {
         let byte = text[at];
-        let next = text.get(at + 1).copied();
-        if byte == b'\\' && (next == Some(b' ') || next == Some(b'\n')) {
-            if next == Some(b' ') {
-                word.push(b' ');
-            } else {
-                end_word(&mut word, &mut deps);
+        if byte == b'\\' {
+            // How many bytes the escape takes, and whether it is a space of
+            // the word rather than the end of a line.
+            let (length, space) = match (text.get(at + 1), text.get(at + 2)) {
+                (Some(b' '), _) => (2, true),
+                (Some(b'\n'), _) => (2, false),
+                (Some(b'\r'), Some(b'\n')) => (3, false),
+                _ => (0, false),
+            };
+            if length > 0 {
+                if space {
+                    word.push(b' ');
+                } else {
+                    end_word(&mut word, &mut deps);
+                }
+                at += length;
+                continue;
             }
-            at += 2;
-            continue;
         }
         if byte.is_ascii_whitespace() {
             end_word(&mut word, &mut deps);

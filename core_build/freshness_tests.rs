@@ -12,6 +12,11 @@ fn a_depfile_lists_what_follows_its_target() {
             &["batch_0.cpp", "/r/host/a.hpp", "/r/host/b.hpp"],
         ),
         (
+            "lines that end in CR LF, as on Windows",
+            "b.o: b.cpp \\\r\n C:/r/a.hpp\r\n",
+            &["b.cpp", "C:/r/a.hpp"],
+        ),
+        (
             "a space escaped in a path",
             "b.o: /my\\ src/a.cpp /my\\ src/a.hpp\n",
             &["/my src/a.cpp", "/my src/a.hpp"],

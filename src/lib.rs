@@ -1040,9 +1040,10 @@ mod tests {
 }
 
 // The build script's modules, tested here with the adapter since a build
-// script has no tests of its own: the tables in `core_build/*_tests.rs` check
-// its pure parts (the choice of C++ toolchain, the sharing of the core's
-// sources among batches, the reading of depfiles).
+// script has no tests of its own (`core_build/*_tests.rs`): tables of its
+// pure parts (the choice of C++ toolchain, the sharing of the core's sources
+// among batches, the reading of depfiles), and the walk that finds the
+// sources, on a small tree.
 #[cfg(test)]
 #[path = "../core_build/mod.rs"]
 // The build script calls what the tables have no need of.
