@@ -30,8 +30,8 @@ pub fn is_fresh(object: &Path, stamp: &Path, signature: &str, deps: Option<&[Str
 
 /// The prerequisites of a make-style depfile (`obj.o: a.cpp b.hpp \`): after
 /// the first `: `, words split at whitespace, where `\ ` is a space within a
-/// word and a backslash ending a line continues it (on Windows, the
-/// compiler's lines end in `\r\n`).
+/// word and a backslash ending a line continues it, whether the compiler
+/// ends its lines in `\n` or, as a Windows program may, in `\r\n`.
 pub fn dependencies(depfile: &str) -> Vec<String> {
     let text = depfile.as_bytes();
     let mut deps = Vec::new();

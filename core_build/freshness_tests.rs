@@ -12,7 +12,7 @@ fn a_depfile_lists_what_follows_its_target() {
             &["batch_0.cpp", "/r/host/a.hpp", "/r/host/b.hpp"],
         ),
         (
-            "lines that end in CR LF, as on Windows",
+            "lines that end in CR LF",
             "b.o: b.cpp \\\r\n C:/r/a.hpp\r\n",
             &["b.cpp", "C:/r/a.hpp"],
         ),
