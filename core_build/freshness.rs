@@ -96,14 +96,10 @@ pub fn core_files(sources: &[PathBuf]) -> Vec<String> {
         }
     }
     for dir in &dirs {
-        let Ok(entries) = fs::read_dir(dir) else {
+        let Ok(paths) = sources::entries(dir) else {
             continue;
         };
-        for entry in entries {
-            let Ok(entry) = entry else {
-                continue;
-            };
-            let path = entry.path();
+        for path in paths {
             if path.is_file() {
                 files.push(path.to_string_lossy().into_owned());
             }

@@ -3,6 +3,7 @@
 use super::failure::Failure;
 use std::ffi::OsStr;
 use std::fs;
+use std::io;
 use std::path::{Path, PathBuf};
 
 /// The core that the plug-in links: `host/` without `host/standalone/` (the
@@ -27,15 +28,11 @@ pub fn collect(dir: &Path, skip: &[&str]) -> Result<Vec<PathBuf>, Failure> {
     let mut found = Vec::new();
     let mut pending = vec![dir.to_path_buf()];
     while let Some(dir) = pending.pop() {
-        let entries = match fs::read_dir(&dir) {
-            Ok(entries) => entries,
+        let paths = match entries(&dir) {
+            Ok(paths) => paths,
             Err(e) => return Err(Failure::io("read", &dir, e)),
         };
-        for entry in entries {
-            let Ok(entry) = entry else {
-                continue;
-            };
-            let path = entry.path();
+        for path in paths {
             if names_one_of(&path, &skipped) {
                 continue;
             }
@@ -47,6 +44,19 @@ pub fn collect(dir: &Path, skip: &[&str]) -> Result<Vec<PathBuf>, Failure> {
         }
     }
     Ok(found)
+}
+
+/// The files and folders in `dir`, each spelled as `dir` joined with its
+/// name; those that cannot be read are left out.
+pub fn entries(dir: &Path) -> io::Result<Vec<PathBuf>> {
+    let mut paths = Vec::new();
+    for entry in fs::read_dir(dir)? {
+        let Ok(entry) = entry else {
+            continue;
+        };
+        paths.push(entry.path());
+    }
+    Ok(paths)
 }
 
 /// Whether `path` is spelled as one of `paths`: for paths joined alike onto
