@@ -1,7 +1,6 @@
 #include "host/bridge.hpp"
 
 #include <cstddef>
-#include <exception>
 #include <new>
 
 #include "host/base/box.hpp"
@@ -198,7 +197,7 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
         t.text = Str(r.text, r.text_len);
         break;
     }
-    out.push(std::move(t));
+    out.push(vireo::move(t));
   }
   return out;
 }
@@ -206,12 +205,12 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
 void deliver(Expansion expansion, VireoResult* out) {
   Box<Owner> owner = box(Owner());
   if (expansion.failed) {
-    owner->message = std::move(expansion.message);
+    owner->message = vireo::move(expansion.message);
     out->status = VIREO_STATUS_FAILED;
     out->message = owner->message.data();
     out->message_len = owner->message.size();
   } else {
-    owner->tokens = std::move(expansion.tokens);
+    owner->tokens = vireo::move(expansion.tokens);
     write_stream(*owner, owner->tokens);
     out->status = VIREO_STATUS_OK;
     out->tokens = owner->records.data();

@@ -6,23 +6,23 @@
 namespace vireo {
 
 SyntaxError SyntaxError::at(Span span, String message) {
-  return SyntaxError{std::move(message), span, span};
+  return SyntaxError{vireo::move(message), span, span};
 }
 
 SyntaxError SyntaxError::over(const TokenStream& tokens, String message) {
-  if (tokens.empty()) return at(Span::call_site(), std::move(message));
-  return SyntaxError{std::move(message), tokens.begin()->span, tokens.back().span};
+  if (tokens.empty()) return at(Span::call_site(), vireo::move(message));
+  return SyntaxError{vireo::move(message), tokens.begin()->span, tokens.back().span};
 }
 
 SyntaxError SyntaxError::over(const TokenTree* first, const TokenTree* last, String message) {
-  return SyntaxError{std::move(message), first->span, last->span};
+  return SyntaxError{vireo::move(message), first->span, last->span};
 }
 
 TokenStream SyntaxError::to_compile_error() const {
   Quote q(start);
   q.punct("::").ident("core").punct("::").ident("compile_error").punct("!");
   q.at(end).group(Delimiter::Brace, [&](Quote& in) { in.string(message); });
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 }  // namespace vireo

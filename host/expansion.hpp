@@ -14,8 +14,8 @@ struct FailedExpansion {
 };
 
 struct Expansion {
-  Expansion(TokenStream tokens) : tokens(std::move(tokens)) {}
-  Expansion(FailedExpansion failure) : failed(true), message(std::move(failure.message)) {}
+  Expansion(TokenStream tokens) : tokens(vireo::move(tokens)) {}
+  Expansion(FailedExpansion failure) : failed(true), message(vireo::move(failure.message)) {}
 
   TokenStream tokens;  // unless failed
   bool failed = false;

@@ -4,9 +4,9 @@ namespace vireo {
 
 bool NestedTrees::close(Delimiter delimiter, Span span) {
   if (balanced() || open_.back().delimiter != delimiter) return false;
-  Open done = std::move(open_.back());
+  Open done = vireo::move(open_.back());
   open_.pop_back();
-  level().push(TokenTree::group(done.delimiter, std::move(done.trees), span));
+  level().push(TokenTree::group(done.delimiter, vireo::move(done.trees), span));
   return true;
 }
 

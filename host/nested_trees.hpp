@@ -21,7 +21,7 @@ class NestedTrees {
   bool close(Delimiter delimiter, Span span);
   bool balanced() const { return open_.size() == 1; }
   // The top level's trees. Precondition: balanced().
-  TokenStream take() && { return std::move(open_.front().trees); }
+  TokenStream take() && { return vireo::move(open_.front().trees); }
 
  private:
   struct Open {

@@ -78,7 +78,7 @@ class OpenGroups {
     auto first = trees_.begin() + static_cast<std::ptrdiff_t>(open.start);
     Vec<TokenTree> inner(moving(first), moving(trees_.end()));
     trees_.erase(first, trees_.end());
-    level().push_back(TokenTree::group(open.delimiter, TokenStream(std::move(inner)), span));
+    level().push_back(TokenTree::group(open.delimiter, TokenStream(vireo::move(inner)), span));
   }
 
  private:

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <utility>
 
+#include "host/base/move.hpp"
 #include "host/base/str.hpp"
 #include "host/quote_template.hpp"
 #include "host/token.hpp"
@@ -59,10 +59,10 @@ class Quote {
   Quote& group(Delimiter d, Fill&& fill) {
     Quote inner(span_);
     fill(inner);
-    return append(TokenTree::group(d, std::move(inner.out_), span_));
+    return append(TokenTree::group(d, vireo::move(inner.out_), span_));
   }
   Quote& group(Delimiter d, TokenStream inner) {
-    return append(TokenTree::group(d, std::move(inner), span_));
+    return append(TokenTree::group(d, vireo::move(inner), span_));
   }
   Quote& string(Str value);      // a string literal
   Quote& usize(uint64_t value);  // `{value}usize`
@@ -73,7 +73,7 @@ class Quote {
     return *this;
   }
   Quote& append(TokenTree&& tree) {
-    out_.push(std::move(tree));
+    out_.push(vireo::move(tree));
     return *this;
   }
   template <class T>
@@ -82,7 +82,7 @@ class Quote {
     return *this;
   }
   Quote& append(TokenStream&& tokens) {
-    out_.append(std::move(tokens));
+    out_.append(vireo::move(tokens));
     return *this;
   }
 
@@ -105,7 +105,7 @@ class Quote {
   // `::` and `>>` come out joint then alone and `< &` needs its space.
   Quote& code(Template text, std::initializer_list<QuoteArg> args = {});
 
-  TokenStream take() && { return std::move(out_); }
+  TokenStream take() && { return vireo::move(out_); }
   const TokenStream& stream() const { return out_; }
 
  private:

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <new>
-#include <type_traits>
-#include <utility>
 
+#include "host/base/move.hpp"
+#include "host/base/traits.hpp"
 #include "host/error.hpp"
 
 namespace vireo {
@@ -31,13 +31,13 @@ template <class E>
 class Failure {
  public:
   explicit Failure(E* box) : box_(box) {}
-  Failure(Failure&& other) noexcept : box_(std::exchange(other.box_, nullptr)) {}
+  Failure(Failure&& other) noexcept : box_(vireo::exchange(other.box_, nullptr)) {}
   ~Failure() {
     if (box_ != nullptr) drop_error(box_);
   }
-  E* release() { return std::exchange(box_, nullptr); }
+  E* release() { return vireo::exchange(box_, nullptr); }
   operator E() && {
-    E error(std::move(*box_));
+    E error(vireo::move(*box_));
     return error;
   }
 
@@ -51,14 +51,14 @@ class Failure {
 template <class T, class E = SyntaxError>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
-  Result(E error) : error_(result_detail::box_error(std::move(error))), ok_(false) {}
+  Result(T value) : ok_(true) { ::new (&value_) T(vireo::move(value)); }
+  Result(E error) : error_(result_detail::box_error(vireo::move(error))), ok_(false) {}
   Result(result_detail::Failure<E>&& failure) : error_(failure.release()), ok_(false) {}
-  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
+  Result(Result&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
     if (ok_) {
-      ::new (&value_) T(std::move(other.value_));
+      ::new (&value_) T(vireo::move(other.value_));
     } else {
-      error_ = std::exchange(other.error_, nullptr);
+      error_ = vireo::exchange(other.error_, nullptr);
     }
   }
   Result(const Result& other) : ok_(other.ok_) {
@@ -70,7 +70,7 @@ class [[nodiscard]] Result {
   }
   Result& operator=(Result other) {
     this->~Result();
-    ::new (this) Result(std::move(other));
+    ::new (this) Result(vireo::move(other));
     return *this;
   }
   ~Result() {
@@ -86,17 +86,17 @@ class [[nodiscard]] Result {
 
   T& value() & { return value_; }
   const T& value() const& { return value_; }
-  T&& value() && { return std::move(value_); }
+  T&& value() && { return vireo::move(value_); }
   T* operator->() { return &value_; }
   const T* operator->() const { return &value_; }
   T& operator*() & { return value_; }
   const T& operator*() const& { return value_; }
 
   const E& error() const& { return *error_; }
-  E&& error() && { return std::move(*error_); }
+  E&& error() && { return vireo::move(*error_); }
   // Hands the error on to the caller (VIREO_TRY). Precondition: !ok().
   result_detail::Failure<E> failure() && {
-    return result_detail::Failure<E>(std::exchange(error_, nullptr));
+    return result_detail::Failure<E>(vireo::exchange(error_, nullptr));
   }
 
  private:
@@ -116,16 +116,16 @@ struct Unit {};
 // into `target`: a declaration (`VIREO_TRY(auto x, f(c));`) or an lvalue
 // (`VIREO_TRY(p.pat, f(c));`). It is several statements, so never the body
 // of an unbraced `if` or loop; use VIREO_CHECK there.
-#define VIREO_TRY(target, expr)                                                               \
-  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                    \
-  if (!VIREO_TRY_NAME_(__LINE__).ok()) return std::move(VIREO_TRY_NAME_(__LINE__)).failure(); \
-  target = std::move(VIREO_TRY_NAME_(__LINE__)).value()
+#define VIREO_TRY(target, expr)                                                                 \
+  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                      \
+  if (!VIREO_TRY_NAME_(__LINE__).ok()) return vireo::move(VIREO_TRY_NAME_(__LINE__)).failure(); \
+  target = vireo::move(VIREO_TRY_NAME_(__LINE__)).value()
 
 // Propagates the error of a Result-returning expression; drops its value.
-#define VIREO_CHECK(expr)                                                           \
-  do {                                                                              \
-    auto vireo_check_result_ = (expr);                                              \
-    if (!vireo_check_result_.ok()) return std::move(vireo_check_result_).failure(); \
+#define VIREO_CHECK(expr)                                                             \
+  do {                                                                                \
+    auto vireo_check_result_ = (expr);                                                \
+    if (!vireo_check_result_.ok()) return vireo::move(vireo_check_result_).failure(); \
   } while (0)
 
 #define VIREO_TRY_NAME_(line) VIREO_TRY_JOIN_(vireo_try_result_, line)

@@ -2,7 +2,7 @@
 // unit of each error type that instantiates them: VIREO_RESULT_ERROR(E).
 #pragma once
 
-#include <utility>
+#include "host/base/move.hpp"
 
 #include "host/result.hpp"
 
@@ -10,7 +10,7 @@ namespace vireo::result_detail {
 
 template <class E>
 E* box_error(E&& error) {
-  return new E(std::move(error));
+  return new E(vireo::move(error));
 }
 
 template <class E>

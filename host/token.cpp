@@ -118,7 +118,7 @@ TokenTree TokenTree::usize_literal(uint64_t value, Span span) {
 
 TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, Span span) {
   GroupBlock* group = new_group(nullptr);
-  group->contents.stream = std::move(stream);
+  group->contents.stream = vireo::move(stream);
   group->contents.loaded = true;
   return group_tree(delimiter, span, group);
 }
@@ -165,7 +165,7 @@ void TokenStream::append(const TokenStream& other) {
 
 void TokenStream::append(TokenStream&& other) {
   if (trees_.empty()) {
-    trees_ = std::move(other.trees_);
+    trees_ = vireo::move(other.trees_);
     return;
   }
   trees_.insert(trees_.end(), moving(other.trees_.begin()), moving(other.trees_.end()));
@@ -183,22 +183,22 @@ GroupContents::~GroupContents() {
   for (;;) {
     if (work.empty()) {
       if (!chain) return;
-      Storage held = std::move(chain);
+      Storage held = vireo::move(chain);
       Vec<TokenTree>& saved = contents_of(held).stream.trees();
-      chain = std::move(saved.back().storage);
+      chain = vireo::move(saved.back().storage);
       saved.pop_back();
       work.swap(saved);
       continue;  // `held` goes with an empty stream
     }
-    TokenTree tree = std::move(work.back());
+    TokenTree tree = vireo::move(work.back());
     work.pop_back();
     if (tree.kind != TokenKind::Group || !tree.storage.unique()) continue;
     Vec<TokenTree>& waiting = contents_of(tree.storage).stream.trees();
     work.swap(waiting);
     TokenTree link;  // a punct: never taken for a group
-    link.storage = std::move(chain);
-    waiting.push_back(std::move(link));
-    chain = std::move(tree.storage);
+    link.storage = vireo::move(chain);
+    waiting.push_back(vireo::move(link));
+    chain = vireo::move(tree.storage);
   }
 }
 

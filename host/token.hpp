@@ -96,9 +96,9 @@ struct TokenTree {
 class TokenStream {
  public:
   TokenStream() = default;
-  explicit TokenStream(Vec<TokenTree> trees) : trees_(std::move(trees)) {}
+  explicit TokenStream(Vec<TokenTree> trees) : trees_(vireo::move(trees)) {}
 
-  void push(TokenTree tree) { trees_.push_back(std::move(tree)); }
+  void push(TokenTree tree) { trees_.push_back(vireo::move(tree)); }
   void append(const TokenStream& other);
   void append(TokenStream&& other);
 

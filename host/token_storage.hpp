@@ -10,8 +10,8 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
 
+#include "host/base/move.hpp"
 #include "host/base/out_of_line.hpp"
 
 namespace vireo {
@@ -30,9 +30,9 @@ class Storage {
   Storage(const Storage& other) noexcept : block_(other.block_) {
     if (block_ != nullptr) ++block_->refs;
   }
-  Storage(Storage&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+  Storage(Storage&& other) noexcept : block_(vireo::exchange(other.block_, nullptr)) {}
   Storage& operator=(Storage other) noexcept {
-    std::swap(block_, other.block_);
+    vireo::swap(block_, other.block_);
     return *this;
   }
   ~Storage() {

@@ -2,7 +2,7 @@
 // reason as Vec (host/base/vec.hpp). Moves only.
 #pragma once
 
-#include <utility>
+#include "host/base/move.hpp"
 
 namespace vireo {
 
@@ -10,11 +10,11 @@ template <class T>
 class Box {
  public:
   Box() = default;
-  Box(Box&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  Box(Box&& other) noexcept : ptr_(vireo::exchange(other.ptr_, nullptr)) {}
   Box& operator=(Box&& other) noexcept {
     if (this != &other) {
-      Box gone(std::move(*this));
-      std::swap(ptr_, other.ptr_);
+      Box gone(vireo::move(*this));
+      vireo::swap(ptr_, other.ptr_);
     }
     return *this;
   }
@@ -27,7 +27,7 @@ class Box {
   T* get() const { return ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
   // Gives up the object, to an owner that is not a Box.
-  T* release() { return std::exchange(ptr_, nullptr); }
+  T* release() { return vireo::exchange(ptr_, nullptr); }
 
   // Takes over `ptr`, which `new` made.
   explicit Box(T* ptr) : ptr_(ptr) {}
@@ -39,7 +39,7 @@ class Box {
 // `value`, moved to the heap.
 template <class T>
 Box<T> box(T value) {
-  return Box<T>(new T(std::move(value)));
+  return Box<T>(new T(vireo::move(value)));
 }
 
 }  // namespace vireo

@@ -3,14 +3,16 @@
 #pragma once
 
 #include <initializer_list>
-#include <utility>
 
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
 
 namespace vireo {
 
-using Hole = std::pair<Str, Str>;  // name, value
+struct Hole {
+  Str name;
+  Str value;
+};
 
 // `text` with each `{name}` of `holes` replaced by its value; other braces
 // stay as they are.

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <new>
-#include <type_traits>
-#include <utility>
+
+#include "host/base/move.hpp"
+#include "host/base/traits.hpp"
 
 namespace vireo {
 
@@ -21,21 +22,21 @@ class Option {
   Option() noexcept { clear_storage(); }
   Option(None) noexcept { clear_storage(); }
   Option(const T& value) : has_(true) { ::new (static_cast<void*>(&value_)) T(value); }
-  Option(T&& value) noexcept(std::is_nothrow_move_constructible_v<T>) : has_(true) {
-    ::new (static_cast<void*>(&value_)) T(std::move(value));
+  Option(T&& value) noexcept(vireo::is_nothrow_move_constructible_v<T>) : has_(true) {
+    ::new (static_cast<void*>(&value_)) T(vireo::move(value));
   }
   Option(const Option& other) : has_(other.has_) {
     if (has_) ::new (static_cast<void*>(&value_)) T(other.value_);
   }
-  Option(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : has_(other.has_) {
-    if (has_) ::new (static_cast<void*>(&value_)) T(std::move(other.value_));
+  Option(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) : has_(other.has_) {
+    if (has_) ::new (static_cast<void*>(&value_)) T(vireo::move(other.value_));
   }
   Option& operator=(const Option& other) {
     if (this != &other) assign(other);
     return *this;
   }
-  Option& operator=(Option&& other) noexcept(std::is_nothrow_move_constructible_v<T>) {
-    if (this != &other) assign(std::move(other));
+  Option& operator=(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) {
+    if (this != &other) assign(vireo::move(other));
     return *this;
   }
   ~Option() { reset(); }
@@ -45,10 +46,10 @@ class Option {
 
   T& operator*() & { return value_; }
   const T& operator*() const& { return value_; }
-  T&& operator*() && { return std::move(value_); }
+  T&& operator*() && { return vireo::move(value_); }
   T* operator->() { return &value_; }
   const T* operator->() const { return &value_; }
-  T value_or(T fallback) const& { return has_ ? value_ : std::move(fallback); }
+  T value_or(T fallback) const& { return has_ ? value_ : vireo::move(fallback); }
 
   void reset() noexcept {
     if (has_) {
@@ -59,7 +60,7 @@ class Option {
   template <class... Args>
   T& emplace(Args&&... args) {
     reset();
-    ::new (static_cast<void*>(&value_)) T(std::forward<Args>(args)...);
+    ::new (static_cast<void*>(&value_)) T(vireo::forward<Args>(args)...);
     has_ = true;
     return value_;
   }
@@ -76,9 +77,9 @@ class Option {
     if (!other.has_) {
       reset();
     } else if (has_) {
-      value_ = std::forward<Other>(other).value_;
+      value_ = vireo::forward<Other>(other).value_;
     } else {
-      ::new (static_cast<void*>(&value_)) T(std::forward<Other>(other).value_);
+      ::new (static_cast<void*>(&value_)) T(vireo::forward<Other>(other).value_);
       has_ = true;
     }
   }
@@ -86,7 +87,7 @@ class Option {
   // A none of a plain type holds a zero, so that no compiler's flow
   // analysis takes a read guarded by `has_` for one of uninitialised memory.
   void clear_storage() noexcept {
-    if constexpr (std::is_trivially_default_constructible_v<T>)
+    if constexpr (vireo::is_trivially_default_constructible_v<T>)
       ::new (static_cast<void*>(&value_)) T();
   }
 

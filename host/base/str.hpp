@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
+
+#include "host/base/traits.hpp"
 
 namespace vireo {
 
@@ -22,13 +23,13 @@ class Str {
   constexpr Str(const char* text) : data_(text), size_(__builtin_strlen(text)) {}
   // Any other contiguous text: the standard strings and views of tests and
   // tools, a Vec<char>.
-  template <class Text, class = std::enable_if_t<std::is_convertible_v<
-                            decltype(std::declval<const Text&>().data()), const char*>>>
+  template <class Text, class = vireo::enable_if_t<vireo::is_convertible_v<
+                            decltype(vireo::declval<const Text&>().data()), const char*>>>
   constexpr Str(const Text& text) : data_(text.data()), size_(text.size()) {}
   // Into a standard view or string, for the tests and tools.
   template <class View,
-            class = std::enable_if_t<!std::is_same_v<View, Str> &&
-                                     std::is_constructible_v<View, const char*, size_t>>>
+            class = vireo::enable_if_t<!vireo::is_same_v<View, Str> &&
+                                       vireo::is_constructible_v<View, const char*, size_t>>>
   operator View() const {
     return View(data_, size_);
   }

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "host/base/str.hpp"
+#include "host/base/traits.hpp"
 #include "host/base/vec.hpp"
 
 namespace vireo {
@@ -35,8 +35,8 @@ class String {
   // and tools.
   Str view() const { return {bytes_.data(), bytes_.size()}; }
   template <class View,
-            class = std::enable_if_t<!std::is_same_v<View, Str> &&
-                                     std::is_constructible_v<View, const char*, size_t>>>
+            class = vireo::enable_if_t<!vireo::is_same_v<View, Str> &&
+                                       vireo::is_constructible_v<View, const char*, size_t>>>
   operator View() const {
     return View(bytes_.data(), bytes_.size());
   }
@@ -55,7 +55,7 @@ class String {
   friend bool operator==(const String& a, Str b) { return a.view() == b; }
   // String with String exactly: with the one above alone, either argument
   // could be the one converted.
-  template <class Other, class = std::enable_if_t<std::is_same_v<Other, String>>>
+  template <class Other, class = vireo::enable_if_t<vireo::is_same_v<Other, String>>>
   friend bool operator==(const String& a, const Other& b) {
     return a.view() == b.view();
   }

@@ -16,10 +16,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
-#include <type_traits>
-#include <utility>
 
+#include "host/base/move.hpp"
 #include "host/base/out_of_line.hpp"
+#include "host/base/traits.hpp"
 
 namespace vireo {
 
@@ -71,16 +71,16 @@ class Vec {
   }
   Vec(const Vec& other) { append_copies(other.first_, other.size()); }
   Vec(Vec&& other) noexcept
-      : first_(std::exchange(other.first_, nullptr)),
-        last_(std::exchange(other.last_, nullptr)),
-        cap_(std::exchange(other.cap_, nullptr)) {}
+      : first_(vireo::exchange(other.first_, nullptr)),
+        last_(vireo::exchange(other.last_, nullptr)),
+        cap_(vireo::exchange(other.cap_, nullptr)) {}
   Vec& operator=(const Vec& other) {
     if (this != &other) *this = Vec(other);
     return *this;
   }
   Vec& operator=(Vec&& other) noexcept {
     if (this != &other) {
-      Vec gone(std::move(*this));
+      Vec gone(vireo::move(*this));
       swap(other);
     }
     return *this;
@@ -110,11 +110,11 @@ class Vec {
     if (n > capacity()) reallocate(n);
   }
   void push_back(const T& value) { emplace_back(value); }
-  void push_back(T&& value) { emplace_back(std::move(value)); }
+  void push_back(T&& value) { emplace_back(vireo::move(value)); }
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    if (last_ == cap_) return grow_emplace(std::forward<Args>(args)...);
-    T* slot = ::new (static_cast<void*>(last_)) T(std::forward<Args>(args)...);
+    if (last_ == cap_) return grow_emplace(vireo::forward<Args>(args)...);
+    T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
     ++last_;
     return *slot;
   }
@@ -140,8 +140,8 @@ class Vec {
   // In the middle, the new element is pushed and moved down into place.
   T* insert(const T* at, T value) {
     size_t offset = static_cast<size_t>(at - first_);
-    emplace_back(std::move(value));
-    for (size_t i = size() - 1; i > offset; --i) std::swap(first_[i], first_[i - 1]);
+    emplace_back(vireo::move(value));
+    for (size_t i = size() - 1; i > offset; --i) vireo::swap(first_[i], first_[i - 1]);
     return first_ + offset;
   }
   // Inserts copies of [first, last) (or moves, through move iterators),
@@ -167,16 +167,16 @@ class Vec {
     T* rest = first_ + (to - first_);
     if (hole == rest) return hole;
     T* out = hole;
-    for (T* p = rest; p != last_; ++p, ++out) *out = std::move(*p);
+    for (T* p = rest; p != last_; ++p, ++out) *out = vireo::move(*p);
     destroy(out, last_);
     last_ = out;
     return hole;
   }
 
   void swap(Vec& other) noexcept {
-    std::swap(first_, other.first_);
-    std::swap(last_, other.last_);
-    std::swap(cap_, other.cap_);
+    vireo::swap(first_, other.first_);
+    vireo::swap(last_, other.last_);
+    vireo::swap(cap_, other.cap_);
   }
 
   friend bool operator==(const Vec& a, const Vec& b) {
@@ -189,7 +189,7 @@ class Vec {
 
  private:
   static void destroy(T* from, T* to) noexcept {
-    if constexpr (!std::is_trivially_destructible_v<T>) {
+    if constexpr (!vireo::is_trivially_destructible_v<T>) {
       for (; from != to; ++from) from->~T();
     }
   }
@@ -198,12 +198,12 @@ class Vec {
   // Trivial types move in one block copy, as the standard vector moves
   // them; all others element by element.
   static void relocate(T* from, T* to, T* dest) noexcept {
-    static_assert(std::is_nothrow_move_constructible_v<T>);
-    if constexpr (std::is_trivial_v<T>) {
+    static_assert(vireo::is_nothrow_move_constructible_v<T>);
+    if constexpr (vireo::is_trivial_v<T>) {
       if (from != to) std::memcpy(static_cast<void*>(dest), from, sizeof(T) * (to - from));
     } else {
       for (; from != to; ++from, ++dest) {
-        ::new (static_cast<void*>(dest)) T(std::move(*from));
+        ::new (static_cast<void*>(dest)) T(vireo::move(*from));
         from->~T();
       }
     }
@@ -255,7 +255,7 @@ class Vec {
     size_t n = vec_detail::grown(capacity(), count + 1);
     T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
     try {
-      ::new (static_cast<void*>(fresh + count)) T(std::forward<Args>(args)...);
+      ::new (static_cast<void*>(fresh + count)) T(vireo::forward<Args>(args)...);
     } catch (...) {
       vec_detail::deallocate(fresh);
       throw;

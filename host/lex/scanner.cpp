@@ -53,13 +53,13 @@ Lexeme Scanner::lexeme(LexemeKind kind, Mark at) const {
 
 Str Scanner::keep(String text) {
   if (made_ == nullptr) return {};
-  made_->push_back(std::move(text));
+  made_->push_back(vireo::move(text));
   return made_->back();
 }
 
 LexError Scanner::error(Mark at, LexMessage id, Str hole) {
   String message = fill_holes(message_texts[static_cast<size_t>(id)], {{"text", hole}});
-  return LexError{std::move(message), at.offset, at.line, at.column};
+  return LexError{vireo::move(message), at.offset, at.line, at.column};
 }
 
 bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }

@@ -2,6 +2,7 @@
 // its lexemes over in runs, so a large file holds only its nodes.
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "host/standalone/host_state.hpp"
 #include "host/standalone/lex/lexer.hpp"

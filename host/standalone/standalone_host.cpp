@@ -1,6 +1,7 @@
 #include "host/standalone/standalone_host.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "host/bridge.hpp"
 #include "host/standalone/host_state.hpp"

@@ -68,7 +68,7 @@ Result<Attribute> read_outer_attribute(Cursor& c) {
   if (!peek_pound(c)) return c.expected("`#`");
   Attribute attr;
   attr.pound = c.next();
-  return finish_attribute(c, std::move(attr));
+  return finish_attribute(c, vireo::move(attr));
 }
 
 // # ! [ allow(unused) ]
@@ -80,14 +80,14 @@ Result<Attribute> read_inner_attribute(Cursor& c) {
   attr.pound = c.next();
   if (c.eof() || !c.peek()->is_punct('!')) return c.expected("`!`");
   attr.bang = c.next();
-  return finish_attribute(c, std::move(attr));
+  return finish_attribute(c, vireo::move(attr));
 }
 
 Result<Vec<Attribute>> read_outer_attributes(Cursor& c) {
   Vec<Attribute> attrs;
   while (peek_pound(c)) {
     VIREO_TRY(Attribute attr, read_outer_attribute(c));
-    attrs.push_back(std::move(attr));
+    attrs.push_back(vireo::move(attr));
   }
   return attrs;
 }
@@ -96,7 +96,7 @@ Result<Vec<Attribute>> read_inner_attributes(Cursor& c) {
   Vec<Attribute> attrs;
   while (peek_pound_bang(c)) {
     VIREO_TRY(Attribute attr, read_inner_attribute(c));
-    attrs.push_back(std::move(attr));
+    attrs.push_back(vireo::move(attr));
   }
   return attrs;
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 #include "host/base/option.hpp"
 #include "host/base/str.hpp"
+#include "host/base/traits.hpp"
 #include "host/result.hpp"
 #include "host/syntax/syntax_message.hpp"
 #include "host/token.hpp"
@@ -74,7 +74,7 @@ struct Cursor {
  private:
   Cursor look_inside_groups() const;
 };
-static_assert(std::is_trivially_copyable_v<Cursor>);
+static_assert(vireo::is_trivially_copyable_v<Cursor>);
 
 // Holds one level of reader recursion on `c` for its lifetime.
 class [[nodiscard]] Nesting {
@@ -119,7 +119,7 @@ auto through_invisible(Cursor& c, Read&& read) -> decltype(read(c)) {
 
 // Runs `read` over the whole of `stream`, which it must use up.
 template <class Read>
-auto read_all(const TokenStream& stream, Read&& read) -> decltype(read(std::declval<Cursor&>())) {
+auto read_all(const TokenStream& stream, Read&& read) -> decltype(read(vireo::declval<Cursor&>())) {
   Cursor c = Cursor::over(stream);
   auto result = read(c);
   if (result.ok()) VIREO_CHECK(expect_end(c));

@@ -80,7 +80,7 @@ Result<Vec<Meta>> read_meta_list(Cursor& c) {
   Vec<Meta> items;
   while (!c.eof()) {
     VIREO_TRY(Meta item, read_meta(c));
-    items.push_back(std::move(item));
+    items.push_back(vireo::move(item));
     if (c.eof()) break;
     if (!c.punct(",")) return c.expected("`,`");
   }

@@ -68,7 +68,7 @@ Result<Unit> read_path_into(Cursor& c, PathStyle style, Path& path) {
   if (c.punct("::")) path.leading_colon = path.qself.empty();
   for (;;) {
     VIREO_TRY(PathSegment segment, read_segment(c, style));
-    path.segments.push_back(std::move(segment));
+    path.segments.push_back(vireo::move(segment));
     if (!peek_continuation(c)) break;
     c.punct("::");
   }

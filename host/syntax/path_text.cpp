@@ -107,7 +107,7 @@ Result<TokenStream> split_path_text(Str text, Span span) {
     }
   }
   if (!trees.balanced()) return refusal(span);
-  return std::move(trees).take();
+  return vireo::move(trees).take();
 }
 
 }  // namespace vireo

@@ -6,9 +6,9 @@
 
 namespace vireo {
 
-#define PAT_KIND(kind, type)                                    \
-  PatNode::PatNode(type node) : kind_(PatKind::kind) {          \
-    ::new (static_cast<void*>(storage_)) type(std::move(node)); \
+#define PAT_KIND(kind, type)                                      \
+  PatNode::PatNode(type node) : kind_(PatKind::kind) {            \
+    ::new (static_cast<void*>(storage_)) type(vireo::move(node)); \
   }
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
@@ -19,7 +19,7 @@ PatNode::PatNode(PatNode&& other) noexcept { move_from(other); }
 // moved up into its parent's place).
 PatNode& PatNode::operator=(PatNode&& other) noexcept {
   if (this != &other) {
-    PatNode taken(std::move(other));
+    PatNode taken(vireo::move(other));
     destroy();
     move_from(taken);
   }
@@ -42,9 +42,9 @@ void PatNode::destroy() noexcept {
 void PatNode::move_from(PatNode& other) noexcept {
   kind_ = other.kind_;
   switch (kind_) {
-#define PAT_KIND(kind, type)                                                 \
-  case PatKind::kind:                                                        \
-    ::new (static_cast<void*>(storage_)) type(std::move(*other.as<type>())); \
+#define PAT_KIND(kind, type)                                                   \
+  case PatKind::kind:                                                          \
+    ::new (static_cast<void*>(storage_)) type(vireo::move(*other.as<type>())); \
     return;
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
@@ -79,9 +79,9 @@ Result<Pat> read_ident(Cursor& c) {
   if (const TokenTree* at = c.punct("@")) {
     p.at = *at;
     VIREO_TRY(Pat subpat, read_pat(c));
-    p.subpat = box(std::move(subpat));
+    p.subpat = box(vireo::move(subpat));
   }
-  return Pat{std::move(p)};
+  return Pat{vireo::move(p)};
 }
 
 // & mut pat
@@ -90,16 +90,16 @@ Result<Pat> read_reference(Cursor& c) {
   p.and_token = c.next();
   if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
   VIREO_TRY(Pat pat, read_pat(c));
-  p.pat = box(std::move(pat));
-  return Pat{std::move(p)};
+  p.pat = box(vireo::move(pat));
+  return Pat{vireo::move(p)};
 }
 
 Result<Pat> read_box(Cursor& c) {
   PatBox p;
   p.box_token = c.next();
   VIREO_TRY(Pat pat, read_pat(c));
-  p.pat = box(std::move(pat));
-  return Pat{std::move(p)};
+  p.pat = box(vireo::move(pat));
+  return Pat{vireo::move(p)};
 }
 
 // An invisible group holds one whole pattern, alternatives included: it
@@ -109,9 +109,9 @@ Result<Pat> read_invisible(Cursor& c) {
   p.group = *c.ptr;
   Cursor inner = *c.group(Delimiter::None);
   VIREO_TRY(Pat pat, read_pat_with_alternatives(inner));
-  p.pat = box(std::move(pat));
+  p.pat = box(vireo::move(pat));
   VIREO_CHECK(expect_end(inner));
-  return Pat{std::move(p)};
+  return Pat{vireo::move(p)};
 }
 
 // Takes `n` trees as one leaf.
@@ -162,14 +162,14 @@ Result<Pat> read_pat_with_alternatives(Cursor& c) {
   PatOr p;
   if (peek_vert(c)) p.leading_vert = c.next();
   VIREO_TRY(Pat first, read_pat(c));
-  p.cases.push_back(std::move(first));
+  p.cases.push_back(vireo::move(first));
   while (peek_vert(c)) {
     p.verts.push_back(c.next());
     VIREO_TRY(Pat next, read_pat(c));
-    p.cases.push_back(std::move(next));
+    p.cases.push_back(vireo::move(next));
   }
-  if (!p.leading_vert && p.cases.size() == 1) return std::move(p.cases.front());
-  return Pat{std::move(p)};
+  if (!p.leading_vert && p.cases.size() == 1) return vireo::move(p.cases.front());
+  return Pat{vireo::move(p)};
 }
 
 }  // namespace vireo

@@ -37,8 +37,8 @@ Result<FieldPat> read_shorthand(Cursor& c) {
   ident.ident = c.next();
   FieldPat field;
   field.member = ident.ident;
-  field.pat = box(Pat{std::move(ident)});
-  if (box_token != nullptr) field.pat = box(Pat{PatBox{*box_token, std::move(field.pat)}});
+  field.pat = box(Pat{vireo::move(ident)});
+  if (box_token != nullptr) field.pat = box(Pat{PatBox{*box_token, vireo::move(field.pat)}});
   return field;
 }
 
@@ -52,7 +52,7 @@ Result<FieldPat> read_field_pat(Cursor& c) {
   if (!peek_colon(c)) return c.expected("`:`");
   field.colon = c.next();
   VIREO_TRY(Pat pat, read_pat_with_alternatives(c));
-  field.pat = box(std::move(pat));
+  field.pat = box(vireo::move(pat));
   return field;
 }
 
@@ -62,7 +62,7 @@ Result<PatList> read_pat_list(Cursor& inner) {
   PatList list;
   while (!inner.eof()) {
     VIREO_TRY(Pat elem, read_pat_with_alternatives(inner));
-    list.elems.push_back(std::move(elem));
+    list.elems.push_back(vireo::move(elem));
     if (inner.eof()) break;
     const TokenTree* comma = inner.punct(",");
     if (comma == nullptr) return inner.expected("`,`");
@@ -78,23 +78,23 @@ Result<Pat> read_paren_or_tuple(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Parenthesis);
   VIREO_TRY(PatList list, read_pat_list(inner));
   if (list.elems.size() == 1 && list.commas.empty() && !is_rest(list.elems[0])) {
-    return Pat{PatParen{paren, box(std::move(list.elems[0]))}};
+    return Pat{PatParen{paren, box(vireo::move(list.elems[0]))}};
   }
-  return Pat{PatTuple{paren, std::move(list)}};
+  return Pat{PatTuple{paren, vireo::move(list)}};
 }
 
 Result<Pat> read_slice(Cursor& c) {
   const TokenTree& bracket = *c.ptr;
   Cursor inner = *c.group(Delimiter::Bracket);
   VIREO_TRY(PatList elems, read_pat_list(inner));
-  return Pat{PatSlice{bracket, std::move(elems)}};
+  return Pat{PatSlice{bracket, vireo::move(elems)}};
 }
 
 // { x: a, ref y, 0: z, .. }
 // The rest `..` closes the fields: nothing may follow it.
 Result<Pat> read_struct_body(Cursor& c, Path path) {
   PatStruct s;
-  s.path = std::move(path);
+  s.path = vireo::move(path);
   s.brace = *c.ptr;
   Cursor inner = *c.group(Delimiter::Brace);
   while (!inner.eof()) {
@@ -105,13 +105,13 @@ Result<Pat> read_struct_body(Cursor& c, Path path) {
       break;
     }
     VIREO_TRY(FieldPat field, read_field_pat(inner));
-    s.fields.push_back(std::move(field));
+    s.fields.push_back(vireo::move(field));
     if (inner.eof()) break;
     const TokenTree* comma = inner.punct(",");
     if (comma == nullptr) return inner.expected("`,`");
     s.commas.push_back(*comma);
   }
-  return Pat{std::move(s)};
+  return Pat{vireo::move(s)};
 }
 
 }  // namespace vireo

@@ -58,12 +58,12 @@ Result<Pat> read_path_start(Cursor& c) {
     return leaf(PatLeafKind::Macro, tokens_since(start, c));
   }
   if (c.peek_group(Delimiter::Parenthesis)) {
-    PatTupleStruct p{std::move(path), *c.ptr, {}};
+    PatTupleStruct p{vireo::move(path), *c.ptr, {}};
     Cursor inner = *c.group(Delimiter::Parenthesis);
     VIREO_TRY(p.elems, read_pat_list(inner));
-    return Pat{std::move(p)};
+    return Pat{vireo::move(p)};
   }
-  if (c.peek_group(Delimiter::Brace)) return read_struct_body(c, std::move(path));
+  if (c.peek_group(Delimiter::Brace)) return read_struct_body(c, vireo::move(path));
   return read_range_after(c, start, PatLeafKind::Path);
 }
 

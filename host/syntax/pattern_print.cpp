@@ -20,7 +20,7 @@ void push_group(TokenStream& out, const TokenTree& group, TokenStream inner) {
   if (same_host_trees(group.stream(), inner)) {
     out.push(group);
   } else {
-    out.push(TokenTree::group(group.delimiter, std::move(inner), group.span));
+    out.push(TokenTree::group(group.delimiter, vireo::move(inner), group.span));
   }
 }
 
@@ -95,13 +95,13 @@ void print(TokenStream& out, const PatOr& p) {
 void print(TokenStream& out, const PatParen& p) {
   TokenStream inner;
   to_tokens(inner, *p.pat);
-  push_group(out, p.paren, std::move(inner));
+  push_group(out, p.paren, vireo::move(inner));
 }
 
 void print(TokenStream& out, const PatGroup& p) {
   TokenStream inner;
   to_tokens(inner, *p.pat);
-  push_group(out, p.group, std::move(inner));
+  push_group(out, p.group, vireo::move(inner));
 }
 
 void print(TokenStream& out, const PatBox& p) {

@@ -7,7 +7,7 @@
 namespace vireo {
 
 inline Pat leaf(PatLeafKind kind, TokenStream tokens) {
-  return Pat{PatLeaf{kind, std::move(tokens)}};
+  return Pat{PatLeaf{kind, vireo::move(tokens)}};
 }
 
 // An identifier that can be bound by a pattern: not `_`, not reserved

@@ -100,7 +100,7 @@ Result<Unit> read_params(Cursor& in, Signature& sig) {
     const TokenTree* start = in.ptr;
     VIREO_TRY(FnArg arg, read_param(in, sig.variadic));
     bool was_variadic = sig.variadic;
-    if (!was_variadic) sig.params.push_back(std::move(arg));
+    if (!was_variadic) sig.params.push_back(vireo::move(arg));
     if (in.eof()) break;
     if (!in.punct(",")) return in.expected("`,`");
     if (was_variadic && !in.eof()) {

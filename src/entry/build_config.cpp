@@ -55,7 +55,7 @@ Result<Unit> read_name_value(Configuration& config, const Meta& item) {
       return SyntaxError::over(item.tokens, message(Message::core_threads_renamed));
     }
     Span span = lit->span;
-    return (config.*k.setter)(std::move(*lit), span);
+    return (config.*k.setter)(vireo::move(*lit), span);
   }
   return SyntaxError::over(
       item.tokens, fill_message(Message::unknown_key, {{"name", key}, {"keys", key_list()}}));
@@ -83,7 +83,7 @@ SyntaxError bare_path_error(const Configuration& config, const Path& path) {
   } else {
     text = fill_message(Message::unknown_bare_path, {{"name", name}, {"keys", key_list()}});
   }
-  return SyntaxError::over(path.tokens, std::move(text));
+  return SyntaxError::over(path.tokens, vireo::move(text));
 }
 
 Result<Unit> read_item(Configuration& config, const Meta& item) {

@@ -14,8 +14,8 @@ SyntaxError set_twice(Str field, Span span) {
 // A from_str result: the value, or its message as an error at the literal.
 template <class T>
 Result<T> at_literal(Result<T, String> parsed, Span span) {
-  if (!parsed.ok()) return SyntaxError::at(span, std::move(parsed).error());
-  return std::move(parsed).value();
+  if (!parsed.ok()) return SyntaxError::at(span, vireo::move(parsed).error());
+  return vireo::move(parsed).value();
 }
 
 }  // namespace
@@ -31,14 +31,14 @@ Str Configuration::macro_name() const { return is_test_ ? "vireo::test" : "vireo
 // after a flavour reports the repetition, not the kind.
 Result<Unit> Configuration::set_flavor(Lit value, Span span) {
   if (flavor_) return set_twice("flavor", span);
-  VIREO_TRY(String text, parse_string(std::move(value), span, "flavor"));
+  VIREO_TRY(String text, parse_string(vireo::move(value), span, "flavor"));
   VIREO_TRY(flavor_, at_literal(RuntimeFlavor::from_str(text), span));
   return Unit{};
 }
 
 Result<Unit> Configuration::set_worker_threads(Lit value, Span span) {
   if (worker_threads_) return set_twice("worker_threads", span);
-  VIREO_TRY(uint64_t count, parse_int(std::move(value), span, "worker_threads"));
+  VIREO_TRY(uint64_t count, parse_int(vireo::move(value), span, "worker_threads"));
   if (count == 0) return SyntaxError::at(span, message(Message::worker_threads_zero));
   worker_threads_ = Spanned<uint64_t>{count, span};
   return Unit{};
@@ -46,20 +46,20 @@ Result<Unit> Configuration::set_worker_threads(Lit value, Span span) {
 
 Result<Unit> Configuration::set_start_paused(Lit value, Span span) {
   if (start_paused_) return set_twice("start_paused", span);
-  VIREO_TRY(bool paused, parse_bool(std::move(value), span, "start_paused"));
+  VIREO_TRY(bool paused, parse_bool(vireo::move(value), span, "start_paused"));
   start_paused_ = Spanned<bool>{paused, span};
   return Unit{};
 }
 
 Result<Unit> Configuration::set_crate_name(Lit value, Span span) {
   if (crate_name_) return set_twice("crate", span);
-  VIREO_TRY(crate_name_, parse_path(std::move(value), span, "crate"));
+  VIREO_TRY(crate_name_, parse_path(vireo::move(value), span, "crate"));
   return Unit{};
 }
 
 Result<Unit> Configuration::set_unhandled_panic(Lit value, Span span) {
   if (unhandled_panic_) return set_twice("unhandled_panic", span);
-  VIREO_TRY(String text, parse_string(std::move(value), span, "unhandled_panic"));
+  VIREO_TRY(String text, parse_string(vireo::move(value), span, "unhandled_panic"));
   VIREO_TRY(UnhandledPanic behavior, at_literal(UnhandledPanic::from_str(text), span));
   unhandled_panic_ = Spanned<UnhandledPanic>{behavior, span};
   return Unit{};

@@ -39,28 +39,28 @@ Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool
                               bool rt_multi_thread, Check check) {
   VIREO_CHECK(check(input));
   VIREO_TRY(Vec<Meta> list, read_all(args, read_meta_list));
-  return build_config(input, std::move(list), is_test, rt_multi_thread);
+  return build_config(input, vireo::move(list), is_test, rt_multi_thread);
 }
 
 TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread,
                   Check check) {
   Result<ItemFn> read = read_all(item, read_item_fn);
-  if (!read.ok()) return token_stream_with_error(std::move(item), std::move(read).error());
-  ItemFn input = std::move(read).value();
+  if (!read.ok()) return token_stream_with_error(vireo::move(item), vireo::move(read).error());
+  ItemFn input = vireo::move(read).value();
   Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread, check);
-  if (config.ok()) return parse_knobs(std::move(input), is_test, std::move(config).value());
-  return token_stream_with_error(parse_knobs(std::move(input), is_test, FALLBACK_CONFIG),
-                                 std::move(config).error());
+  if (config.ok()) return parse_knobs(vireo::move(input), is_test, vireo::move(config).value());
+  return token_stream_with_error(parse_knobs(vireo::move(input), is_test, FALLBACK_CONFIG),
+                                 vireo::move(config).error());
 }
 
 }  // namespace
 
 TokenStream main(TokenStream args, TokenStream item, bool rt_multi_thread) {
-  return drive(std::move(args), std::move(item), false, rt_multi_thread, main_check);
+  return drive(vireo::move(args), vireo::move(item), false, rt_multi_thread, main_check);
 }
 
 TokenStream test(TokenStream args, TokenStream item, bool rt_multi_thread) {
-  return drive(std::move(args), std::move(item), true, rt_multi_thread, test_check);
+  return drive(vireo::move(args), vireo::move(item), true, rt_multi_thread, test_check);
 }
 
 }  // namespace vireo::entry

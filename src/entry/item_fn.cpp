@@ -1,7 +1,6 @@
 #include "src/entry/item_fn.hpp"
 
-#include <utility>
-
+#include "host/base/move.hpp"
 #include "host/base/option.hpp"
 
 namespace vireo::entry {
@@ -95,7 +94,7 @@ Result<Unit> read_braces(Cursor& c, ItemFn& f) {
   VIREO_TRY(f.inner_attrs, read_inner_attributes(inside));
   f.brace_group = group;
   if (auto stmts = view_statements(inside)) {
-    f.stmts = std::move(*stmts);
+    f.stmts = vireo::move(*stmts);
     f.stmts_are_group = f.inner_attrs.empty();
   } else {
     f.stmts = StatementSplitter(f.remade.trees).split(inside);
@@ -114,7 +113,7 @@ void to_tokens(TokenStream& out, const Body& body) {
   if (body.as_read != nullptr) return out.push(*body.as_read);
   TokenStream inner;
   for (Stmt stmt : *body.stmts) inner.trees().insert(inner.trees().end(), stmt.begin(), stmt.end());
-  out.push(TokenTree::group(Delimiter::Brace, std::move(inner), body.brace_token.whole));
+  out.push(TokenTree::group(Delimiter::Brace, vireo::move(inner), body.brace_token.whole));
 }
 
 Vec<const Attribute*> ItemFn::attrs() const {
@@ -130,11 +129,11 @@ TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
   TokenStream out;
   for (const Attribute& a : outer_attrs) to_tokens(out, a);
   for (const Attribute& a : inner_attrs) to_tokens_as_outer(out, a);
-  out.append(std::move(generated_attrs));
+  out.append(vireo::move(generated_attrs));
   to_tokens(out, vis);
   to_tokens(out, sig);
-  body.append(std::move(last_block));
-  out.push(TokenTree::group(Delimiter::Brace, std::move(body), brace_token.whole));
+  body.append(vireo::move(last_block));
+  out.push(TokenTree::group(Delimiter::Brace, vireo::move(body), brace_token.whole));
   return out;
 }
 

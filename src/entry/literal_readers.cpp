@@ -26,7 +26,7 @@ Result<String> parse_string(Lit value, Span span, Str field) {
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_string, span, field);
-  return std::move(*text);
+  return vireo::move(*text);
 }
 
 Result<bool> parse_bool(Lit value, Span span, Str field) {
@@ -47,7 +47,7 @@ Result<Path> parse_path(Lit value, Span span, Str field) {
   if (!lit_suffix(value).empty()) return unusable;
   Result<Path> path = path_from_str(*text, span);
   if (!path.ok()) return unusable;
-  return std::move(path).value();
+  return vireo::move(path).value();
 }
 
 }  // namespace vireo::entry

@@ -11,7 +11,7 @@ TokenTree body_ident() { return TokenTree::borrowed_ident("body", Span::call_sit
 
 TokenStream test_marker() {
   Quote q(Span::call_site());
-  return std::move(q.code("#[::core::prelude::v1::test]")).take();
+  return vireo::move(q.code("#[::core::prelude::v1::test]")).take();
 }
 
 // let body = async { stmts };   and for tests, pinned behind a trait object:
@@ -19,7 +19,7 @@ TokenStream test_marker() {
 TokenStream bind_future(const ItemFn& input, bool is_test, const TokenStream& crate) {
   Quote q(Span::call_site());
   q.code("let #body = async #block;", {{"body", body_ident()}, {"block", input.body()}});
-  if (!is_test) return std::move(q).take();
+  if (!is_test) return vireo::move(q).take();
   TokenStream output;
   if (input.sig.output) {
     output = input.sig.output->tokens;
@@ -30,7 +30,7 @@ TokenStream bind_future(const ItemFn& input, bool is_test, const TokenStream& cr
       "#crate::pin!(#body); let #body: ::core::pin::Pin< &mut dyn "
       "::core::future::Future<Output = #output>> = #body;",
       {{"crate", crate}, {"body", body_ident()}, {"output", output}});
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 // #[cfg(not(vireo_unstable))] compile_error!("...");
@@ -41,7 +41,7 @@ TokenStream check_guards(const Checks& checks) {
     q.code("#[cfg(not(#check))] compile_error!(#message);",
            {{"check", checks.conditions[i]}, {"message", text}});
   }
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 // Exactly one of the two blocks is compiled: the runtime when every check
@@ -49,7 +49,7 @@ TokenStream check_guards(const Checks& checks) {
 TokenStream last_block(const Checks& checks, const TokenStream& runtime, Span end) {
   Quote all(end);
   all.separated(checks.conditions, ",", [](Quote& q, const TokenStream& c) { q.append(c); });
-  TokenStream conditions = std::move(all).take();
+  TokenStream conditions = vireo::move(all).take();
   TokenTree fell_through =
       TokenTree::string_literal(message_text(Message::fell_through_checks), end);
   Quote q(end);
@@ -59,7 +59,7 @@ TokenStream last_block(const Checks& checks, const TokenStream& runtime, Span en
       "clippy::needless_return, clippy::unwrap_in_result)] { return #runtime; } "
       "#[cfg(not(all(#checks)))] { panic!(#message) }",
       {{"checks", conditions}, {"runtime", runtime}, {"message", fell_through}});
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 }  // namespace
@@ -74,7 +74,8 @@ TokenStream parse_knobs(ItemFn input, bool is_test, FinalConfig config) {
   TokenStream generated_attrs = is_test ? test_marker() : TokenStream();
   TokenStream body = bind_future(input, is_test, crate);
   TokenStream tail = last_block(checks, runtime_expression(chain, build, spans.end), spans.end);
-  return std::move(input).into_tokens(std::move(generated_attrs), std::move(body), std::move(tail));
+  return vireo::move(input).into_tokens(vireo::move(generated_attrs), vireo::move(body),
+                                        vireo::move(tail));
 }
 
 }  // namespace vireo::entry

@@ -37,16 +37,16 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
   if (config.unhandled_panic) {
     q.code(".unhandled_panic(#v)", {{"v", config.unhandled_panic->into_tokens(crate_path)}});
   }
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks) {
   Quote q(start);
-  if (flavor != RuntimeFlavor::Local) return std::move(q.code("build()")).take();
+  if (flavor != RuntimeFlavor::Local) return vireo::move(q.code("build()")).take();
   checks.conditions.push_back(
       TokenStream({TokenTree::borrowed_ident("vireo_unstable", Span::call_site())}));
   checks.messages.push_back(message_text(Message::local_needs_unstable));
-  return std::move(q.code("build_local(Default::default())")).take();
+  return vireo::move(q.code("build_local(Default::default())")).take();
 }
 
 // The dot before `#build` stands apart: written together the template
@@ -59,7 +59,7 @@ TokenStream runtime_expression(const TokenStream& chain, const TokenStream& buil
           {"build", build},
           {"failed", failed},
           {"body", TokenTree::borrowed_ident("body", Span::call_site())}});
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 }  // namespace vireo::entry

@@ -18,7 +18,7 @@ TokenStream UnhandledPanic::into_tokens(const TokenStream& crate_path) const {
   } else {
     q.code("#crate::runtime::UnhandledPanic::ShutdownRuntime", {{"crate", crate_path}});
   }
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 }  // namespace vireo::entry

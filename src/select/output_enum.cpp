@@ -57,7 +57,7 @@ TokenStream declarations(size_t branches) {
          {{"params", params.stream()}, {"variants", variants.stream()}});
   q.code("pub(super) type Mask = #mask;",
          {{"mask", TokenTree::borrowed_ident(mask_type(branches), q.span())}});
-  return std::move(q).take();
+  return vireo::move(q).take();
 }
 
 }  // namespace

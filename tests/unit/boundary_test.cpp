@@ -3,6 +3,7 @@
 // without being opened; the failing entries give their one compile error;
 // the host refuses ops the compiler would refuse.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 // The core's own Vec, Option, Box and String: the cases where a hand-written
 // container goes wrong (aliasing, growth, throwing copies, self-assignment).
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <new>
 #include <string>

@@ -2,6 +2,7 @@
 // invisible groups (written ⟦ ⟧ here), read as if their tokens stood there
 // and printed back with the group.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <string>
 #include <vector>

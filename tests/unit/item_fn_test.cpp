@@ -1,6 +1,7 @@
 #include "src/entry/item_fn.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 // error, never in a stack overflow, and in time and memory in proportion.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <utility>
 
 #include <chrono>
 #include <string>

@@ -1,6 +1,7 @@
 #include "host/syntax/pattern.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <string>
 

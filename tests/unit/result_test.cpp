@@ -2,6 +2,7 @@
 #include "host/result.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <memory>
 #include <string>

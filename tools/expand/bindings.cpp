@@ -1,6 +1,7 @@
 #include "tools/expand/bindings.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/syntax/path.hpp"
 

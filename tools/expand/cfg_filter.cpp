@@ -1,5 +1,7 @@
 #include "tools/expand/cfg_filter.hpp"
 
+#include <utility>
+
 #include "host/syntax/attribute.hpp"
 #include "host/syntax/literal.hpp"
 #include "tools/expand/sites.hpp"

@@ -1,6 +1,7 @@
 #include "tools/expand/compile_errors.hpp"
 
 #include <optional>
+#include <utility>
 
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/literal.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "tools/expand/build_cfg.hpp"
 #include "tools/expand/diagnostic.hpp"

@@ -1,5 +1,7 @@
 #include "tools/expand/doc_comment.hpp"
 
+#include <utility>
+
 #include "host/syntax/literal.hpp"
 
 namespace vireo::expand {

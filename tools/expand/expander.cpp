@@ -1,6 +1,7 @@
 #include "tools/expand/expander.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "tools/expand/compile_errors.hpp"
 #include "tools/expand/walk.hpp"

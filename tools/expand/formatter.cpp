@@ -1,6 +1,7 @@
 #include "tools/expand/formatter.hpp"
 
 #include <string_view>
+#include <utility>
 
 #include "tools/expand/process.hpp"
 

@@ -1,6 +1,7 @@
 #include "tools/expand/json.hpp"
 
 #include <cstdint>
+#include <utility>
 
 #include "host/base/hex.hpp"
 #include "host/base/utf8.hpp"

@@ -1,6 +1,7 @@
 #include "tools/expand/module_tree.hpp"
 
 #include <system_error>
+#include <utility>
 
 #include "host/syntax/attribute.hpp"
 #include "host/syntax/literal.hpp"

@@ -1,6 +1,7 @@
 #include "tools/expand/printer.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "tools/expand/line_width.hpp"

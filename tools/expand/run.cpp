@@ -1,6 +1,7 @@
 #include "tools/expand/run.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "host/standalone/lex/lexer.hpp"
 #include "tools/expand/diagnostic.hpp"

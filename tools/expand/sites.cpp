@@ -1,5 +1,6 @@
 #include "tools/expand/sites.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "host/syntax/attribute.hpp"

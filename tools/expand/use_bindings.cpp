@@ -1,6 +1,7 @@
 #include "tools/expand/use_bindings.hpp"
 
 #include <optional>
+#include <utility>
 
 #include "tools/expand/walk.hpp"
 

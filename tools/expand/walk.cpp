@@ -1,5 +1,6 @@
 #include "tools/expand/walk.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "host/standalone/standalone_host.hpp"

@@ -1,6 +1,8 @@
 // Source text to core-owned trees at one span.
 #include "host/standalone/lex/lex_stream.hpp"
 
+#include <utility>
+
 #include "host/nested_trees.hpp"
 #include "host/standalone/lex/lexer.hpp"
 

@@ -3,6 +3,8 @@
 // `cr".."`).
 
 #include "host/base/option.hpp"
+
+#include <utility>
 #include "host/standalone/lex/nfc.hpp"
 #include "host/standalone/lex/readers.hpp"
 

@@ -2,6 +2,8 @@
 // here; each kind of word, number and literal in its own reader.
 #include "host/standalone/lex/lexer.hpp"
 
+#include <utility>
+
 #include "host/base/utf8.hpp"
 #include "host/punct.hpp"
 #include "host/standalone/lex/readers.hpp"
