@@ -3,9 +3,9 @@
 // without being opened; the failing entries give their one compile error;
 // the host refuses ops the compiler would refuse.
 #include <gtest/gtest.h>
-#include <utility>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/abi.h"

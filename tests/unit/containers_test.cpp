@@ -1,18 +1,56 @@
 // The core's own Vec, Option, Box and String: the cases where a hand-written
 // container goes wrong (aliasing, growth, throwing copies, self-assignment).
 #include <gtest/gtest.h>
-#include <utility>
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "host/base/box.hpp"
 #include "host/base/option.hpp"
 #include "host/base/string.hpp"
+#include "host/base/traits.hpp"
 #include "host/base/vec.hpp"
+#include "host/token.hpp"
 
 namespace vireo {
 namespace {
+
+// The traits the containers choose their code by. A wrong answer from a
+// compiler's builtin would show as a leak, a double destruction or a
+// memcpy of a type that owns memory; each row is checked on every compiler
+// that builds the tests.
+struct Plain {
+  int a;
+  char b;
+};
+struct Defaulted {
+  int a = 1;  // a default member initialiser: trivially copyable, not trivial
+};
+struct ThrowingMove {
+  ThrowingMove() = default;
+  ThrowingMove(ThrowingMove&&) {}
+};
+struct Owner {
+  ~Owner() {}
+};
+static_assert(is_trivial_v<int> && is_trivial_v<Plain> && is_trivial_v<const char*>);
+static_assert(!is_trivial_v<Defaulted> && is_trivially_copyable_v<Defaulted>);
+static_assert(!is_trivial_v<Str> && is_trivially_copyable_v<Str>);
+static_assert(!is_trivial_v<TokenTree> && !is_trivially_copyable_v<TokenTree>);
+static_assert(is_trivially_destructible_v<Plain> && is_trivially_destructible_v<Defaulted>);
+static_assert(!is_trivially_destructible_v<Owner> && !is_trivially_destructible_v<std::string>);
+static_assert(!is_trivially_destructible_v<TokenTree> && !is_trivially_destructible_v<Vec<int>>);
+static_assert(is_trivially_default_constructible_v<Plain> &&
+              !is_trivially_default_constructible_v<Defaulted>);
+static_assert(is_nothrow_move_constructible_v<TokenTree> && is_nothrow_move_constructible_v<Owner>);
+static_assert(is_nothrow_move_constructible_v<Vec<std::string>>);
+static_assert(!is_nothrow_move_constructible_v<ThrowingMove>);
+static_assert(is_convertible_v<char*, const char*> && !is_convertible_v<const char*, char*>);
+static_assert(is_convertible_v<Plain, Plain> && !is_convertible_v<int, Plain>);
+static_assert(is_constructible_v<std::string, const char*, size_t> &&
+              !is_constructible_v<Plain, const char*, size_t>);
+static_assert(is_same_v<remove_reference_t<const int&>, const int> && !is_same_v<int, const int>);
 
 std::string joined(const Vec<std::string>& v) {
   std::string out;

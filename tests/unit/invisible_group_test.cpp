@@ -2,9 +2,9 @@
 // invisible groups (written ⟦ ⟧ here), read as if their tokens stood there
 // and printed back with the group.
 #include <gtest/gtest.h>
-#include <utility>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry_expansion.hpp"

@@ -1,9 +1,9 @@
 #include "src/entry/item_fn.hpp"
 
 #include <gtest/gtest.h>
-#include <utility>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/standalone/standalone_host.hpp"

@@ -4,10 +4,10 @@
 // error, never in a stack overflow, and in time and memory in proportion.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <utility>
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry_expansion.hpp"

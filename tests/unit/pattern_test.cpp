@@ -1,9 +1,9 @@
 #include "host/syntax/pattern.hpp"
 
 #include <gtest/gtest.h>
-#include <utility>
 
 #include <string>
+#include <utility>
 
 #include "host/standalone/standalone_host.hpp"
 

@@ -2,9 +2,9 @@
 // every level, plain template strings handed to the host as values, and many
 // escaped strings in one result keeping their values.
 #include <gtest/gtest.h>
-#include <utility>
 
 #include <string>
+#include <utility>
 
 #include "host/bridge.hpp"
 #include "host/quote.hpp"

@@ -2,10 +2,10 @@
 #include "host/result.hpp"
 
 #include <gtest/gtest.h>
-#include <utility>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/base/fill_holes.hpp"
 
