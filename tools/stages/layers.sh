@@ -31,8 +31,17 @@ forbid "${lex[@]}" -- 'host/(syntax|standalone)/|src/'
 forbid "${syntax[@]}" -- 'host/standalone/|src/'
 forbid "${entries[@]}" -- 'host/standalone/'
 
+# Every batch of every user's build parses the standard headers the core
+# includes: only these few (host/README.md, Containers).
+std=$(grep -HnE '^#include <' "${base[@]}" "${model[@]}" "${lex[@]}" "${syntax[@]}" "${entries[@]}" |
+  grep -vE '<(cstddef|cstdint|cstring|new|initializer_list|stddef\.h|stdint\.h)>' || true)
+if [ -n "$std" ]; then
+  echo "$std"
+  failed=1
+fi
+
 if [ "$failed" -ne 0 ]; then
-  echo "these includes go against the layers (host/README.md)" >&2
+  echo "these includes go against the layers or the core's standard headers (host/README.md)" >&2
   exit 1
 fi
-echo "layers: every include goes one way"
+echo "layers: every include goes one way, and the core includes only its few standard headers"
