@@ -31,7 +31,7 @@ constexpr T exchange(T& target, U&& fresh) {
 }
 
 template <class T>
-constexpr void swap(T& a, T& b) noexcept {
+constexpr void swap(T& a, T& b) noexcept(is_nothrow_move_constructible_v<T>) {
   T held = vireo::move(a);
   a = vireo::move(b);
   b = vireo::move(held);
