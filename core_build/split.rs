@@ -6,7 +6,7 @@ use super::toolchain::Family;
 
 /// Batches for cargo's `jobs` and the compiler's `family`: four, or two for
 /// g++ below four jobs. Every batch instantiates and optimises the same
-/// templates again, so with g++ (11 and 12) two batches take 6 % fewer
+/// templates again, so with g++ (11 and 12) two batches take 4 % fewer
 /// instructions to compile than four, and no expansion takes more. Below
 /// four jobs, four batches wait for each other and end no sooner than two;
 /// from four, they halve the wall time. clang inlines more across the
