@@ -6,16 +6,18 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 failed=0
+# report LINES: shows the includes found, if any, and fails the check.
+report() {
+  if [ -n "$1" ]; then
+    echo "$1"
+    failed=1
+  fi
+}
 # forbid FILES... -- PATTERN: no file of FILES includes a path matching PATTERN.
 forbid() {
   local pattern=${*: -1}
   local files=("${@:1:$#-2}")
-  local found
-  found=$(grep -HnE "^#include \"($pattern)" "${files[@]}" || true)
-  if [ -n "$found" ]; then
-    echo "$found"
-    failed=1
-  fi
+  report "$(grep -HnE "^#include \"($pattern)" "${files[@]}" || true)"
 }
 
 shopt -s nullglob
@@ -33,12 +35,8 @@ forbid "${entries[@]}" -- 'host/standalone/'
 
 # Every batch of every user's build parses the standard headers the core
 # includes: only these few (host/README.md, Containers).
-std=$(grep -HnE '^#include <' "${base[@]}" "${model[@]}" "${lex[@]}" "${syntax[@]}" "${entries[@]}" |
-  grep -vE '<(cstddef|cstdint|cstring|new|initializer_list|stddef\.h|stdint\.h)>' || true)
-if [ -n "$std" ]; then
-  echo "$std"
-  failed=1
-fi
+report "$(grep -HnE '^#include <' "${base[@]}" "${model[@]}" "${lex[@]}" "${syntax[@]}" "${entries[@]}" |
+  grep -vE '<(cstddef|cstdint|cstring|new|initializer_list|stddef\.h|stdint\.h)>' || true)"
 
 if [ "$failed" -ne 0 ]; then
   echo "these includes go against the layers or the core's standard headers (host/README.md)" >&2
