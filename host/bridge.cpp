@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <new>
 
-#include "host/base/box.hpp"
 #include "host/base/vec.hpp"
 
 namespace vireo {
@@ -39,13 +38,6 @@ TokenStream fetch_from_host(const void* ctx, uint32_t handle) {
   return from_host(host, in);
 }
 
-// Everything the records of one result point into.
-struct Owner {
-  TokenStream tokens;  // keeps the texts the records view
-  Vec<VireoOutToken> records;
-  String message;
-};
-
 VireoOutToken record(uint8_t op, Span span) {
   VireoOutToken r{};
   r.op = op;
@@ -58,36 +50,36 @@ void set_text(VireoOutToken& r, Str text) {
   r.text_len = static_cast<uint32_t>(text.size());
 }
 
-void write_tree(Owner& owner, const TokenTree& t) {
+void write_tree(Vec<VireoOutToken>& records, const TokenTree& t) {
   if (t.host != no_host) {
     VireoOutToken r = record(VIREO_OUT_HOST, t.span);
     r.handle = t.host;
-    owner.records.push_back(r);
+    records.push_back(r);
     return;
   }
   switch (t.kind) {
     case TokenKind::Ident: {
       VireoOutToken r = record(VIREO_OUT_IDENT, t.span);
       set_text(r, t.text);
-      owner.records.push_back(r);
+      records.push_back(r);
       break;
     }
     case TokenKind::Punct: {
       VireoOutToken r = record(VIREO_OUT_PUNCT, t.span);
       r.ch = static_cast<uint8_t>(t.ch);
       r.spacing = t.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
-      owner.records.push_back(r);
+      records.push_back(r);
       break;
     }
     case TokenKind::Literal: {
       if (t.make == LiteralMake::String) {
         VireoOutToken r = record(VIREO_OUT_STRING, t.span);
         set_text(r, t.text);
-        owner.records.push_back(r);
+        records.push_back(r);
       } else {
         VireoOutToken r = record(VIREO_OUT_LITERAL, t.span);
         set_text(r, t.text);
-        owner.records.push_back(r);
+        records.push_back(r);
       }
       break;
     }
@@ -137,22 +129,22 @@ struct Measure {
 };
 
 struct Write {
-  Owner& owner;
+  Vec<VireoOutToken>& records;
 
-  void leaf(const TokenTree& t) { write_tree(owner, t); }
+  void leaf(const TokenTree& t) { write_tree(records, t); }
   void open(const TokenTree& t) {
     VireoOutToken r = record(VIREO_OUT_OPEN, t.span);
     r.delimiter = static_cast<uint8_t>(t.delimiter);
-    owner.records.push_back(r);
+    records.push_back(r);
   }
-  void close() { owner.records.push_back(record(VIREO_OUT_CLOSE, Span{})); }
+  void close() { records.push_back(record(VIREO_OUT_CLOSE, Span{})); }
 };
 
-void write_stream(Owner& owner, const TokenStream& stream) {
+void write_stream(Vec<VireoOutToken>& records, const TokenStream& stream) {
   Measure measure;
   walk(stream, measure);
-  owner.records.reserve(measure.records);
-  Write write{owner};
+  records.reserve(measure.records);
+  Write write{records};
   walk(stream, write);
 }
 
@@ -167,16 +159,14 @@ void fail_with_static(VireoResult* out, const char* message, size_t len) noexcep
 
 TokenStream from_host(const VireoHost* source, VireoInStream in) {
   const GroupSource contents{source, fetch_from_host};
-  size_t group_count = 0;
-  for (size_t i = 0; i < in.len; ++i) group_count += in.tokens[i].tag == VIREO_GROUP;
-  HostGroups groups(group_count);
   TokenStream out;
   out.reserve(in.len);
   for (size_t i = 0; i < in.len; ++i) {
     const VireoInToken& r = in.tokens[i];
     Span span{r.span};
     if (r.tag == VIREO_GROUP) {
-      out.push(groups.make(static_cast<Delimiter>(r.delimiter & 3), span, r.handle, contents));
+      out.push(TokenTree::host_group(static_cast<Delimiter>(r.delimiter & 3), span, r.handle,
+                                     contents));
       continue;
     }
     TokenTree t;
@@ -202,25 +192,24 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
   return out;
 }
 
-void deliver(Expansion expansion, VireoResult* out) {
-  Box<Owner> owner = box(Owner());
+// The records, the message and the texts they view are all in `arena`.
+void deliver(const Expansion& expansion, Arena* arena, VireoResult* out) {
   if (expansion.failed) {
-    owner->message = vireo::move(expansion.message);
     out->status = VIREO_STATUS_FAILED;
-    out->message = owner->message.data();
-    out->message_len = owner->message.size();
+    out->message = expansion.message.data();
+    out->message_len = expansion.message.size();
   } else {
-    owner->tokens = vireo::move(expansion.tokens);
-    write_stream(*owner, owner->tokens);
+    Vec<VireoOutToken> records;
+    write_stream(records, expansion.tokens);
     out->status = VIREO_STATUS_OK;
-    out->tokens = owner->records.data();
-    out->len = owner->records.size();
+    out->tokens = records.data();
+    out->len = records.size();
   }
-  out->owner = owner.release();
+  out->owner = arena;
 }
 
-void deliver_current_exception(VireoResult* out) noexcept {
-  release(out);
+void deliver_current_exception(Arena* arena, VireoResult* out) noexcept {
+  if (arena != nullptr) Arena::free(arena);
   // Fixed texts only: this path must not allocate.
   try {
     throw;
@@ -238,7 +227,7 @@ void deliver_current_exception(VireoResult* out) noexcept {
 
 void release(VireoResult* result) noexcept {
   if (result == nullptr) return;
-  delete static_cast<Owner*>(result->owner);
+  if (result->owner != nullptr) Arena::free(static_cast<Arena*>(result->owner));
   *result = VireoResult{};
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/abi.h"
+#include "host/base/arena.hpp"
 #include "host/expansion.hpp"
 #include "host/token.hpp"
 
@@ -14,27 +15,34 @@ namespace vireo {
 // which must outlive them.
 TokenStream from_host(const VireoHost* source, VireoInStream stream);
 
-// Writes `expansion` into `out`. A host token goes back by handle; anything
-// the core made goes back as ops for the host to build.
-void deliver(Expansion expansion, VireoResult* out);
+// Writes `expansion` into `out`, which then owns `arena`, where the
+// expansion lives. A host token goes back by handle; anything the core made
+// goes back as ops for the host to build.
+void deliver(const Expansion& expansion, Arena* arena, VireoResult* out);
 
-// Runs one expansion and delivers it; any exception becomes a failed
-// expansion with a clear message instead of reaching the compiler.
+// Runs one expansion in an arena of its own and delivers it; any exception
+// becomes a failed expansion with a clear message instead of reaching the
+// compiler.
 template <class Expand>
 void run_entry(VireoResult* out, Expand&& expand) noexcept;
 
-// Out-of-line part of run_entry: the message for the exception in flight.
-void deliver_current_exception(VireoResult* out) noexcept;
+// Out-of-line part of run_entry: frees `arena` (if made) and gives the
+// message for the exception in flight.
+void deliver_current_exception(Arena* arena, VireoResult* out) noexcept;
 
+// Frees what the result holds: the arena of its call.
 void release(VireoResult* result) noexcept;
 
 template <class Expand>
 void run_entry(VireoResult* out, Expand&& expand) noexcept {
   *out = VireoResult{};
+  Arena* arena = nullptr;
   try {
-    deliver(expand(), out);
+    arena = Arena::make();
+    UseArena use(arena);
+    deliver(expand(), arena, out);
   } catch (...) {
-    deliver_current_exception(out);
+    deliver_current_exception(arena, out);
   }
 }
 

@@ -11,18 +11,16 @@
 namespace vireo {
 
 namespace result_detail {
-// An error lives on the heap, behind one pointer, and these three are out
-// of line (result_errors.hpp, instantiated once per error type): every
-// reader returns a Result and propagates its errors, and an error held by
-// value put its string's moves and destructor inline at every one of those
-// places. Errors are rare; the success path stays as it was. A new error
-// type needs its VIREO_RESULT_ERROR line (host/error.cpp lists the rest).
+// An error lives in the arena, behind one pointer, and these two are out of
+// line (result_errors.hpp, instantiated once per error type): every reader
+// returns a Result and propagates its errors, and an error held by value put
+// its string's moves inline at every one of those places. Errors are rare;
+// the success path stays as it was. A new error type needs its
+// VIREO_RESULT_ERROR line (host/error.cpp lists the rest).
 template <class E>
 E* box_error(E&& error);
 template <class E>
 E* copy_error(const E& error);
-template <class E>
-void drop_error(E* error) noexcept;
 
 // An error on its way out of a Result, to the Result of the caller: the
 // box passes on as it is. A caller that returns something else takes the
@@ -32,9 +30,6 @@ class Failure {
  public:
   explicit Failure(E* box) : box_(box) {}
   Failure(Failure&& other) noexcept : box_(vireo::exchange(other.box_, nullptr)) {}
-  ~Failure() {
-    if (box_ != nullptr) drop_error(box_);
-  }
   E* release() { return vireo::exchange(box_, nullptr); }
   operator E() && {
     E error(vireo::move(*box_));
@@ -48,8 +43,12 @@ class Failure {
 
 // A tagged union rather than std::variant: every reader returns one, and the
 // variant's generic machinery cost more to compile than the readers did.
+// Trivially destructible, as its value and error are (host/base/arena.hpp).
 template <class T, class E = SyntaxError>
 class [[nodiscard]] Result {
+  static_assert(vireo::is_trivially_destructible_v<T>);
+  static_assert(vireo::is_trivially_destructible_v<E>);
+
  public:
   Result(T value) : ok_(true) { ::new (&value_) T(vireo::move(value)); }
   Result(E error) : error_(result_detail::box_error(vireo::move(error))), ok_(false) {}
@@ -69,16 +68,8 @@ class [[nodiscard]] Result {
     }
   }
   Result& operator=(Result other) {
-    this->~Result();
     ::new (this) Result(vireo::move(other));
     return *this;
-  }
-  ~Result() {
-    if (ok_) {
-      value_.~T();
-    } else if (error_ != nullptr) {
-      result_detail::drop_error(error_);
-    }
   }
 
   bool ok() const { return ok_; }

@@ -2,6 +2,9 @@
 // unit of each error type that instantiates them: VIREO_RESULT_ERROR(E).
 #pragma once
 
+#include <new>
+
+#include "host/base/arena.hpp"
 #include "host/base/move.hpp"
 
 #include "host/result.hpp"
@@ -10,22 +13,16 @@ namespace vireo::result_detail {
 
 template <class E>
 E* box_error(E&& error) {
-  return new E(vireo::move(error));
+  return ::new (arena_allocate(sizeof(E), alignof(E))) E(vireo::move(error));
 }
 
 template <class E>
 E* copy_error(const E& error) {
-  return new E(error);
-}
-
-template <class E>
-void drop_error(E* error) noexcept {
-  delete error;
+  return ::new (arena_allocate(sizeof(E), alignof(E))) E(error);
 }
 
 }  // namespace vireo::result_detail
 
 #define VIREO_RESULT_ERROR(E)                                      \
   template E* vireo::result_detail::box_error<E>(E && error);      \
-  template E* vireo::result_detail::copy_error<E>(const E& error); \
-  template void vireo::result_detail::drop_error<E>(E * error) noexcept;
+  template E* vireo::result_detail::copy_error<E>(const E& error);

@@ -3,7 +3,9 @@
 // A tree that came from the host remembers the host's handle, so that when it
 // goes back unchanged the compiler receives its own token. A group's contents
 // are fetched from the host only when someone calls `stream()`, through the
-// GroupSource that the boundary (host/bridge.hpp) gave it.
+// GroupSource that the boundary (host/bridge.hpp) gave it. A tree is plain
+// data: the text it made and a group's contents live in the call's arena
+// (host/base/arena.hpp), and copying a tree copies two pointers.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/base/vec.hpp"
-#include "host/token_storage.hpp"
 
 namespace vireo {
 
@@ -52,8 +53,8 @@ struct TokenTree {
   // Ident: the name as written (`r#` kept for a raw one). Literal: its source
   // text, or for LiteralMake::String its value. Empty for groups and puncts.
   Str text;
-  // Owns `text` for trees the core made; for a group, its GroupContents.
-  Storage storage;
+  // A group's contents, which its copies share; null for the other kinds.
+  GroupContents* contents = nullptr;
   Span span;                // a group's span covers the whole group
   uint32_t host = no_host;  // the host's handle while the tree is the host's own
   TokenKind kind = TokenKind::Punct;
@@ -75,6 +76,9 @@ struct TokenTree {
   static TokenTree borrowed_ident(Str name, Span span);
   static TokenTree borrowed_literal(Str source_text, Span span);
   static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
+  // The host's group `handle`, its contents left with the host until read.
+  static TokenTree host_group(Delimiter delimiter, Span span, uint32_t handle,
+                              GroupSource source);
 
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_ident() const { return kind == TokenKind::Ident; }
@@ -127,30 +131,13 @@ struct GroupContents {
   GroupContents() = default;
   GroupContents(const GroupContents&) = delete;
   GroupContents& operator=(const GroupContents&) = delete;
-  // Tears nested contents down iteratively: a 100,000-deep tree must not
-  // recurse 100,000 destructors deep.
-  ~GroupContents();
 };
 
-namespace token_arena {
-class Arena;
-}
-
-// Makes the host's groups of one level, their contents left with the host
-// until read; all from one allocation.
-class HostGroups {
- public:
-  explicit HostGroups(size_t count);
-  ~HostGroups();
-  HostGroups(const HostGroups&) = delete;
-  HostGroups& operator=(const HostGroups&) = delete;
-
-  // The host's group `handle`; at most `count` of them.
-  TokenTree make(Delimiter delimiter, Span span, uint32_t handle, GroupSource source);
-
- private:
-  token_arena::Arena* arena_;
-};
+// What no reader may lose: a tree, a stream and an array of them have
+// nothing to do when they go.
+static_assert(vireo::is_trivially_destructible_v<TokenTree>);
+static_assert(vireo::is_trivially_copyable_v<TokenTree>);
+static_assert(vireo::is_trivially_destructible_v<TokenStream>);
 
 // Thrown when the host cannot deliver a group; the entry wrapper
 // (run_entry) turns it into a failed expansion.

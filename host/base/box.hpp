@@ -1,8 +1,15 @@
-// One owned object on the heap: the core's std::unique_ptr, for the same
-// reason as Vec (host/base/vec.hpp). Moves only.
+// One owned object in the call's arena: the core's std::unique_ptr, for the
+// same reason as Vec (host/base/vec.hpp). Moves only. The object is
+// trivially destructible, as every value of the core is, and its memory
+// goes with the arena (host/base/arena.hpp), so a Box has nothing to do
+// when it goes.
 #pragma once
 
+#include <new>
+
+#include "host/base/arena.hpp"
 #include "host/base/move.hpp"
+#include "host/base/traits.hpp"
 
 namespace vireo {
 
@@ -12,15 +19,11 @@ class Box {
   Box() = default;
   Box(Box&& other) noexcept : ptr_(vireo::exchange(other.ptr_, nullptr)) {}
   Box& operator=(Box&& other) noexcept {
-    if (this != &other) {
-      Box gone(vireo::move(*this));
-      vireo::swap(ptr_, other.ptr_);
-    }
+    if (this != &other) ptr_ = vireo::exchange(other.ptr_, nullptr);
     return *this;
   }
   Box(const Box&) = delete;
   Box& operator=(const Box&) = delete;
-  ~Box() { delete ptr_; }
 
   T& operator*() const { return *ptr_; }
   T* operator->() const { return ptr_; }
@@ -29,17 +32,19 @@ class Box {
   // Gives up the object, to an owner that is not a Box.
   T* release() { return vireo::exchange(ptr_, nullptr); }
 
-  // Takes over `ptr`, which `new` made.
+  // Takes over `ptr`, which `box` or the arena made.
   explicit Box(T* ptr) : ptr_(ptr) {}
 
  private:
   T* ptr_ = nullptr;
 };
 
-// `value`, moved to the heap.
+// `value`, moved to the arena. Checked here, where `T` is complete (a
+// pattern holds boxes of patterns).
 template <class T>
 Box<T> box(T value) {
-  return Box<T>(new T(vireo::move(value)));
+  static_assert(vireo::is_trivially_destructible_v<T>);
+  return Box<T>(::new (arena_allocate(sizeof(T), alignof(T))) T(vireo::move(value)));
 }
 
 }  // namespace vireo

@@ -1,6 +1,7 @@
 // A value or none: the one the core uses in place of std::optional, for the
 // same reason as Vec (host/base/vec.hpp). The standard one stacks half a
-// dozen base classes per type; this is one union and a flag.
+// dozen base classes per type; this is one union and a flag. Its value is
+// trivially destructible, as every value of the core is (host/base/arena.hpp).
 #pragma once
 
 #include <new>
@@ -18,6 +19,8 @@ inline constexpr None none{0};
 
 template <class T>
 class Option {
+  static_assert(vireo::is_trivially_destructible_v<T>);
+
  public:
   Option() noexcept { clear_storage(); }
   Option(None) noexcept { clear_storage(); }
@@ -39,7 +42,6 @@ class Option {
     if (this != &other) assign(vireo::move(other));
     return *this;
   }
-  ~Option() { reset(); }
 
   bool has_value() const { return has_; }
   explicit operator bool() const { return has_; }
@@ -51,12 +53,7 @@ class Option {
   const T* operator->() const { return &value_; }
   T value_or(T fallback) const& { return has_ ? value_ : vireo::move(fallback); }
 
-  void reset() noexcept {
-    if (has_) {
-      value_.~T();
-      has_ = false;
-    }
-  }
+  void reset() noexcept { has_ = false; }
   template <class... Args>
   T& emplace(Args&&... args) {
     reset();

@@ -9,11 +9,9 @@ size_t grown(size_t capacity, size_t needed) {
   return doubled > needed ? doubled : needed;
 }
 
-void* allocate(size_t count, size_t size) {
+void* allocate(size_t count, size_t size, size_t align) {
   if (count > SIZE_MAX / size) throw std::bad_alloc();
-  return ::operator new(count* size);
+  return arena_allocate(count * size, align);
 }
-
-void deallocate(void* block) noexcept { ::operator delete(block); }
 
 }  // namespace vireo::vec_detail

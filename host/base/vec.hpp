@@ -7,9 +7,12 @@
 // of members over three pointers: the same loads and stores per push or
 // index, a fraction of the compile.
 //
-// Elements must move without throwing (every type the core keeps does), so
-// growing never needs a fallback. Allocation failure throws std::bad_alloc,
-// as everywhere else in the core.
+// Elements must move without throwing, so growing never needs a fallback,
+// and must be trivially destructible, as every value of the core is: the
+// memory comes from the call's arena (host/base/arena.hpp) and goes with
+// it, so an array has nothing to do when it goes. An array that grows while
+// it is the arena's last block grows in place. Allocation failure throws
+// std::bad_alloc, as everywhere else in the core.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +20,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "host/base/arena.hpp"
 #include "host/base/move.hpp"
 #include "host/base/out_of_line.hpp"
 #include "host/base/traits.hpp"
@@ -27,9 +31,9 @@ namespace vec_detail {
 // The capacity to grow to from `capacity` so that `needed` elements fit:
 // at least double, so that pushes stay amortised constant.
 size_t grown(size_t capacity, size_t needed);
-// Raw storage for `count` elements of `size` bytes; throws std::bad_alloc.
-void* allocate(size_t count, size_t size);
-void deallocate(void* block) noexcept;
+// Raw storage for `count` elements of `size` bytes at `align`, from the
+// current arena; throws std::bad_alloc.
+void* allocate(size_t count, size_t size, size_t align);
 }  // namespace vec_detail
 
 // Reads as it moves: for inserting a range that is moved rather than
@@ -85,9 +89,6 @@ class Vec {
     }
     return *this;
   }
-  ~Vec() {
-    if (first_ != nullptr) release();
-  }
 
   size_t size() const { return static_cast<size_t>(last_ - first_); }
   bool empty() const { return first_ == last_; }
@@ -118,18 +119,11 @@ class Vec {
     ++last_;
     return *slot;
   }
-  void pop_back() {
-    --last_;
-    last_->~T();
-  }
-  void clear() {
-    destroy(first_, last_);
-    last_ = first_;
-  }
+  void pop_back() { --last_; }
+  void clear() { last_ = first_; }
   // Shrinks to `n` elements, or grows with value-initialised ones.
   void resize(size_t n) {
     if (n <= size()) {
-      destroy(first_ + n, last_);
       last_ = first_ + n;
       return;
     }
@@ -168,7 +162,6 @@ class Vec {
     if (hole == rest) return hole;
     T* out = hole;
     for (T* p = rest; p != last_; ++p, ++out) *out = vireo::move(*p);
-    destroy(out, last_);
     last_ = out;
     return hole;
   }
@@ -188,59 +181,57 @@ class Vec {
   }
 
  private:
-  static void destroy(T* from, T* to) noexcept {
-    if constexpr (!vireo::is_trivially_destructible_v<T>) {
-      for (; from != to; ++from) from->~T();
-    }
+  // Checked where elements are made, as the type may be incomplete where
+  // the array is declared (a pattern holds an array of patterns).
+  static constexpr void check_element() {
+    static_assert(vireo::is_trivially_destructible_v<T>);
+    static_assert(vireo::is_nothrow_move_constructible_v<T>);
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  }
+
+  static T* allocate(size_t n) {
+    check_element();
+    return static_cast<T*>(vec_detail::allocate(n, sizeof(T), alignof(T)));
   }
 
   // Moves [from, to) to the raw storage at `dest`, leaving [from, to) raw.
   // Trivial types move in one block copy, as the standard vector moves
   // them; all others element by element.
   static void relocate(T* from, T* to, T* dest) noexcept {
-    static_assert(vireo::is_nothrow_move_constructible_v<T>);
     if constexpr (vireo::is_trivial_v<T>) {
       if (from != to) std::memcpy(static_cast<void*>(dest), from, sizeof(T) * (to - from));
     } else {
-      for (; from != to; ++from, ++dest) {
-        ::new (static_cast<void*>(dest)) T(vireo::move(*from));
-        from->~T();
-      }
+      for (; from != to; ++from, ++dest) ::new (static_cast<void*>(dest)) T(vireo::move(*from));
     }
   }
 
   // Copies [first, last) into the raw storage at `dest`, and gives the end
-  // of what it made; on a throw, it destroys what it made first.
+  // of what it made.
   template <class It>
   static T* construct(T* dest, It first, It last) {
-    T* made = dest;
-    try {
-      for (; first != last; ++first, ++made) ::new (static_cast<void*>(made)) T(*first);
-    } catch (...) {
-      destroy(dest, made);
-      throw;
-    }
-    return made;
+    check_element();
+    for (; first != last; ++first, ++dest) ::new (static_cast<void*>(dest)) T(*first);
+    return dest;
   }
 
-  // Takes `fresh` (room for `n`, the first `count` made) as the storage,
-  // freeing the old one, whose elements have already moved out.
+  // Grows the storage to room for `n` where it lies, if it can.
+  bool extend(size_t n) noexcept {
+    if (!arena_extend(first_, sizeof(T) * capacity(), sizeof(T) * n)) return false;
+    cap_ = first_ + n;
+    return true;
+  }
+
+  // Takes `fresh` (room for `n`, the first `count` made) as the storage; the
+  // old one stays with the arena, its elements moved out.
   void adopt(T* fresh, size_t n, size_t count) noexcept {
-    if (first_ != nullptr) vec_detail::deallocate(first_);
     first_ = fresh;
     last_ = fresh + count;
     cap_ = fresh + n;
   }
 
-  // A Vec is destroyed at every scope exit and on every cleanup path: the
-  // loop over its elements lives here, once, rather than at each.
-  VIREO_OUT_OF_LINE void release() noexcept {
-    destroy(first_, last_);
-    vec_detail::deallocate(first_);
-  }
-
   VIREO_OUT_OF_LINE void reallocate(size_t n) {
-    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
+    if (extend(n)) return;
+    T* fresh = allocate(n);
     size_t count = size();
     relocate(first_, last_, fresh);
     adopt(fresh, n, count);
@@ -253,31 +244,30 @@ class Vec {
   VIREO_OUT_OF_LINE T& grow_emplace(Args&&... args) {
     size_t count = size();
     size_t n = vec_detail::grown(capacity(), count + 1);
-    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
-    try {
-      ::new (static_cast<void*>(fresh + count)) T(vireo::forward<Args>(args)...);
-    } catch (...) {
-      vec_detail::deallocate(fresh);
-      throw;
+    if (extend(n)) {
+      T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
+      ++last_;
+      return *slot;
     }
+    T* fresh = allocate(n);
+    ::new (static_cast<void*>(fresh + count)) T(vireo::forward<Args>(args)...);
     relocate(first_, last_, fresh);
     adopt(fresh, n, count + 1);
     return fresh[count];
   }
 
   // New storage, the `count` new elements from [first, last) made first
-  // at `offset` (the old ones intact if a copy throws), then the old ones
-  // moved around them.
+  // at `offset` (they may lie in the old storage), then the old ones moved
+  // around them.
   template <class It>
   VIREO_OUT_OF_LINE void insert_elsewhere(size_t offset, size_t count, It first, It last) {
     size_t n = vec_detail::grown(capacity(), size() + count);
-    T* fresh = static_cast<T*>(vec_detail::allocate(n, sizeof(T)));
-    try {
-      construct(fresh + offset, first, last);
-    } catch (...) {
-      vec_detail::deallocate(fresh);
-      throw;
+    if (offset == size() && extend(n)) {
+      last_ = construct(last_, first, last);
+      return;
     }
+    T* fresh = allocate(n);
+    construct(fresh + offset, first, last);
     relocate(first_, first_ + offset, fresh);
     relocate(first_ + offset, last_, fresh + offset + count);
     adopt(fresh, n, size() + count);

@@ -3,7 +3,6 @@
 namespace vireo {
 
 Attribute::Attribute(Attribute&& other) noexcept = default;
-Attribute::~Attribute() = default;
 
 namespace {
 

@@ -24,7 +24,6 @@ struct Attribute {
   // Out of line, as for Signature: readers hold these on every early return.
   Attribute() = default;
   Attribute(Attribute&& other) noexcept;
-  ~Attribute();
 };
 
 // Whether the next tokens open an outer (`#[`) or inner (`#![`) attribute.

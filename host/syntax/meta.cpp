@@ -6,7 +6,6 @@ namespace vireo {
 
 Meta::Meta(Meta&& other) noexcept = default;
 Meta& Meta::operator=(Meta&& other) noexcept = default;
-Meta::~Meta() = default;
 
 namespace {
 

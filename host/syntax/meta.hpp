@@ -27,7 +27,6 @@ struct Meta {
   Meta() = default;
   Meta(Meta&& other) noexcept;
   Meta& operator=(Meta&& other) noexcept;
-  ~Meta();
 };
 
 Result<Meta> read_meta(Cursor& c);

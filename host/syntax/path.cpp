@@ -11,7 +11,6 @@ Path::Path(Path&& other) noexcept = default;
 Path& Path::operator=(Path&& other) noexcept = default;
 Path::Path(const Path& other) = default;
 Path& Path::operator=(const Path& other) = default;
-Path::~Path() = default;
 
 namespace {
 

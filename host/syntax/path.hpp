@@ -35,7 +35,6 @@ struct Path {
   Path& operator=(Path&& other) noexcept;
   Path(const Path& other);
   Path& operator=(const Path& other);
-  ~Path();
 
   // The identifier when the path is exactly one: no leading `::`, no
   // qualified self, one segment without arguments. Null otherwise.

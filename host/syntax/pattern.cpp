@@ -6,6 +6,11 @@
 
 namespace vireo {
 
+// Every kind is plain to drop, so a node needs no destructor.
+#define PAT_KIND(kind, type) static_assert(vireo::is_trivially_destructible_v<type>);
+#include "host/syntax/pat_kinds.def"
+#undef PAT_KIND
+
 #define PAT_KIND(kind, type)                                      \
   PatNode::PatNode(type node) : kind_(PatKind::kind) {            \
     ::new (static_cast<void*>(storage_)) type(vireo::move(node)); \
@@ -20,23 +25,9 @@ PatNode::PatNode(PatNode&& other) noexcept { move_from(other); }
 PatNode& PatNode::operator=(PatNode&& other) noexcept {
   if (this != &other) {
     PatNode taken(vireo::move(other));
-    destroy();
     move_from(taken);
   }
   return *this;
-}
-
-PatNode::~PatNode() { destroy(); }
-
-void PatNode::destroy() noexcept {
-  switch (kind_) {
-#define PAT_KIND(kind, type) \
-  case PatKind::kind:        \
-    as<type>()->~type();     \
-    return;
-#include "host/syntax/pat_kinds.def"
-#undef PAT_KIND
-  }
 }
 
 void PatNode::move_from(PatNode& other) noexcept {

@@ -149,7 +149,7 @@ constexpr size_t largest_of(std::initializer_list<size_t> values) {
 }
 
 // One node of any of the kinds. A tagged union written out rather than a
-// std::variant: its moves, destructor and the visits of the printer and
+// std::variant: its moves and the visits of the printer and
 // the select cleaner are single switches (pattern.cpp), where the variant's
 // generic machinery cost more to compile than all the pattern readers.
 class PatNode {
@@ -159,7 +159,6 @@ class PatNode {
 #undef PAT_KIND
   PatNode(PatNode&& other) noexcept;
   PatNode& operator=(PatNode&& other) noexcept;
-  ~PatNode();
 
   PatKind kind() const { return kind_; }
   // Calls `f` with the node as its own type.
@@ -202,7 +201,6 @@ class PatNode {
 #undef PAT_KIND
     }
   }
-  void destroy() noexcept;
   void move_from(PatNode& other) noexcept;
 
 #define PAT_KIND(kind, type) sizeof(type),

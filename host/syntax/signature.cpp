@@ -11,7 +11,6 @@ namespace vireo {
 
 Signature::Signature(Signature&& other) noexcept = default;
 Signature& Signature::operator=(Signature&& other) noexcept = default;
-Signature::~Signature() = default;
 
 namespace {
 

@@ -37,7 +37,6 @@ struct Signature {
   Signature() = default;
   Signature(Signature&& other) noexcept;
   Signature& operator=(Signature&& other) noexcept;
-  ~Signature();
 };
 
 Result<Signature> read_signature(Cursor& c);

@@ -1,5 +1,6 @@
 // The core's own Vec, Option, Box and String: the cases where a hand-written
-// container goes wrong (aliasing, growth, throwing copies, self-assignment).
+// container goes wrong (aliasing, growth in place and elsewhere, throwing
+// copies, self-assignment).
 #include <gtest/gtest.h>
 
 #include <new>
@@ -16,10 +17,11 @@
 namespace vireo {
 namespace {
 
-// The traits the containers choose their code by. A wrong answer from a
-// compiler's builtin would show as a leak, a double destruction or a
-// memcpy of a type that owns memory; each row is checked on every compiler
-// that builds the tests.
+// The traits the containers choose their code by, and that keep every value
+// of the core trivially destructible. A wrong answer from a compiler's
+// builtin would show as a value dropped without its destructor or a memcpy
+// of a type that owns memory; each row is checked on every compiler that
+// builds the tests.
 struct Plain {
   int a;
   char b;
@@ -37,14 +39,15 @@ struct Owner {
 static_assert(is_trivial_v<int> && is_trivial_v<Plain> && is_trivial_v<const char*>);
 static_assert(!is_trivial_v<Defaulted> && is_trivially_copyable_v<Defaulted>);
 static_assert(!is_trivial_v<Str> && is_trivially_copyable_v<Str>);
-static_assert(!is_trivial_v<TokenTree> && !is_trivially_copyable_v<TokenTree>);
+static_assert(!is_trivial_v<TokenTree> && is_trivially_copyable_v<TokenTree>);
 static_assert(is_trivially_destructible_v<Plain> && is_trivially_destructible_v<Defaulted>);
 static_assert(!is_trivially_destructible_v<Owner> && !is_trivially_destructible_v<std::string>);
-static_assert(!is_trivially_destructible_v<TokenTree> && !is_trivially_destructible_v<Vec<int>>);
+static_assert(is_trivially_destructible_v<TokenTree> && is_trivially_destructible_v<Vec<String>>);
+static_assert(!is_trivially_copyable_v<Vec<int>> && !is_trivially_copyable_v<String>);
 static_assert(is_trivially_default_constructible_v<Plain> &&
               !is_trivially_default_constructible_v<Defaulted>);
 static_assert(is_nothrow_move_constructible_v<TokenTree> && is_nothrow_move_constructible_v<Owner>);
-static_assert(is_nothrow_move_constructible_v<Vec<std::string>>);
+static_assert(is_nothrow_move_constructible_v<Vec<String>>);
 static_assert(!is_nothrow_move_constructible_v<ThrowingMove>);
 static_assert(is_convertible_v<char*, const char*> && !is_convertible_v<const char*, char*>);
 static_assert(is_convertible_v<Plain, Plain> && !is_convertible_v<int, Plain>);
@@ -52,16 +55,15 @@ static_assert(is_constructible_v<std::string, const char*, size_t> &&
               !is_constructible_v<Plain, const char*, size_t>);
 static_assert(is_same_v<remove_reference_t<const int&>, const int> && !is_same_v<int, const int>);
 
-std::string joined(const Vec<std::string>& v) {
+std::string joined(const Vec<String>& v) {
   std::string out;
-  for (const std::string& s : v) out += s + ",";
+  for (const String& s : v) out += std::string(s) + ",";
   return out;
 }
 
-// Long enough that a copy allocates, so that a stale element shows.
-Vec<std::string> words(std::initializer_list<const char*> ws) {
-  Vec<std::string> v;
-  for (const char* w : ws) v.push_back(std::string(w) + "-with-a-long-tail");
+Vec<String> words(std::initializer_list<const char*> ws) {
+  Vec<String> v;
+  for (const char* w : ws) v.push_back(String(w) + "-with-a-long-tail");
   return v;
 }
 
@@ -71,30 +73,43 @@ TEST(Vec, InsertsAnywhere) {
     const char* want;
   };
   for (Case c : {Case{0, "x,a,b,c,"}, Case{1, "a,x,b,c,"}, Case{3, "a,b,c,x,"}}) {
-    Vec<std::string> v{"a", "b", "c"};
-    v.insert(v.begin() + c.at, std::string("x"));
+    Vec<String> v{"a", "b", "c"};
+    v.insert(v.begin() + c.at, String("x"));
     EXPECT_EQ(joined(v), c.want) << c.at;
-    Vec<std::string> w{"a", "b", "c"};
-    Vec<std::string> two{"x", "y"};
+    Vec<String> w{"a", "b", "c"};
+    Vec<String> two{"x", "y"};
     w.reserve(10);  // in place at the end, rebuilt elsewhere
     w.insert(w.begin() + c.at, two.begin(), two.begin() + 1);
     EXPECT_EQ(joined(w), c.want) << c.at;
   }
 }
 
+// An array grows in place while it is its arena's last block, and moves
+// when something was allocated after it: an element moved out before the
+// argument that names it was read shows as an empty string.
 TEST(Vec, TakesFromItselfWhileGrowing) {
-  Vec<std::string> v = words({"a", "b"});
-  v.reserve(2);
-  v.push_back(v[0]);  // full: the argument lives in the storage being replaced
-  v.emplace_back(v[1]);
-  v.insert(v.end(), v.begin(), v.end());
-  EXPECT_EQ(joined(v),
-            "a-with-a-long-tail,b-with-a-long-tail,a-with-a-long-tail,b-with-a-long-tail,"
-            "a-with-a-long-tail,b-with-a-long-tail,a-with-a-long-tail,b-with-a-long-tail,");
+  for (bool walled : {false, true}) {
+    ScratchArena arena;
+    Vec<String> v = words({"a", "b"});
+    v.reserve(2);
+    Vec<int> wall;
+    if (walled) wall.push_back(1);
+    const String* before = v.data();
+    v.push_back(v[0]);  // full: the argument lives in the storage being grown
+    EXPECT_EQ(v.data() == before, !walled);
+    if (walled) wall.push_back(2);
+    v.emplace_back(v[1]);
+    if (walled) wall.push_back(3);
+    v.insert(v.end(), v.begin(), v.end());
+    EXPECT_EQ(joined(v),
+              "a-with-a-long-tail,b-with-a-long-tail,a-with-a-long-tail,b-with-a-long-tail,"
+              "a-with-a-long-tail,b-with-a-long-tail,a-with-a-long-tail,b-with-a-long-tail,")
+        << walled;
+  }
 }
 
 TEST(Vec, ErasesRanges) {
-  Vec<std::string> v{"a", "b", "c", "d"};
+  Vec<String> v{"a", "b", "c", "d"};
   v.erase(v.begin() + 1, v.begin() + 3);
   EXPECT_EQ(joined(v), "a,d,");
   v.erase(v.begin());
@@ -106,8 +121,8 @@ TEST(Vec, ErasesRanges) {
 // Copies throw from the third on.
 struct Fragile {
   static inline int copies = 0;
-  std::string text;
-  explicit Fragile(std::string t) : text(std::move(t)) {}
+  String text;
+  explicit Fragile(String t) : text(std::move(t)) {}
   Fragile(const Fragile& other) : text(other.text) {
     if (++copies >= 3) throw std::bad_alloc();
   }
@@ -115,18 +130,23 @@ struct Fragile {
   Fragile& operator=(Fragile&&) noexcept = default;
 };
 
+// Elsewhere, in place where the array lies, and in the room it had.
 TEST(Vec, AThrowingCopyLeavesTheArrayAsItWas) {
+  enum Room { Elsewhere, InPlace, Reserved };
   for (size_t at : {size_t{0}, size_t{2}}) {
-    Vec<Fragile> v;
-    v.emplace_back("a");
-    v.emplace_back("b");
-    Vec<Fragile> more;
-    for (const char* t : {"x", "y", "z"}) more.emplace_back(t);
-    for (bool room : {false, true}) {
-      if (room) v.reserve(8);
+    for (Room room : {Elsewhere, InPlace, Reserved}) {
+      ScratchArena arena;
+      Vec<Fragile> more;
+      for (const char* t : {"x", "y", "z"}) more.emplace_back(t);
+      Vec<Fragile> v;
+      v.emplace_back("a");
+      v.emplace_back("b");
+      Vec<int> wall;
+      if (room == Elsewhere) wall.push_back(1);
+      if (room == Reserved) v.reserve(8);
       Fragile::copies = 0;
       EXPECT_THROW(v.insert(v.begin() + at, more.begin(), more.end()), std::bad_alloc);
-      ASSERT_EQ(v.size(), 2u);
+      ASSERT_EQ(v.size(), 2u) << room;
       EXPECT_EQ(v[0].text, "a");
       EXPECT_EQ(v[1].text, "b");
     }
@@ -149,38 +169,38 @@ TEST(Vec, ResizesAndCompares) {
 }
 
 TEST(Option, AssignsResetsAndCompares) {
-  Option<std::string> a;
-  Option<std::string> b = std::string("long enough to allocate, this one");
+  Option<String> a;
+  Option<String> b = String("long enough to allocate, this one");
   EXPECT_FALSE(a);
   EXPECT_FALSE(a == b);
   a = b;
   EXPECT_TRUE(a == b);
-  const Option<std::string>& same = a;
+  const Option<String>& same = a;
   a = same;
   EXPECT_EQ(*a, "long enough to allocate, this one");
   a = none;
   EXPECT_FALSE(a.has_value());
   EXPECT_EQ(a.value_or("fallback"), "fallback");
   a.emplace("x");
-  EXPECT_TRUE(a == std::string("x"));
+  EXPECT_TRUE(a == String("x"));
   b = std::move(a);
   EXPECT_EQ(*b, "x");
   b.reset();
-  EXPECT_TRUE(b == Option<std::string>());
+  EXPECT_TRUE(b == Option<String>());
 }
 
-TEST(Box, MovesItsObjectAndFreesItOnce) {
-  Box<std::string> a = box(std::string("held"));
-  Box<std::string> b;
+TEST(Box, MovesItsObject) {
+  Box<String> a = box(String("held"));
+  Box<String> b;
   b = std::move(a);
   EXPECT_FALSE(a);
   EXPECT_EQ(*b, "held");
-  Box<std::string>& same = b;
+  Box<String>& same = b;
   b = std::move(same);
   EXPECT_EQ(*b, "held");
-  std::string* raw = b.release();
+  String* raw = b.release();
   EXPECT_FALSE(b);
-  delete raw;
+  EXPECT_EQ(*raw, "held");
 }
 
 TEST(String, AppendsEvenFromItself) {

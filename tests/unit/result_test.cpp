@@ -3,23 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 
+#include "host/base/box.hpp"
 #include "host/base/fill_holes.hpp"
+#include "host/base/string.hpp"
 
 namespace vireo {
 namespace {
 
-Result<std::unique_ptr<int>> boxed(int v) {
+Result<Box<int>> boxed(int v) {
   if (v < 0) return SyntaxError::at(Span{7}, "negative");
-  return std::make_unique<int>(v);
+  return box(v);
 }
 
 Result<int> doubled(int v) {
-  VIREO_TRY(std::unique_ptr<int> box, boxed(v));
-  return *box * 2;
+  VIREO_TRY(Box<int> held, boxed(v));
+  return *held * 2;
 }
 
 struct Pair {
@@ -66,12 +67,11 @@ TEST(Result, CheckIsOneStatement) {
   EXPECT_EQ(failed.error().message, "negative");
 }
 
-// The union's members are built and torn down by hand: every change of
-// side must destroy the old one and build the new one (the sanitizers
-// catch a slip here).
+// The union's members are built by hand: every change of side must build
+// the new one from the right member.
 TEST(Result, CopiesMovesAndAssignsEitherSide) {
-  using Text = Result<std::string>;
-  Text value(std::string(40, 'v'));
+  using Text = Result<String>;
+  Text value(String(40, 'v'));
   Text error = SyntaxError::at(Span{1}, "unused");
 
   Text copy = value;
@@ -83,8 +83,8 @@ TEST(Result, CopiesMovesAndAssignsEitherSide) {
   ASSERT_TRUE(copy.ok());
   EXPECT_EQ(*copy, std::string(40, 'v'));
 
-  Result<std::unique_ptr<int>> moved = boxed(9);
-  Result<std::unique_ptr<int>> target = boxed(-1);
+  Result<Box<int>> moved = boxed(9);
+  Result<Box<int>> target = boxed(-1);
   target = std::move(moved);
   ASSERT_TRUE(target.ok());
   EXPECT_EQ(**target, 9);

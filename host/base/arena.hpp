@@ -1,0 +1,96 @@
+// The memory of one call. Every allocation the core makes while an entry
+// runs comes from the arena of that call and goes with it, all at once,
+// when the host releases the answer (host/bridge.cpp). So no value of the
+// core frees anything: its containers, trees and errors are trivially
+// destructible, and no reader has a destructor to run on its exits or a
+// cleanup path for the compiler to build at each call that may throw.
+// Those paths were a fifth of what the compiler optimised.
+//
+// Trees made outside any call (the tests and tools make their inputs so) go
+// to the arena of their thread, which lives until the thread ends, or to a
+// ScratchArena. The plug-in makes none: every entry runs in its own arena.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vireo {
+
+class Arena {
+ public:
+  // An arena with its first chunk; throws std::bad_alloc.
+  static Arena* make();
+  // Frees every chunk, and the arena with them.
+  static void free(Arena* arena) noexcept;
+
+  // `bytes` at `align`, a power of two no greater than operator new's;
+  // throws std::bad_alloc.
+  void* allocate(size_t bytes, size_t align) {
+    char* at = aligned(next_, align);
+    if (static_cast<size_t>(end_ - at) < bytes) return allocate_slow(bytes, align);
+    next_ = at + bytes;
+    return at;
+  }
+  // Grows `block` of `bytes` to `more` bytes where it lies, when it is the
+  // last block allocated and its chunk has room; false otherwise.
+  bool extend(void* block, size_t bytes, size_t more) noexcept {
+    char* start = static_cast<char*>(block);
+    if (start == nullptr || start + bytes != next_ || static_cast<size_t>(end_ - start) < more) {
+      return false;
+    }
+    next_ = start + more;
+    return true;
+  }
+
+ private:
+  struct Chunk {
+    Chunk* previous;
+    size_t size;  // bytes, this header included
+  };
+
+  Arena() = default;
+  static char* aligned(char* p, size_t align) {
+    return p + (-reinterpret_cast<uintptr_t>(p) & (align - 1));
+  }
+  void* allocate_slow(size_t bytes, size_t align);
+
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  Chunk* chunks_ = nullptr;  // the newest first
+  size_t next_chunk_ = 0;    // bytes of the next chunk of the normal run
+};
+
+// From the arena of this thread's call, or the thread's own outside one.
+void* arena_allocate(size_t bytes, size_t align);
+// Arena::extend in the same arena.
+bool arena_extend(void* block, size_t bytes, size_t more) noexcept;
+
+// Makes `arena` the one this thread allocates from while it lives.
+class UseArena {
+ public:
+  explicit UseArena(Arena* arena) noexcept;
+  ~UseArena();
+  UseArena(const UseArena&) = delete;
+  UseArena& operator=(const UseArena&) = delete;
+
+ private:
+  Arena* previous_;
+};
+
+// A fresh arena for a scope, freed with it: for a test, tool or fuzzer that
+// makes trees in a loop outside any call.
+class ScratchArena {
+ private:
+  // Members go in reverse: the previous arena comes back before this one goes.
+  struct Owned {
+    Owned() : arena(Arena::make()) {}
+    ~Owned() { Arena::free(arena); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    Arena* arena;
+  };
+  Owned owned_;
+  UseArena use_{owned_.arena};
+};
+
+}  // namespace vireo
