@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/abi.h"
+#include "host/base/arena.hpp"
 #include "host/bridge.hpp"
 #include "host/standalone/standalone_host.hpp"
 
@@ -26,6 +27,7 @@ void BM_UnchangedGroup(benchmark::State& state) {
   vireo::standalone::Host host;
   vireo::TokenStream item = host.stream(item_with_group(static_cast<size_t>(state.range(0))));
   for (auto _ : state) {
+    vireo::ScratchArena arena;  // each round's answer goes with the round
     vireo::standalone::Expanded out = host.expand_function(identity, item);
     benchmark::DoNotOptimize(out);
   }

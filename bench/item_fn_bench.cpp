@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/base/arena.hpp"
 #include "host/standalone/standalone_host.hpp"
 #include "src/entry/item_fn.hpp"
 
@@ -26,6 +27,7 @@ void BM_ReadItemFn(benchmark::State& state) {
   vireo::standalone::Host host;
   const vireo::TokenStream lexed = host.stream(item_with_body(state.range(0)));
   for (auto _ : state) {
+    vireo::ScratchArena arena;  // each round's trees go with the round
     // Fresh records for the same host trees: the body is fetched again.
     vireo::TokenStream item = host.adopt(lexed);
     auto f = vireo::read_all(item, vireo::entry::read_item_fn);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/base/arena.hpp"
 #include "host/standalone/lex/lex_stream.hpp"
 #include "host/standalone/lex/lexer.hpp"
 #include "host/standalone/standalone_host.hpp"
@@ -65,6 +66,7 @@ void count_bytes(benchmark::State& state) {
 
 void BM_Lex(benchmark::State& state) {
   for (auto _ : state) {
+    vireo::ScratchArena arena;  // each round's trees go with the round
     vireo::LexResult r = vireo::lex(source());
     benchmark::DoNotOptimize(r);
   }
@@ -80,6 +82,7 @@ struct CountingSink final : vireo::LexemeSink {
 
 void BM_LexFileInto(benchmark::State& state) {
   for (auto _ : state) {
+    vireo::ScratchArena arena;  // each round's trees go with the round
     CountingSink sink;
     auto lexed = vireo::lex_file_into(source(), vireo::Edition::E2021, sink);
     benchmark::DoNotOptimize(lexed);
@@ -92,6 +95,7 @@ BENCHMARK(BM_LexFileInto)->Unit(benchmark::kMillisecond);
 // What the viewer reads before it walks: the file as the host's trees.
 void BM_HostStreamFile(benchmark::State& state) {
   for (auto _ : state) {
+    vireo::ScratchArena arena;  // each round's trees go with the round
     vireo::standalone::Host host;
     vireo::TokenStream top = host.stream_file(source(), vireo::Edition::E2021);
     benchmark::DoNotOptimize(top);
@@ -102,6 +106,7 @@ BENCHMARK(BM_HostStreamFile)->Unit(benchmark::kMillisecond);
 
 void BM_LexAt(benchmark::State& state) {
   for (auto _ : state) {
+    vireo::ScratchArena arena;  // each round's trees go with the round
     auto r = vireo::lex_at(source(), vireo::Span{});
     benchmark::DoNotOptimize(r);
   }

@@ -20,6 +20,7 @@ void check_range(const vireo::expand::Range& r, size_t size, const std::string& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vireo::expand;
+  vireo::ScratchArena arena;  // this input's values go with it
   std::string text(reinterpret_cast<const char*>(data), size);
   vireo::standalone::Host host;
   vireo::TokenStream tokens;

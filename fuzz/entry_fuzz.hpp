@@ -99,6 +99,7 @@ inline void check_text_spans(const standalone::Host& host, const TokenStream& ou
 
 inline int fuzz_attribute(VireoAttributeEntry entry, const Checks& checks, const uint8_t* data,
                           size_t size) {
+  ScratchArena arena;  // this input's values go with it
   Input in = split_input(data, size);
   auto again = [&](standalone::TreeHost& h, const TokenStream& s) {
     return h.expand_attribute(entry, TokenStream{}, s);
@@ -131,6 +132,7 @@ inline int fuzz_attribute(VireoAttributeEntry entry, const Checks& checks, const
 
 inline int fuzz_function(VireoFunctionEntry entry, TokenStream (TreeGen::*generate)(),
                          const Checks& checks, const uint8_t* data, size_t size) {
+  ScratchArena arena;  // this input's values go with it
   Input in = split_input(data, size);
   auto again = [&](standalone::TreeHost& h, const TokenStream& s) {
     return h.expand_function(entry, s);

@@ -32,6 +32,7 @@ Options options_for(uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  vireo::ScratchArena arena;  // this input's values go with it
   Options options = options_for(data[0]);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   auto checked = check_text(SourceFile{options.file, text});

@@ -87,6 +87,7 @@ void check_path_text(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  vireo::ScratchArena arena;  // this input's values go with it
   check_editions(text);
   check_path_text(text);
   auto lexed = lex(text);

@@ -37,6 +37,7 @@ void check_literal(const TokenTree& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vireo::ScratchArena arena;  // this input's values go with it
   standalone::Host host;
   auto input = fuzz::reader_input(host, data, size, &fuzz::TreeGen::anything);
   if (!input) return -1;

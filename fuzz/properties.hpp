@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/arena.hpp"
 #include "host/standalone/standalone_host.hpp"
 #include "host/standalone/string_literal.hpp"
 #include "host/token.hpp"

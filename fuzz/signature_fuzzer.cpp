@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vireo;
+  vireo::ScratchArena arena;  // this input's values go with it
   standalone::Host host;
   auto input = fuzz::reader_input(host, data, size, &fuzz::TreeGen::item);
   if (!input) return -1;

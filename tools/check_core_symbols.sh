@@ -30,15 +30,20 @@ done <<<"$external"
 # their thread-local kin), which is where globals and function-local statics
 # and their guards live. Vtables and typeinfo (.data.rel.ro, read-only once
 # relocated) and the unwinder's personality references (DW.ref.*) are the
-# C++ runtime's own.
+# C++ runtime's own. The one exception is the arena's pair of thread-local
+# slots (host/base/arena.cpp) and the guard of the second: the arena of the
+# call running on the thread, set for that call only, and the thread's own
+# arena, which only values made outside any call (by tests and tools) use.
+arena_slots='^(_ZN5vireo12_GLOBAL__N_19installedE|_ZN5vireo12_GLOBAL__N_112thread_arenaE|__tls_guard)$'
 while IFS='|' read -r sym _ _ _ _ _ section; do
   sym=$(echo "$sym" | xargs)
+  [[ $sym =~ $arena_slots && $section =~ \.tbss ]] && continue
   echo "writable global in the core: $sym ($(c++filt "$sym"), in ${section// /})"
   status=1
 done < <(nm -f sysv --defined-only "$archive" 2>/dev/null |
   awk -F'|' 'NF>=7 && $7 ~ /\.(data|bss|tdata|tbss)/ && $7 !~ /\.data\.rel\.ro/ && $1 !~ /^DW\.ref\./')
 
 if [ $status -eq 0 ]; then
-  echo "core symbols: no I/O, environment, process or network calls; no writable globals"
+  echo "core symbols: no I/O, environment, process or network calls; no writable globals but the arena's thread slots"
 fi
 exit $status
