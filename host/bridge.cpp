@@ -165,8 +165,8 @@ TokenStream from_host(const VireoHost* source, VireoInStream in) {
     const VireoInToken& r = in.tokens[i];
     Span span{r.span};
     if (r.tag == VIREO_GROUP) {
-      out.push(TokenTree::host_group(static_cast<Delimiter>(r.delimiter & 3), span, r.handle,
-                                     contents));
+      out.push(
+          TokenTree::host_group(static_cast<Delimiter>(r.delimiter & 3), span, r.handle, contents));
       continue;
     }
     TokenTree t;

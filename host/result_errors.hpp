@@ -23,6 +23,6 @@ E* copy_error(const E& error) {
 
 }  // namespace vireo::result_detail
 
-#define VIREO_RESULT_ERROR(E)                                      \
-  template E* vireo::result_detail::box_error<E>(E && error);      \
+#define VIREO_RESULT_ERROR(E)                                 \
+  template E* vireo::result_detail::box_error<E>(E && error); \
   template E* vireo::result_detail::copy_error<E>(const E& error);

@@ -19,8 +19,8 @@ Str own_text(Str text) {
 // A group with empty contents. The contents are made before the tree is, as
 // stores to the one might alias the other.
 TokenTree group_tree(Delimiter delimiter, Span span) {
-  auto* contents = ::new (arena_allocate(sizeof(GroupContents), alignof(GroupContents)))
-      GroupContents();
+  auto* contents =
+      ::new (arena_allocate(sizeof(GroupContents), alignof(GroupContents))) GroupContents();
   TokenTree t;
   t.kind = TokenKind::Group;
   t.delimiter = delimiter;
@@ -31,9 +31,7 @@ TokenTree group_tree(Delimiter delimiter, Span span) {
 
 }  // namespace
 
-TokenTree TokenTree::ident(Str name, Span span) {
-  return borrowed_ident(own_text(name), span);
-}
+TokenTree TokenTree::ident(Str name, Span span) { return borrowed_ident(own_text(name), span); }
 
 TokenTree TokenTree::punct(char ch, Spacing spacing, Span span) {
   TokenTree t;

@@ -77,8 +77,7 @@ struct TokenTree {
   static TokenTree borrowed_literal(Str source_text, Span span);
   static TokenTree group(Delimiter delimiter, TokenStream stream, Span span);
   // The host's group `handle`, its contents left with the host until read.
-  static TokenTree host_group(Delimiter delimiter, Span span, uint32_t handle,
-                              GroupSource source);
+  static TokenTree host_group(Delimiter delimiter, Span span, uint32_t handle, GroupSource source);
 
   bool is_group() const { return kind == TokenKind::Group; }
   bool is_ident() const { return kind == TokenKind::Ident; }

@@ -58,7 +58,7 @@ void Arena::free(Arena* arena) noexcept {
 void* Arena::allocate_slow(size_t bytes, size_t align) {
   if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
   size_t header = (sizeof(Chunk) + 15) / 16 * 16;
-  if (bytes > next_chunk_ / 4) {
+  if (each_block_apart || bytes > next_chunk_ / 4) {
     // Its own chunk, behind the newest, which keeps its room.
     char* room = static_cast<char*>(::operator new(header + bytes));
     auto* chunk = ::new (static_cast<void*>(room)) Chunk{chunks_->previous, header + bytes};

@@ -16,8 +16,23 @@
 
 namespace vireo {
 
+// Under AddressSanitizer every block is an allocation of its own, so that
+// the sanitizer still sees each one's bounds; the arena frees them together.
+#if defined(__SANITIZE_ADDRESS__)
+#define VIREO_ARENA_BLOCKS_APART 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIREO_ARENA_BLOCKS_APART 1
+#endif
+#endif
+#ifndef VIREO_ARENA_BLOCKS_APART
+#define VIREO_ARENA_BLOCKS_APART 0
+#endif
+
 class Arena {
  public:
+  static constexpr bool each_block_apart = VIREO_ARENA_BLOCKS_APART;
+
   // An arena with its first chunk; throws std::bad_alloc.
   static Arena* make();
   // Frees every chunk, and the arena with them.
@@ -26,6 +41,7 @@ class Arena {
   // `bytes` at `align`, a power of two no greater than operator new's;
   // throws std::bad_alloc.
   void* allocate(size_t bytes, size_t align) {
+    if constexpr (each_block_apart) return allocate_slow(bytes, align);
     char* at = aligned(next_, align);
     if (static_cast<size_t>(end_ - at) < bytes) return allocate_slow(bytes, align);
     next_ = at + bytes;
@@ -35,7 +51,8 @@ class Arena {
   // last block allocated and its chunk has room; false otherwise.
   bool extend(void* block, size_t bytes, size_t more) noexcept {
     char* start = static_cast<char*>(block);
-    if (start == nullptr || start + bytes != next_ || static_cast<size_t>(end_ - start) < more) {
+    if (each_block_apart || start == nullptr || start + bytes != next_ ||
+        static_cast<size_t>(end_ - start) < more) {
       return false;
     }
     next_ = start + more;

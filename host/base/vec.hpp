@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -216,6 +217,7 @@ class Vec {
 
   // Grows the storage to room for `n` where it lies, if it can.
   bool extend(size_t n) noexcept {
+    if (n > SIZE_MAX / sizeof(T)) return false;  // allocate() says so
     if (!arena_extend(first_, sizeof(T) * capacity(), sizeof(T) * n)) return false;
     cap_ = first_ + n;
     return true;

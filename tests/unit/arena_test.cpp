@@ -41,6 +41,7 @@ TEST(Arena, GivesAlignedDisjointBlocksAcrossChunks) {
 }
 
 TEST(Arena, ExtendsOnlyTheLastBlockAndOnlyWithinItsChunk) {
+  if (Arena::each_block_apart) GTEST_SKIP() << "blocks apart: none grows in place";
   Arena* arena = Arena::make();
   void* first = arena->allocate(16, 8);
   void* last = arena->allocate(16, 8);
@@ -57,6 +58,7 @@ TEST(Arena, ExtendsOnlyTheLastBlockAndOnlyWithinItsChunk) {
 
 // Each scope allocates from its own arena and gives the one before back.
 TEST(Arena, ScopesNestAndRestore) {
+  if (Arena::each_block_apart) GTEST_SKIP() << "blocks apart: no two are adjacent";
   ScratchArena outer;
   auto* a = static_cast<char*>(arena_allocate(8, 8));
   {

@@ -96,7 +96,7 @@ TEST(Vec, TakesFromItselfWhileGrowing) {
     if (walled) wall.push_back(1);
     const String* before = v.data();
     v.push_back(v[0]);  // full: the argument lives in the storage being grown
-    EXPECT_EQ(v.data() == before, !walled);
+    EXPECT_EQ(v.data() == before, !walled && !Arena::each_block_apart);
     if (walled) wall.push_back(2);
     v.emplace_back(v[1]);
     if (walled) wall.push_back(3);
