@@ -6,11 +6,11 @@ use super::toolchain::Family;
 
 /// Batches for cargo's `jobs` and the compiler's `family`: four, or two for
 /// g++ below four jobs. Every batch instantiates and optimises the same
-/// templates again, so with g++ (11 and 12) two batches take 4 % fewer
+/// templates again, so with g++ (11 and 12) two batches take 3.5 % fewer
 /// instructions to compile than four, and no expansion takes more. Below
 /// four jobs, four batches wait for each other and end no sooner than two;
 /// from four, they halve the wall time. clang inlines more across the
-/// sources of a bigger unit, so that two batches cost it 8 % more than four.
+/// sources of a bigger unit, so that two batches cost it 7 % more than four.
 /// The count stops at four, so that a bigger machine spends no more, and a
 /// new `-j` rebuilds the core only when it crosses four.
 pub fn batch_count(jobs: usize, family: Family) -> usize {

@@ -414,9 +414,9 @@ fn is_compiler_cache(wrapper: &str) -> bool {
 
 /// g++'s `-O2` for the core: `-O1` and the passes of `-O2` that make its
 /// expansions cheaper, less six passes that cost more than they gave.
-/// Measured with g++ 12 against `-O2`: the compile takes 36 % fewer
-/// instructions, and every expansion fewer too
-/// (`bench/expansion_instructions.sh`).
+/// Measured with g++ 12 against `-O2`: the compile takes 38 % fewer
+/// instructions, for expansions that take 0.2 to 3 % more
+/// (`bench/expansion_cost.cpp` under callgrind).
 /// - The loop optimiser is off: the core's loops run a few times each, and it
 ///   prepared them to run many.
 /// - Constant propagation, dead code and dead store elimination and
