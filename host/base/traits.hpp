@@ -74,11 +74,6 @@ inline constexpr bool is_trivially_copyable_v = __is_trivially_copyable(T);
 template <class T>
 inline constexpr bool is_trivially_default_constructible_v = __is_trivially_constructible(T);
 
-// A trivial type is both of the above.
-template <class T>
-inline constexpr bool is_trivial_v =
-    is_trivially_copyable_v<T>&& is_trivially_default_constructible_v<T>;
-
 #if defined(__clang__) || defined(_MSC_VER)
 template <class T>
 inline constexpr bool is_trivially_destructible_v = __is_trivially_destructible(T);

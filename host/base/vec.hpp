@@ -196,10 +196,10 @@ class Vec {
   }
 
   // Moves [from, to) to the raw storage at `dest`, leaving [from, to) raw.
-  // Trivial types move in one block copy, as the standard vector moves
-  // them; all others element by element.
+  // Trivially copyable types (trees among them) move in one block copy, as
+  // the standard vector moves them; all others element by element.
   static void relocate(T* from, T* to, T* dest) noexcept {
-    if constexpr (vireo::is_trivial_v<T>) {
+    if constexpr (vireo::is_trivially_copyable_v<T>) {
       if (from != to) std::memcpy(static_cast<void*>(dest), from, sizeof(T) * (to - from));
     } else {
       for (; from != to; ++from, ++dest) ::new (static_cast<void*>(dest)) T(vireo::move(*from));

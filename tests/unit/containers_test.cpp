@@ -36,10 +36,11 @@ struct ThrowingMove {
 struct Owner {
   ~Owner() {}
 };
-static_assert(is_trivial_v<int> && is_trivial_v<Plain> && is_trivial_v<const char*>);
-static_assert(!is_trivial_v<Defaulted> && is_trivially_copyable_v<Defaulted>);
-static_assert(!is_trivial_v<Str> && is_trivially_copyable_v<Str>);
-static_assert(!is_trivial_v<TokenTree> && is_trivially_copyable_v<TokenTree>);
+static_assert(is_trivially_copyable_v<int> && is_trivially_copyable_v<Plain> &&
+              is_trivially_copyable_v<const char*> && is_trivially_copyable_v<Defaulted>);
+static_assert(is_trivially_copyable_v<Str> && is_trivially_copyable_v<TokenTree>);
+static_assert(!is_trivially_copyable_v<Owner> && !is_trivially_copyable_v<ThrowingMove> &&
+              !is_trivially_copyable_v<std::string>);
 static_assert(is_trivially_destructible_v<Plain> && is_trivially_destructible_v<Defaulted>);
 static_assert(!is_trivially_destructible_v<Owner> && !is_trivially_destructible_v<std::string>);
 static_assert(is_trivially_destructible_v<TokenTree> && is_trivially_destructible_v<Vec<String>>);
