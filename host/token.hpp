@@ -5,7 +5,7 @@
 // are fetched from the host only when someone calls `stream()`, through the
 // GroupSource that the boundary (host/bridge.hpp) gave it. A tree is plain
 // data: the text it made and a group's contents live in the call's arena
-// (host/base/arena.hpp), and copying a tree copies two pointers.
+// (host/base/arena.hpp), and a copy of a tree is a copy of its bytes.
 #pragma once
 
 #include <cstdint>
