@@ -6,11 +6,18 @@
 namespace vireo {
 namespace {
 
-// Chunks double from the first to the last size; a block of more than a
-// quarter of the next chunk gets a chunk of its own, so that a large array
-// wastes no room of the normal run.
+// The chunks of the normal run double from the first size to the last. A
+// block of more than a quarter of the next chunk is an allocation of its
+// own, so that it wastes no room of the run; as no chunk is larger than
+// Arena::large, every block of that size is one.
 constexpr size_t first_chunk = 4096;
-constexpr size_t last_chunk = 1 << 20;
+constexpr size_t last_chunk = Arena::large;
+
+// Headers keep the blocks behind them at operator new's alignment.
+constexpr size_t round_up(size_t bytes) {
+  constexpr size_t align = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+  return (bytes + align - 1) / align * align;
+}
 
 // The arena the running call allocates from, if any. The only thread-local
 // slots of the core: set for the length of a call (UseArena), and of the
@@ -35,9 +42,9 @@ Arena& current() {
 
 Arena* Arena::make() {
   // The arena's header opens its first chunk.
-  constexpr size_t header = (sizeof(Chunk) + sizeof(Arena) + 15) / 16 * 16;
+  constexpr size_t header = round_up(sizeof(Chunk) + sizeof(Arena));
   char* room = static_cast<char*>(::operator new(first_chunk));
-  auto* chunk = ::new (static_cast<void*>(room)) Chunk{nullptr, first_chunk};
+  auto* chunk = ::new (static_cast<void*>(room)) Chunk{nullptr};
   auto* arena = ::new (static_cast<void*>(room + sizeof(Chunk))) Arena();
   arena->chunks_ = chunk;
   arena->next_ = room + header;
@@ -47,6 +54,13 @@ Arena* Arena::make() {
 }
 
 void Arena::free(Arena* arena) noexcept {
+  Own* own = arena->own_;
+  while (own != nullptr) {
+    Own* previous = own->previous;
+    ::operator delete(own);
+    own = previous;
+  }
+  // The arena itself lives in the oldest chunk, freed last.
   Chunk* chunk = arena->chunks_;
   while (chunk != nullptr) {
     Chunk* previous = chunk->previous;
@@ -55,24 +69,42 @@ void Arena::free(Arena* arena) noexcept {
   }
 }
 
+void* Arena::allocate_own(size_t bytes) {
+  constexpr size_t header = round_up(sizeof(Own));
+  if (bytes > SIZE_MAX - header) throw std::bad_alloc();
+  char* room = static_cast<char*>(::operator new(header + bytes));
+  auto* own = ::new (static_cast<void*>(room)) Own{own_, nullptr, this};
+  if (own_ != nullptr) own_->next = own;
+  own_ = own;
+  return room + header;
+}
+
 void* Arena::allocate_slow(size_t bytes, size_t align) {
-  if (bytes > SIZE_MAX / 4) throw std::bad_alloc();
-  size_t header = (sizeof(Chunk) + 15) / 16 * 16;
-  if (each_block_apart || bytes > next_chunk_ / 4) {
-    // Its own chunk, behind the newest, which keeps its room.
-    char* room = static_cast<char*>(::operator new(header + bytes));
-    auto* chunk = ::new (static_cast<void*>(room)) Chunk{chunks_->previous, header + bytes};
-    chunks_->previous = chunk;
-    return room + header;
-  }
-  char* room = static_cast<char*>(::operator new(next_chunk_));
-  chunks_ = ::new (static_cast<void*>(room)) Chunk{chunks_, next_chunk_};
+  if (each_block_apart || bytes > next_chunk_ / 4) return allocate_own(bytes);
+  // A new chunk of the run; the room left in the old one goes unused.
+  constexpr size_t header = round_up(sizeof(Chunk));
+  size_t size = next_chunk_;
+  char* room = static_cast<char*>(::operator new(size));
+  chunks_ = ::new (static_cast<void*>(room)) Chunk{chunks_};
   next_ = room + header;
-  end_ = room + next_chunk_;
+  end_ = room + size;
   if (next_chunk_ < last_chunk) next_chunk_ *= 2;
   char* at = aligned(next_, align);
   next_ = at + bytes;
   return at;
+}
+
+void Arena::give_back(void* block, size_t bytes) noexcept {
+  if (block == nullptr || (!each_block_apart && bytes < large)) return;
+  auto* own = reinterpret_cast<Own*>(static_cast<char*>(block) - round_up(sizeof(Own)));
+  if (own->arena != this) return;
+  if (own->next != nullptr) {
+    own->next->previous = own->previous;
+  } else {
+    own_ = own->previous;
+  }
+  if (own->previous != nullptr) own->previous->next = own->next;
+  ::operator delete(own);
 }
 
 void* arena_allocate(size_t bytes, size_t align) { return current().allocate(bytes, align); }
@@ -80,6 +112,11 @@ void* arena_allocate(size_t bytes, size_t align) { return current().allocate(byt
 bool arena_extend(void* block, size_t bytes, size_t more) noexcept {
   Arena* arena = installed != nullptr ? installed : thread_arena.arena;
   return arena != nullptr && arena->extend(block, bytes, more);
+}
+
+void arena_give_back(void* block, size_t bytes) noexcept {
+  Arena* arena = installed != nullptr ? installed : thread_arena.arena;
+  if (arena != nullptr) arena->give_back(block, bytes);
 }
 
 UseArena::UseArena(Arena* arena) noexcept : previous_(installed) { installed = arena; }

@@ -32,6 +32,11 @@ namespace vireo {
 class Arena {
  public:
   static constexpr bool each_block_apart = VIREO_ARENA_BLOCKS_APART;
+  // A block of this many bytes or more is an allocation of its own (no chunk
+  // has room for one), which `give_back` frees at once: an array that
+  // outgrows one leaves no copy of its old self behind, so a call's biggest
+  // arrays cost what they hold.
+  static constexpr size_t large = 16 * 1024;
 
   // An arena with its first chunk; throws std::bad_alloc.
   static Arena* make();
@@ -48,7 +53,8 @@ class Arena {
     return at;
   }
   // Grows `block` of `bytes` to `more` bytes where it lies, when it is the
-  // last block allocated and its chunk has room; false otherwise.
+  // last block allocated and its chunk has room (so it stays below
+  // `large`); false otherwise.
   bool extend(void* block, size_t bytes, size_t more) noexcept {
     char* start = static_cast<char*>(block);
     if (each_block_apart || start == nullptr || start + bytes != next_ ||
@@ -58,11 +64,21 @@ class Arena {
     next_ = start + more;
     return true;
   }
+  // Frees `block` of `bytes` now if it is a block of its own of this arena
+  // (`bytes` of at least `large` tells); any other block stays until the
+  // arena goes. Its contents must no longer be needed.
+  void give_back(void* block, size_t bytes) noexcept;
 
  private:
+  // The chunks of the normal run, newest first.
   struct Chunk {
     Chunk* previous;
-    size_t size;  // bytes, this header included
+  };
+  // A block of its own, in a list of its own so that it can leave.
+  struct Own {
+    Own* previous;
+    Own* next;
+    Arena* arena;
   };
 
   Arena() = default;
@@ -70,17 +86,20 @@ class Arena {
     return p + (-reinterpret_cast<uintptr_t>(p) & (align - 1));
   }
   void* allocate_slow(size_t bytes, size_t align);
+  void* allocate_own(size_t bytes);
 
   char* next_ = nullptr;
   char* end_ = nullptr;
   Chunk* chunks_ = nullptr;  // the newest first
+  Own* own_ = nullptr;       // the newest first
   size_t next_chunk_ = 0;    // bytes of the next chunk of the normal run
 };
 
 // From the arena of this thread's call, or the thread's own outside one.
 void* arena_allocate(size_t bytes, size_t align);
-// Arena::extend in the same arena.
+// Arena::extend and Arena::give_back in the same arena.
 bool arena_extend(void* block, size_t bytes, size_t more) noexcept;
+void arena_give_back(void* block, size_t bytes) noexcept;
 
 // Makes `arena` the one this thread allocates from while it lives.
 class UseArena {

@@ -11,8 +11,9 @@
 // and must be trivially destructible, as every value of the core is: the
 // memory comes from the call's arena (host/base/arena.hpp) and goes with
 // it, so an array has nothing to do when it goes. An array that grows while
-// it is the arena's last block grows in place. Allocation failure throws
-// std::bad_alloc, as everywhere else in the core.
+// it is the arena's last block grows in place, and a large one frees the
+// block it outgrew. Allocation failure throws std::bad_alloc, as everywhere
+// else in the core.
 #pragma once
 
 #include <cstddef>
@@ -224,8 +225,12 @@ class Vec {
   }
 
   // Takes `fresh` (room for `n`, the first `count` made) as the storage; the
-  // old one stays with the arena, its elements moved out.
+  // old one, its elements moved out, goes back to the arena if it can.
   void adopt(T* fresh, size_t n, size_t count) noexcept {
+    size_t bytes = sizeof(T) * capacity();
+    if (bytes >= Arena::large || (Arena::each_block_apart && first_ != nullptr)) {
+      arena_give_back(first_, bytes);
+    }
     first_ = fresh;
     last_ = fresh + count;
     cap_ = fresh + n;

@@ -56,6 +56,32 @@ TEST(Arena, ExtendsOnlyTheLastBlockAndOnlyWithinItsChunk) {
   Arena::free(arena);
 }
 
+// A large block leaves its list from anywhere in it; a small one (unless
+// every block is apart), or one of another arena, stays until its own arena
+// goes. The sanitizer builds
+// catch a block freed twice or never.
+TEST(Arena, GivesLargeBlocksBackInAnyOrder) {
+  for (int order = 0; order < 6; ++order) {
+    Arena* arena = Arena::make();
+    Arena* other = Arena::make();
+    void* large[3];
+    for (void*& block : large) block = arena->allocate(Arena::large, 8);
+    void* small = arena->allocate(64, 8);
+    void* foreign = other->allocate(Arena::large * 2, 8);
+    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (int i : orders[order]) {
+      arena->give_back(large[i], Arena::large);
+      std::memset(arena->allocate(Arena::large, 8), order, Arena::large);
+    }
+    arena->give_back(small, 64);
+    arena->give_back(foreign, Arena::large * 2);
+    std::memset(foreign, 1, Arena::large * 2);
+    if (!Arena::each_block_apart) std::memset(small, 1, 64);  // apart, every block goes back
+    Arena::free(arena);
+    Arena::free(other);
+  }
+}
+
 // Each scope allocates from its own arena and gives the one before back.
 TEST(Arena, ScopesNestAndRestore) {
   if (Arena::each_block_apart) GTEST_SKIP() << "blocks apart: no two are adjacent";
