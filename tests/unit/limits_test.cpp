@@ -12,6 +12,7 @@
 
 #include "entry_expansion.hpp"
 #include "host/abi.h"
+#include "host/base/arena.hpp"
 #include "host/standalone/standalone_host.hpp"
 #include "host/standalone/tree_host.hpp"
 
@@ -70,6 +71,7 @@ std::vector<Case> attribute_cases() {
 // an error about depth points into the input, not at the call site.
 TEST(Limits, DeepNestingInEveryAttributePositionEndsCleanly) {
   for (const Case& c : attribute_cases()) {
+    ScratchArena arena;  // one case's answers at a time
     standalone::Host host;
     for (VireoAttributeEntry entry : {vireo_main, vireo_test}) {
       standalone::Expanded out = host.expand_attribute(entry, c.args, c.item);
@@ -102,6 +104,7 @@ TEST(Limits, DeepNestingInSelectInputsEndsCleanly) {
       {"nested or-pattern", vireo_select_priv_clean_pattern, wrap("Some(a | ", "ref x", ")")},
   };
   for (const FnCase& c : cases) {
+    ScratchArena arena;  // one case's answers at a time
     standalone::Host host;
     standalone::Expanded out = host.expand_function(c.entry, c.input);
     if (c.entry == vireo_select_priv_clean_pattern) {
@@ -214,6 +217,7 @@ TEST(Limits, MegabyteCrateString) {
       {"not a path", repeat("a b ", 1 << 18)},
   };
   for (const StringCase& c : cases) {
+    ScratchArena arena;  // one case's answers at a time
     standalone::Host host;
     standalone::Expanded out =
         host.expand_attribute(vireo_main, "crate = \"" + c.value + "\"", "async fn main() {}");
