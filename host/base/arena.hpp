@@ -47,6 +47,7 @@ class Arena {
   // throws std::bad_alloc.
   void* allocate(size_t bytes, size_t align) {
     if constexpr (each_block_apart) return allocate_slow(bytes, align);
+    // A chunk ends at operator new's alignment, so `at` never passes it.
     char* at = aligned(next_, align);
     if (static_cast<size_t>(end_ - at) < bytes) return allocate_slow(bytes, align);
     next_ = at + bytes;
