@@ -2,8 +2,6 @@
 // unit of each error type that instantiates them: VIREO_RESULT_ERROR(E).
 #pragma once
 
-#include <new>
-
 #include "host/base/arena.hpp"
 #include "host/base/move.hpp"
 
@@ -13,12 +11,12 @@ namespace vireo::result_detail {
 
 template <class E>
 E* box_error(E&& error) {
-  return ::new (arena_allocate(sizeof(E), alignof(E))) E(vireo::move(error));
+  return arena_new<E>(vireo::move(error));
 }
 
 template <class E>
 E* copy_error(const E& error) {
-  return ::new (arena_allocate(sizeof(E), alignof(E))) E(error);
+  return arena_new<E>(error);
 }
 
 }  // namespace vireo::result_detail

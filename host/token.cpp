@@ -1,7 +1,6 @@
 #include "host/token.hpp"
 
 #include <cstring>
-#include <new>
 
 #include "host/base/arena.hpp"
 
@@ -19,8 +18,7 @@ Str own_text(Str text) {
 // A group with empty contents. The contents are made before the tree is, as
 // stores to the one might alias the other.
 TokenTree group_tree(Delimiter delimiter, Span span) {
-  auto* contents =
-      ::new (arena_allocate(sizeof(GroupContents), alignof(GroupContents))) GroupContents();
+  auto* contents = arena_new<GroupContents>();
   TokenTree t;
   t.kind = TokenKind::Group;
   t.delimiter = delimiter;

@@ -32,6 +32,10 @@ struct ThreadArena {
 };
 thread_local ThreadArena thread_arena;
 
+// The current arena if there is one yet: an arena that does not exist
+// holds no block to extend or give back.
+Arena* current_if_made() { return installed != nullptr ? installed : thread_arena.arena; }
+
 Arena& current() {
   if (installed != nullptr) return *installed;
   if (thread_arena.arena == nullptr) thread_arena.arena = Arena::make();
@@ -110,12 +114,12 @@ void Arena::give_back(void* block, size_t bytes) noexcept {
 void* arena_allocate(size_t bytes, size_t align) { return current().allocate(bytes, align); }
 
 bool arena_extend(void* block, size_t bytes, size_t more) noexcept {
-  Arena* arena = installed != nullptr ? installed : thread_arena.arena;
+  Arena* arena = current_if_made();
   return arena != nullptr && arena->extend(block, bytes, more);
 }
 
 void arena_give_back(void* block, size_t bytes) noexcept {
-  Arena* arena = installed != nullptr ? installed : thread_arena.arena;
+  Arena* arena = current_if_made();
   if (arena != nullptr) arena->give_back(block, bytes);
 }
 

@@ -4,7 +4,7 @@
 // core frees anything: its containers, trees and errors are trivially
 // destructible, and no reader has a destructor to run on its exits or a
 // cleanup path for the compiler to build at each call that may throw.
-// Those paths were a fifth of what the compiler optimised.
+// Those paths were over a quarter of the core's compile.
 //
 // Trees made outside any call (the tests and tools make their inputs so) go
 // to the arena of their thread, which lives until the thread ends, or to a
@@ -13,6 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+
+#include "host/base/move.hpp"
 
 namespace vireo {
 
@@ -101,6 +104,12 @@ void* arena_allocate(size_t bytes, size_t align);
 // Arena::extend and Arena::give_back in the same arena.
 bool arena_extend(void* block, size_t bytes, size_t more) noexcept;
 void arena_give_back(void* block, size_t bytes) noexcept;
+
+// A `T` made from `args` in the current arena.
+template <class T, class... Args>
+T* arena_new(Args&&... args) {
+  return ::new (arena_allocate(sizeof(T), alignof(T))) T(vireo::forward<Args>(args)...);
+}
 
 // Makes `arena` the one this thread allocates from while it lives.
 class UseArena {

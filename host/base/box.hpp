@@ -5,8 +5,6 @@
 // when it goes.
 #pragma once
 
-#include <new>
-
 #include "host/base/arena.hpp"
 #include "host/base/move.hpp"
 #include "host/base/traits.hpp"
@@ -44,7 +42,7 @@ class Box {
 template <class T>
 Box<T> box(T value) {
   static_assert(vireo::is_trivially_destructible_v<T>);
-  return Box<T>(::new (arena_allocate(sizeof(T), alignof(T))) T(vireo::move(value)));
+  return Box<T>(arena_new<T>(vireo::move(value)));
 }
 
 }  // namespace vireo

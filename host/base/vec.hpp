@@ -84,10 +84,12 @@ class Vec {
     if (this != &other) *this = Vec(other);
     return *this;
   }
+  // The old elements are dropped, which asks nothing of them.
   Vec& operator=(Vec&& other) noexcept {
     if (this != &other) {
-      Vec gone(vireo::move(*this));
-      swap(other);
+      first_ = vireo::exchange(other.first_, nullptr);
+      last_ = vireo::exchange(other.last_, nullptr);
+      cap_ = vireo::exchange(other.cap_, nullptr);
     }
     return *this;
   }
@@ -228,9 +230,7 @@ class Vec {
   // old one, its elements moved out, goes back to the arena if it can.
   void adopt(T* fresh, size_t n, size_t count) noexcept {
     size_t bytes = sizeof(T) * capacity();
-    if (bytes >= Arena::large || (Arena::each_block_apart && first_ != nullptr)) {
-      arena_give_back(first_, bytes);
-    }
+    if (Arena::each_block_apart || bytes >= Arena::large) arena_give_back(first_, bytes);
     first_ = fresh;
     last_ = fresh + count;
     cap_ = fresh + n;
