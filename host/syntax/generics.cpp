@@ -76,8 +76,12 @@ Result<Unit> read_where_predicate(Cursor& c) {
   return Unit{};
 }
 
+// A body that a macro passes on (`$b:block`) ends the clause as well: the
+// group's contents are where the body really starts.
 bool at_where_end(const Cursor& c) {
-  return c.eof() || c.peek_group(Delimiter::Brace) || c.peek_punct(";");
+  if (c.eof()) return true;
+  Cursor next = c.look_inside();
+  return next.peek_group(Delimiter::Brace) || next.peek_punct(";");
 }
 
 }  // namespace

@@ -88,7 +88,12 @@ TEST(InvisibleGroups, BodyInsideAGroup) {
   struct Case {
     const char* source;
     const char* braces;
-  } cases[] = {{"fn f() ⟦{ #![a] x; y }⟧", "1:9"}, {"fn f() ⟦⟦{ #![a] x; y }⟧⟧", "1:10"}};
+  } cases[] = {{"fn f() ⟦{ #![a] x; y }⟧", "1:9"},
+               {"fn f() ⟦⟦{ #![a] x; y }⟧⟧", "1:10"},
+               // The where clause ends before the group, after its `,` or
+               // with no predicate at all.
+               {"fn f() -> u8 where u8: Copy, ⟦{ #![a] x; y }⟧", "1:31"},
+               {"fn f() -> u8 where ⟦{ #![a] x; y }⟧", "1:21"}};
   for (const auto& [source, braces] : cases) {
     standalone::Host host;
     TokenStream item = with_invisible_groups(host, source);
