@@ -1,6 +1,7 @@
 #include "host/syntax/path_text.hpp"
 
 #include "host/base/utf8.hpp"
+#include "host/lex/comment.hpp"
 #include "host/lex/scanner.hpp"
 #include "host/nested_trees.hpp"
 #include "host/punct.hpp"
@@ -11,9 +12,9 @@ namespace {
 
 using lexing::Scanner;
 
-// The punctuation this splitter takes: all but `/` (a comment may follow)
-// and `#` (raw strings, reserved prefixes).
-bool takes_punct(char c) { return is_punct_char(c) && c != '/' && c != '#'; }
+// The punctuation this splitter takes: all but `#` (raw strings, reserved
+// prefixes).
+bool takes_punct(char c) { return is_punct_char(c) && c != '#'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -66,8 +67,10 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
     return true;
   } else if (takes_punct(c)) {
     s.advance(1);
-    // Joint before any punctuation, as the compiler has it.
-    Spacing spacing = is_punct_char(s.peek()) ? Spacing::Joint : Spacing::Alone;
+    // Joint before any punctuation, as the compiler has it; a comment is
+    // whitespace, so `:/**/:` is no `::`.
+    bool joint = is_punct_char(s.peek()) && !lexing::at_comment(s);
+    Spacing spacing = joint ? Spacing::Joint : Spacing::Alone;
     out.push(TokenTree::punct(c, spacing, span));
     return true;
   } else {
@@ -96,7 +99,12 @@ Result<TokenStream> split_path_text(Str text, Span span) {
   NestedTrees trees;
   for (s.skip_whitespace(); !s.at_end(); s.skip_whitespace()) {
     char c = s.peek();
-    if (Option<Delimiter> d = opening(c)) {
+    if (lexing::at_comment(s)) {
+      // A doc comment is an attribute to the compiler, no piece of a path;
+      // an unclosed one is no text at all.
+      lexing::CommentShape comment = lexing::skip_comment(s);
+      if (comment.doc || !comment.closed) return refusal(span);
+    } else if (Option<Delimiter> d = opening(c)) {
       s.advance(1);
       trees.open(*d);
     } else if (Option<Delimiter> d = closing(c)) {

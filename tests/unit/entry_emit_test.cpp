@@ -147,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ":: outer :: inner :: runtime :: Builder :: new_current_thread () . "
                     "unhandled_panic (:: outer :: inner :: runtime :: UnhandledPanic :: Ignore)"},
         RuntimeCase{vireo_main, "crate = \"vireo::reexport\"",
-                    "vireo :: reexport :: runtime :: Builder :: new_multi_thread ()"}));
+                    "vireo :: reexport :: runtime :: Builder :: new_multi_thread ()"},
+        RuntimeCase{vireo_main, "crate = \"my_rt /* the runtime */\"",
+                    "my_rt :: runtime :: Builder :: new_multi_thread ()"},
+        RuntimeCase{vireo_main, "crate = \"my_rt // the runtime\"",
+                    "my_rt :: runtime :: Builder :: new_multi_thread ()"}));
 
 struct AnchorCase {
   const char* body;

@@ -161,7 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{vireo_main, "crate = \"\\\"x\"", main_fn,
                   "Failed to parse value of `crate` as path: \"\"x\"", "a1:9"},
         ErrorCase{vireo_main, "crate = \"vireo\"sfx", main_fn,
-                  "Failed to parse value of `crate` as path: \"vireo\"", "a1:9"}));
+                  "Failed to parse value of `crate` as path: \"vireo\"", "a1:9"},
+        // A doc comment is an attribute, no part of a path; an unclosed
+        // comment no text.
+        ErrorCase{vireo_main, "crate = \"vireo /** the runtime */\"", main_fn,
+                  "Failed to parse value of `crate` as path: \"vireo /** the runtime */\"", "a1:9"},
+        ErrorCase{vireo_main, "crate = \"vireo /* the runtime\"", main_fn,
+                  "Failed to parse value of `crate` as path: \"vireo /* the runtime\"", "a1:9"}));
 
 // The setters and the checks of the whole configuration.
 INSTANTIATE_TEST_SUITE_P(

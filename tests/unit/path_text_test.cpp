@@ -32,8 +32,18 @@ TEST(PathText, SplitsAsTheLexerDoes) {
            "a<T = U, V: W>",
            "m\xc3\xb3"
            "dulo::rt",
-           "a $ % ^ | ~ @ . ; =",
+           "a $ % ^ | ~ @ . ; = /",
+           "a<{ 1 / 2 }>",
            "",
+           // Plain comments, which are whitespace.
+           "vireo /* the runtime */",
+           "vireo // the runtime",
+           "vireo //// four slashes",
+           "vireo /**/ /***/ /*/ */",
+           "crate:: /* a /* nested */ note */ rt",
+           "a // note\n::b",
+           "a:/**/:b",
+           "a:// note\n:b",
        }) {
     Result<TokenStream> lexed = lex_at(text, Span{5});
     ASSERT_TRUE(lexed.ok()) << text;
@@ -43,10 +53,35 @@ TEST(PathText, SplitsAsTheLexerDoes) {
   }
 }
 
+// A plain comment is whitespace, also between the two `:` of a `::`.
+TEST(PathText, PlainCommentsAreWhitespace) {
+  struct Case {
+    const char* text;
+    const char* tokens;
+  } cases[] = {
+      {"vireo /* the runtime */", "vireo"},
+      {"vireo // the runtime", "vireo"},
+      {"vireo //// four slashes", "vireo"},
+      {"/**/vireo/***/", "vireo"},
+      {"crate::/* a /* nested */ note */rt", "crate :: rt"},
+      {"a // note\n::b", "a :: b"},
+      {"a:/**/:b", "a : : b"},
+  };
+  for (const Case& c : cases) {
+    Result<TokenStream> split = split_path_text(c.text, Span{5});
+    ASSERT_TRUE(split.ok()) << c.text;
+    EXPECT_EQ(standalone::to_text(*split), c.tokens) << c.text;
+  }
+}
+
 TEST(PathText, RefusesWhatNoPathIsMadeOf) {
   for (const char* text : {
-           "a /* note */",  // comments
-           "a // note",     //
+           "a /// doc",     // doc comments, which are attributes
+           "a //! doc",     //
+           "a /** doc */",  //
+           "a /*! doc */",  //
+           "a /* open",     // comments never closed
+           "a /* /* */",    //
            "\"s\"",         // quoted literals
            "a<'c'>",        //
            "a<b'c'>",       // a prefix

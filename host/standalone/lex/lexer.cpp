@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/base/utf8.hpp"
+#include "host/lex/comment.hpp"
 #include "host/punct.hpp"
 #include "host/standalone/lex/readers.hpp"
 
@@ -158,7 +159,7 @@ void Lexer::skip_shebang() {
   probe.advance(2);
   for (;;) {
     probe.skip_whitespace();
-    if (probe.peek() != '/' || (probe.peek(1) != '/' && probe.peek(1) != '*')) break;
+    if (!lexing::at_comment(probe)) break;
     auto comment = lexing::lex_comment(probe);
     if (!comment.ok() || comment->has_value()) break;
   }
@@ -190,7 +191,7 @@ Result<Unit, LexError> Lexer::step() {
     default:
       break;
   }
-  if (c == '/' && (s_.peek(1) == '/' || s_.peek(1) == '*')) {
+  if (lexing::at_comment(s_)) {
     VIREO_TRY(Option<lexing::DocComment> doc, lexing::lex_comment(s_));
     if (doc) doc_comment(*doc);
     return Unit{};
