@@ -6,7 +6,8 @@
  * `VireoHost::fetch_group` when, and only when, a reader enters it. The core
  * answers with a flat array of `VireoOutToken` ops; `VIREO_OUT_HOST` hands a
  * token back by handle, so the compiler gets its own token (spans and the
- * literal's exact text) back without the core ever copying its contents.
+ * literal's exact text) back without the core ever copying its contents, and
+ * `VIREO_OUT_HOST_AT` does the same at a span the core chose.
  *
  * Span ids index a table kept by the host side. Id 0 is the call site.
  * Every pointer handed to the core stays valid until the entry returns.
@@ -65,13 +66,16 @@ typedef struct VireoHost {
 } VireoHost;
 
 enum {
-  VIREO_OUT_HOST = 0,    /* the host's token `handle`, given span `span` */
+  VIREO_OUT_HOST = 0,    /* the host's token `handle`, unchanged */
   VIREO_OUT_IDENT = 1,   /* text: the name, `r#` prefix for a raw one */
   VIREO_OUT_PUNCT = 2,   /* ch, spacing */
   VIREO_OUT_LITERAL = 3, /* text: one literal token as source text */
   VIREO_OUT_STRING = 4,  /* text: the value of a string literal to make */
   VIREO_OUT_OPEN = 5,    /* delimiter; the group's span is `span` */
   VIREO_OUT_CLOSE = 6,
+  /* the host's token `handle` set to span `span`, even where that is its
+   * own; a group's contents stay as they are, both its delimiters take it */
+  VIREO_OUT_HOST_AT = 7,
 };
 
 typedef struct VireoOutToken {

@@ -52,7 +52,7 @@ void set_text(VireoOutToken& r, Str text) {
 
 void write_tree(Vec<VireoOutToken>& records, const TokenTree& t) {
   if (t.host != no_host) {
-    VireoOutToken r = record(VIREO_OUT_HOST, t.span);
+    VireoOutToken r = record(t.respanned ? VIREO_OUT_HOST_AT : VIREO_OUT_HOST, t.span);
     r.handle = t.host;
     records.push_back(r);
     return;

@@ -108,6 +108,7 @@ TokenTree TokenTree::with_span(Span new_span) const {
   TokenTree t = *this;
   t.span = new_span;
   if (t.kind == TokenKind::Ident || t.kind == TokenKind::Punct) t.host = no_host;
+  t.respanned = t.host != no_host;
   return t;
 }
 

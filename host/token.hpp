@@ -62,6 +62,9 @@ struct TokenTree {
   Spacing spacing = Spacing::Alone;       // puncts
   char ch = 0;                            // puncts
   LiteralMake make = LiteralMake::Text;   // literals the core made
+  // A host tree that `with_span` moved: the host sets `span` on it even where
+  // it is the tree's own, so that a group's two delimiters both carry it.
+  bool respanned = false;
 
   static TokenTree ident(Str name, Span span);
   static TokenTree punct(char ch, Spacing spacing, Span span);
@@ -90,7 +93,7 @@ struct TokenTree {
   // A group's inner stream; fetched from the host on first use.
   const TokenStream& stream() const;
 
-  // The same tree at another span (for a group: its delimiters). An ident or
+  // The same tree at `span` (for a group: both its delimiters). An ident or
   // punct stops being the host's; a group or literal stays the host's own and
   // is re-spanned by the host.
   TokenTree with_span(Span span) const;

@@ -286,6 +286,7 @@ const VIREO_OUT_LITERAL: u8 = 3;
 const VIREO_OUT_STRING: u8 = 4;
 const VIREO_OUT_OPEN: u8 = 5;
 const VIREO_OUT_CLOSE: u8 = 6;
+const VIREO_OUT_HOST_AT: u8 = 7;
 
 const VIREO_STATUS_OK: i32 = 0;
 const VIREO_STATUS_FAILED: i32 = 1;
@@ -571,8 +572,8 @@ impl Context {
 
 /// One checked op that is not a delimiter.
 enum Leaf<'a> {
-    /// A valid handle.
-    Host(usize),
+    /// A valid handle, and whether the tree takes the op's span.
+    Host(usize, bool),
     /// A non-empty name, without its `r#`, and whether it had one.
     Ident(&'a str, bool),
     Punct(char, Spacing),
@@ -641,10 +642,11 @@ fn walk_ops<'a>(
 
 fn leaf(op: &VireoOutToken, trees: usize) -> Result<Leaf<'_>, String> {
     match op.op {
-        VIREO_OUT_HOST if op.handle as usize >= trees => {
+        VIREO_OUT_HOST | VIREO_OUT_HOST_AT if op.handle as usize >= trees => {
             Err(malformed(&format!("unknown token handle {}", op.handle)))
         }
-        VIREO_OUT_HOST => Ok(Leaf::Host(op.handle as usize)),
+        VIREO_OUT_HOST => Ok(Leaf::Host(op.handle as usize, false)),
+        VIREO_OUT_HOST_AT => Ok(Leaf::Host(op.handle as usize, true)),
         VIREO_OUT_IDENT => {
             let name = text(op.text, op.text_len as usize)?;
             let bytes = name.as_bytes();
@@ -736,10 +738,10 @@ impl<'a> Sink<'a> for Builder<'a> {
     fn leaf(&mut self, leaf: Leaf<'a>, span_id: u32) -> Result<(), String> {
         let span = self.spans[span_id as usize];
         let tree = match leaf {
-            Leaf::Host(handle) => {
+            Leaf::Host(handle, at_span) => {
                 let mut tree = self.trees[handle].clone();
-                // Re-spanned only when the core moved it.
-                if span_id as usize != handle + 1 {
+                // A group's `set_span` gives both its delimiters the span.
+                if at_span {
                     tree.set_span(span);
                 }
                 tree
@@ -873,7 +875,8 @@ mod tests {
     // Not a glob: the crate's own `test` macro would shadow the built-in one.
     use super::{
         check_ops, punct_char, VireoOutToken, VIREO_ALONE, VIREO_OUT_CLOSE, VIREO_OUT_HOST,
-        VIREO_OUT_IDENT, VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT, VIREO_OUT_STRING,
+        VIREO_OUT_HOST_AT, VIREO_OUT_IDENT, VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT,
+        VIREO_OUT_STRING,
     };
 
     // The macros stand in the order of the macro table, host/entries.def,
@@ -960,6 +963,7 @@ mod tests {
                 span: 1,
                 ..op(VIREO_OUT_HOST)
             },
+            op(VIREO_OUT_HOST_AT),
             with_text(VIREO_OUT_IDENT, b"r#match"),
             op(VIREO_OUT_PUNCT),
             with_text(VIREO_OUT_LITERAL, b"4usize"),
@@ -992,6 +996,13 @@ mod tests {
                     ..op(VIREO_OUT_HOST)
                 }],
                 "unknown token handle 1",
+            ),
+            (
+                vec![VireoOutToken {
+                    handle: 2,
+                    ..op(VIREO_OUT_HOST_AT)
+                }],
+                "unknown token handle 2",
             ),
             (
                 vec![VireoOutToken {
@@ -1030,7 +1041,7 @@ mod tests {
                 "text that is not UTF-8",
             ),
             (vec![null_text], "a null pointer with a length"),
-            (vec![op(7)], "unknown op 7"),
+            (vec![op(8)], "unknown op 8"),
         ];
         for (ops, want) in cases {
             let got = check(&ops).expect_err(want);

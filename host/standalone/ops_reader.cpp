@@ -88,6 +88,7 @@ Refusal leaf(const VireoOutToken& op, const HostTrees& host, TokenStream& out) {
   Refusal refusal;
   switch (op.op) {
     case VIREO_OUT_HOST:
+    case VIREO_OUT_HOST_AT:  // this host gives a group one span only
       if (op.handle >= host.trees) return "unknown token handle " + std::to_string(op.handle);
       out.push(host.tree(host.ctx, op.handle, span));
       return std::nullopt;

@@ -110,7 +110,8 @@ Result<Unit> read_block(Cursor& c, ItemFn& f) {
 }  // namespace
 
 void to_tokens(TokenStream& out, const Body& body) {
-  if (body.as_read != nullptr) return out.push(*body.as_read);
+  // Both braces at the whole group's span, as when the group is made anew.
+  if (body.as_read != nullptr) return out.push(body.as_read->with_span(body.brace_token.whole));
   TokenStream inner;
   for (Stmt stmt : *body.stmts) inner.trees().insert(inner.trees().end(), stmt.begin(), stmt.end());
   out.push(TokenTree::group(Delimiter::Brace, vireo::move(inner), body.brace_token.whole));

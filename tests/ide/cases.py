@@ -5,7 +5,8 @@ expanded by the IDE's macro server.
 printed one line as `tokens.to_text` does (`fn main () { a . b ; }`), must
 equal `text`, or start with `start` and end with `end`. `errors` is the
 number of `::core::compile_error!` at its top level (with `text`, the text
-already says). A case with `known_failure` is expected to fail, for the
+already says). `braces`, a piece of `item`, is what both braces of the
+emitted `async` block must span. A case with `known_failure` is expected to fail, for the
 reason given: the stage fails when it passes, so that the mark comes off.
 """
 
@@ -25,6 +26,7 @@ class Case:
     start: str = ""
     end: str = ""
     errors: Optional[int] = None
+    braces: str = ""
     known_failure: str = ""
 
 
@@ -50,10 +52,16 @@ CASES = [
     Case("an attribute in an invisible group", "test", "#[⟦inline⟧] async fn t() {}",
          start="# [⟦inline⟧] # [:: core :: prelude :: v1 :: test] fn t () {", end=RUNTIME_TAIL,
          errors=0),
+    # The body goes back whole into the `async` block, its braces both at the
+    # whole group's span, as a group made anew has them.
+    Case("the async block's braces span the whole body", "main", "async fn main() { f(x); }",
+         attr='flavor = "current_thread"', start="fn main () { let body = async { f (x) ; } ; ",
+         end=RUNTIME_TAIL, errors=0, braces="{ f(x); }"),
     # `$body:block` and `flavor = $f`: the group's braces are the body's.
     Case("a body and an argument in invisible groups", "main", "async fn main() ⟦{ run(); }⟧",
          attr='flavor = ⟦"current_thread"⟧',
-         start="fn main () { let body = async { run () ; } ; ", end=RUNTIME_TAIL, errors=0),
+         start="fn main () { let body = async { run () ; } ; ", end=RUNTIME_TAIL, errors=0,
+         braces="{ run(); }"),
     # The editor's server hands on escapes the compiler would refuse: the
     # reader's own message, and the function is still there.
     Case("a string whose escape is no text", "main", "async fn main() {}",

@@ -9,7 +9,7 @@ line each way ("json-legacy"), in the IDE's span mode.
 In that span mode a span is an index into the `span_data_table` sent with
 the call: five numbers per span, [file id | edition << 23, anchor AST id,
 start, end, syntax context], start and end being byte offsets from the
-anchor. Nothing in these tests reads spans back.
+anchor. The answer comes with a table of its own, which `span_range` reads.
 """
 
 from __future__ import annotations
@@ -59,6 +59,8 @@ class MacroServer:
         self.proc = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=self.stderr, env=env, text=True, encoding="utf-8")
         self.lines: queue.Queue = queue.Queue()
+        self.answer_spans: list = []  # the table of the last expansion's answer
+        self.item_at = 0  # where the last expansion's item starts
         threading.Thread(target=self._read_lines, daemon=True).start()
         try:
             version = self._call("ApiVersionCheck", {})
@@ -122,6 +124,12 @@ class MacroServer:
         self.stderr.seek(0)
         return f"server exited with status {self.proc.returncode}: {self.stderr.read().strip()}"
 
+    def span_range(self, span: int) -> tuple:
+        """The byte offsets of a span of the last answer, counted from the
+        start of its item."""
+        start, end = self.answer_spans[span * 5 + 2:span * 5 + 4]
+        return start - self.item_at, end - self.item_at
+
     def expand(self, dylib: str, name: str, item: str, attr: str = "") -> list:
         """The trees of `#[name(attr)] item`, expanded; raises ServerError."""
         spans: list = []
@@ -156,6 +164,8 @@ class MacroServer:
         result = self._call("ExpandMacro", task, "ExpandMacroExtended")
         if "Err" in result:
             raise ServerError(result["Err"])
+        self.answer_spans = result["Ok"].get("span_data_table", [])
+        self.item_at = item_at
         root = flat_tree.read(result["Ok"]["tree"])
         # Several trees come back inside an invisible root; one group, as the root.
         return root.children if root.delim is None else [root]

@@ -20,7 +20,7 @@ from pathlib import Path
 
 from cases import CASES, Case
 from macro_server import MacroServer, ProtocolError, ServerError, server_path
-from tokens import Ident, LexError, Punct, to_text
+from tokens import Group, Ident, LexError, Punct, to_text
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -47,6 +47,23 @@ def compile_errors(trees: list) -> int:
                and b.char == "!")
 
 
+def async_braces(server: MacroServer, trees: list, case: Case) -> list:
+    """What is wrong with the spans of the `async` block's braces."""
+    body = next((t for t in reversed(trees) if isinstance(t, Group) and t.delim == "{"), None)
+    inside = body.children if body else []
+    block = next((b for a, b in zip(inside, inside[1:]) if isinstance(a, Ident)
+                  and a.text == "async" and isinstance(b, Group)), None)
+    if block is None:
+        return ["found no `async` block"]
+    start = case.item.encode().find(case.braces.encode())
+    want = (start, start + len(case.braces.encode()))
+    got = (server.span_range(block.open_span), server.span_range(block.close_span))
+    if got != (want, want):
+        return [f"wanted both braces of the `async` block at bytes {want} of the item, "
+                f"found them at {got[0]} and {got[1]}"]
+    return []
+
+
 def check(server: MacroServer, dylib: str, case: Case) -> list:
     """What is wrong with the case's expansion; nothing when it is right."""
     try:
@@ -65,6 +82,8 @@ def check(server: MacroServer, dylib: str, case: Case) -> list:
         faults.append(f"wanted it to end with:\n  {case.end}")
     if case.errors is not None and compile_errors(trees) != case.errors:
         faults.append(f"wanted {case.errors} compile errors, found {compile_errors(trees)}")
+    if case.braces:
+        faults += async_braces(server, trees, case)
     return faults and [f"gave:\n  {got}"] + faults
 
 

@@ -180,6 +180,42 @@ TEST(Boundary, UnchangedBodyGoesBackAsOneOp) {
   EXPECT_GT(ops_for(vireo_main, body(" a;;", 500)), ops_for(vireo_main, body(" a;;", 1)) + 1000);
 }
 
+// How `vireo_main` hands the body of `item` back: one line for each op that
+// names the body's handle or opens a brace group at the body's span, `BODY`
+// standing for that span.
+std::string body_ops(const char* item) {
+  Host lexer;
+  standalone::TreeHost host;
+  VireoInStream args = host.add(TokenStream{});
+  VireoInStream input = host.add(lexer.stream(item));
+  const VireoInToken& body = input.tokens[input.len - 1];
+  VireoResult result{};
+  vireo_main(host.host(), args, input, &result);
+  std::string out;
+  for (size_t i = 0; i < result.len; ++i) {
+    const VireoOutToken& op = result.tokens[i];
+    std::string at = op.span == body.span ? "BODY" : "#" + std::to_string(op.span);
+    if ((op.op == VIREO_OUT_HOST || op.op == VIREO_OUT_HOST_AT) && op.handle == body.handle) {
+      out += (op.op == VIREO_OUT_HOST ? "host " : "host at ") + at + "\n";
+    } else if (op.op == VIREO_OUT_HOST_AT) {
+      out += "another host tree moved to " + at + "\n";
+    } else if (op.op == VIREO_OUT_OPEN && op.delimiter == VIREO_BRACE && op.span == body.span) {
+      out += "open BODY\n";
+    }
+  }
+  vireo_release(&result);
+  return out;
+}
+
+// Both braces of the `async` block carry the body's whole-group span: the
+// host's group goes back as one op that sets its span, as a group made anew
+// is opened at it (the function's own braces, and a body that loses its
+// inner attribute). Nothing else of the user's is moved.
+TEST(Boundary, BodyBracesTakeTheWholeGroupSpan) {
+  EXPECT_EQ(body_ops("async fn main() { f(x); }"), "open BODY\nhost at BODY\n");
+  EXPECT_EQ(body_ops("async fn main() { #![allow(unused)] f(x); }"), "open BODY\nopen BODY\n");
+}
+
 TEST(Boundary, ReSpannedHostGroupCrossesAtItsNewSpan) {
   Host host;
   TokenStream in = host.stream("a (b)");
@@ -286,6 +322,9 @@ VireoOutToken with(VireoOutToken t, void (*change)(VireoOutToken&)) {
 TEST(Boundary, HostsRefuseWhatTheCompilerWould) {
   const RefusalCase cases[] = {
       {"unknown handle", {op(VIREO_OUT_HOST, {}, 123456)}, "unknown token handle 123456"},
+      {"unknown handle at a span",
+       {op(VIREO_OUT_HOST_AT, {}, 123456)},
+       "unknown token handle 123456"},
       {"unclosed", {op(VIREO_OUT_OPEN)}, "a group was left open"},
       {"close first", {op(VIREO_OUT_CLOSE)}, "a group closed that was never opened"},
       {"unknown delimiter",
