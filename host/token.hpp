@@ -59,12 +59,14 @@ struct TokenTree {
   uint32_t host = no_host;  // the host's handle while the tree is the host's own
   TokenKind kind = TokenKind::Punct;
   Delimiter delimiter = Delimiter::None;  // groups
-  Spacing spacing = Spacing::Alone;       // puncts
-  char ch = 0;                            // puncts
-  LiteralMake make = LiteralMake::Text;   // literals the core made
   // A host tree that `with_span` moved: the host sets `span` on it even where
   // it is the tree's own, so that a group's two delimiters both carry it.
+  // Beside the other fields that every maker sets to a constant, so that one
+  // store sets them all.
   bool respanned = false;
+  LiteralMake make = LiteralMake::Text;  // literals the core made
+  Spacing spacing = Spacing::Alone;      // puncts
+  char ch = 0;                           // puncts
 
   static TokenTree ident(Str name, Span span);
   static TokenTree punct(char ch, Spacing spacing, Span span);
