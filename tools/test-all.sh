@@ -4,11 +4,16 @@
 #   bash tools/test-all.sh            # all stages
 #   bash tools/test-all.sh e2e ide    # only the named stages
 #
+# First it sets up the machine (tools/setup.sh): as root it installs the
+# missing packages of tools/packages.txt, otherwise it names them and stops.
+# With named stages a missing package is a warning, as they may not need it.
+#
 # To add a stage, write a function `stage_NAME` and add NAME to STAGES.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
+. tools/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Cheap, broad stages first. Each stage builds what it checks, so any one
 # runs alone on a fresh clone.
@@ -99,8 +104,13 @@ stage_fuzz() { bash tools/stages/fuzz.sh; }
 
 main() {
   local selected=("$@")
-  [ ${#selected[@]} -gt 0 ] || selected=("${STAGES[@]}")
-  local stage
+  if [ ${#selected[@]} -gt 0 ]; then
+    setup || echo "setup: going on with the named stages" >&2
+  else
+    selected=("${STAGES[@]}")
+    setup || exit 1
+  fi
+  local stage start=$SECONDS
   for stage in "${selected[@]}"; do
     if ! declare -F "stage_$stage" >/dev/null; then
       echo "unknown stage: $stage (stages: ${STAGES[*]})" >&2
@@ -108,7 +118,7 @@ main() {
     fi
     banner "stage: $stage"
     # A subshell outside any `if`, so that `set -e` holds inside the stage.
-    local status=0
+    local status=0 began=$SECONDS
     set +e
     (set -e; "stage_$stage")
     status=$?
@@ -117,8 +127,9 @@ main() {
       banner "FAILED: $stage (exit $status)"
       exit 1
     fi
+    echo "stage $stage: $((SECONDS - began)) s"
   done
-  banner "all stages passed: ${selected[*]}"
+  banner "all stages passed in $((SECONDS - start)) s: ${selected[*]}"
 }
 
 main "$@"

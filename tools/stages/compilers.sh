@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 AREA=target/compilers
 
-# The Debian package that provides each tool, as .ci/run installs them.
+# The Debian package that provides each tool, as tools/packages.txt lists them.
 declare -A PACKAGE=([g++-11]=g++-11 [clang++-13]=clang-13 [clang++-14]="clang-14 libc++-14-dev libc++abi-14-dev")
 missing=()
 for tool in g++-11 clang++-13 clang++-14; do
