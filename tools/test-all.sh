@@ -56,10 +56,12 @@ stage_adapter_clang() {
 }
 
 # User crates compiled and run against the stand-in runtime, then the
-# examples of the error catalogue (docs/errors.md) checked against rustc.
+# examples of the error catalogue (docs/errors.md) and of the README checked
+# against rustc.
 stage_e2e() {
   python3 tests/e2e/run.py
   python3 tests/e2e/catalogue.py
+  python3 tests/docs/readme_test.py --build
 }
 
 # The viewer installed as users install it, with cargo alone, then run as

@@ -11,7 +11,11 @@
 - "Errors": the table must list exactly the messages of the error catalogue
   (docs/errors.md, whose examples the e2e stage checks against rustc).
 
+- Every other block (`--build`): built and run with rustc against the
+  stand-in runtime of the e2e tests (readme_examples.py).
+
   readme_test.py --tool build/vireo-expand
+  readme_test.py --build
 """
 from __future__ import annotations
 
@@ -123,9 +127,15 @@ def check_errors(page: str) -> list[str]:
 
 def main() -> int:
     parser = argparse.ArgumentParser()
-    parser.add_argument("--tool", required=True, help="the vireo-expand binary")
-    tool = parser.parse_args().tool
+    which = parser.add_mutually_exclusive_group(required=True)
+    which.add_argument("--tool", help="the vireo-expand binary")
+    which.add_argument("--build", action="store_true", help="build the other examples")
+    args = parser.parse_args()
     page = README.read_text()
+    if args.build:
+        import readme_examples
+        return readme_examples.main(page)
+    tool = args.tool
     problems = check_expansions(tool, page) + check_options(tool, page) + check_errors(page)
     for problem in problems:
         print(f"FAIL: {problem}\n")

@@ -217,7 +217,11 @@ def missing_lines(wanted: list[str], got: list[str]) -> list[str]:
 
 def run_case(case: Path, triple: str) -> list[str]:
     e = read_expectation(case / "expect.txt")
-    crate = prepare(case, e)
+    return check_crate(prepare(case, e), e, triple)
+
+
+def check_crate(crate: Path, e: Expectation, triple: str) -> list[str]:
+    """What differs from `e` when the prepared crate is built and run."""
     built = build(crate, e, triple)
     if built.diagnostics != e.diagnostics:
         return ["diagnostics differ\n  expected:\n" + "".join(f"    {d}\n" for d in e.diagnostics)

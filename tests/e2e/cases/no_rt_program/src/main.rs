@@ -1,0 +1,6 @@
+#[vireo::main]
+async fn main() {
+    println!("never built");
+}
+
+fn helper() {}
