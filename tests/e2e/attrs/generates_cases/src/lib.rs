@@ -12,27 +12,25 @@ use proc_macro::{Delimiter, TokenStream, TokenTree};
 #[proc_macro_attribute]
 pub fn cases(args: TokenStream, item: TokenStream) -> TokenStream {
     let trees: Vec<TokenTree> = item.into_iter().collect();
-    let attrs_end = outer_attributes_end(&trees);
-    let attrs: TokenStream = trees[..attrs_end].iter().cloned().collect();
-    let function: TokenStream = trees[attrs_end..].iter().cloned().collect();
-    let words: Vec<String> = trees[attrs_end..]
+    // The outer attributes, `#` and `[...]` pairs, hold no identifier.
+    let attrs_end = trees
         .iter()
-        .filter_map(|t| match t {
-            TokenTree::Ident(i) => Some(i.to_string()),
-            _ => None,
-        })
-        .collect();
-    let is_async = words
-        .iter()
-        .take_while(|w| *w != "fn")
-        .any(|w| w == "async");
-    let name = words
-        .iter()
-        .skip_while(|w| *w != "fn")
-        .nth(1)
-        .cloned()
+        .position(|t| matches!(t, TokenTree::Ident(_)))
+        .unwrap_or(trees.len());
+    let (attrs, signature) = trees.split_at(attrs_end);
+    let Some(fn_at) = signature.iter().position(|t| is_word(t, "fn")) else {
+        return "::core::compile_error!(\"generates_cases::cases expects a function\");"
+            .parse()
+            .unwrap();
+    };
+    let is_async = signature[..fn_at].iter().any(|t| is_word(t, "async"));
+    let name = signature
+        .get(fn_at + 1)
+        .map(ToString::to_string)
         .unwrap_or_default();
-    let output = return_type(&trees[attrs_end..]);
+    let attrs: TokenStream = attrs.iter().cloned().collect();
+    let function: TokenStream = signature.iter().cloned().collect();
+    let output = return_type(signature);
     let (qualifier, call_end) = if is_async {
         ("async ", ".await")
     } else {
@@ -51,16 +49,8 @@ pub fn cases(args: TokenStream, item: TokenStream) -> TokenStream {
         .unwrap()
 }
 
-/// The index after the leading `#[...]` pairs.
-fn outer_attributes_end(trees: &[TokenTree]) -> usize {
-    let mut at = 0;
-    while let [TokenTree::Punct(hash), TokenTree::Group(group), ..] = &trees[at..] {
-        if hash.as_char() != '#' || group.delimiter() != Delimiter::Bracket {
-            break;
-        }
-        at += 2;
-    }
-    at
+fn is_word(tree: &TokenTree, word: &str) -> bool {
+    matches!(tree, TokenTree::Ident(i) if i.to_string() == word)
 }
 
 /// `-> T` as written between the parameters and the body, or nothing.
