@@ -56,17 +56,22 @@ def features_of(toml: str) -> list[str]:
     return re.findall(r'"([^"]+)"', listed[1]) if listed else []
 
 
-def crate(name: str, files: dict[str, str], e: run.Expectation,
-          lints: str | None = None) -> list[str]:
-    """Builds `files` as the crate `name` and compares the outcome with `e`.
-    `lints` replaces the manifest's lint table: the e2e manifest declares
-    the cfg, which a check of that declaration must not."""
+def prepared(name: str, files: dict[str, str], e: run.Expectation) -> Path:
+    """`files` as the crate `name` in the e2e build area, with its manifest."""
     case = CASES / name
     shutil.rmtree(case, ignore_errors=True)
     for path, text in files.items():
         (case / path).parent.mkdir(parents=True, exist_ok=True)
         (case / path).write_text(text)
-    built = run.prepare(case, e)
+    return run.prepare(case, e)
+
+
+def crate(name: str, files: dict[str, str], e: run.Expectation,
+          lints: str | None = None) -> list[str]:
+    """Builds `files` as the crate `name` and compares the outcome with `e`.
+    `lints` replaces the manifest's lint table: the e2e manifest declares
+    the cfg, which a check of that declaration must not."""
+    built = prepared(name, files, e)
     if lints is not None:
         manifest = built / "Cargo.toml"
         base = manifest.read_text().split("[lints.rust]")[0]
@@ -79,11 +84,7 @@ def doctests(name: str, source: str, passed: int | None) -> list[str]:
     """Runs the doctests of the library `source`: `passed` of them must pass,
     or, when None, the run must fail."""
     e = run.Expectation(features=["rt-multi-thread"])
-    case = CASES / name
-    shutil.rmtree(case, ignore_errors=True)
-    (case / "src").mkdir(parents=True)
-    (case / "src" / "lib.rs").write_text(source)
-    built = run.prepare(case, e)
+    built = prepared(name, {"src/lib.rs": source}, e)
     done = subprocess.run(
         ["cargo", "test", "--doc", "--offline", "--quiet", "--target", TRIPLE,
          "--manifest-path", str(built / "Cargo.toml")],
@@ -128,8 +129,6 @@ def reexports(code: str) -> list[str]:
 
 LOCAL_MAIN = '#[vireo::main(flavor = "local")]\nasync fn main() {\n    println!("local");\n}\n'
 UNEXPECTED_CFG = "warning: unexpected `cfg` condition name: `vireo_unstable` @ src/main.rs:1:1"
-
-
 LOCAL_WITHOUT_CFG = ("error: The local runtime flavor is only available when `vireo_unstable` "
                      "is set. @ src/main.rs:1:1")
 
@@ -160,15 +159,15 @@ def early_return(code: str) -> list[str]:
     main_boxed = changed(boxed, "#[vireo::test]\nasync fn parses()",
                          '#[vireo::main(flavor = "current_thread")]\npub async fn parses()')
 
-    def test(mode: str, diagnostics: list[str], stdout: list[str]) -> run.Expectation:
+    def expect(mode: str, diagnostics: list[str], stdout: list[str]) -> run.Expectation:
         return run.Expectation(mode=mode, features=["rt-multi-thread"],
                                diagnostics=diagnostics, stdout=stdout)
     return (crate("readme_early_into", {"src/lib.rs": code},
-                  test("test", [], ["test parses ... ok"]))
+                  expect("test", [], ["test parses ... ok"]))
             + crate("readme_early_boxed", {"src/lib.rs": boxed},
-                    test("test", [PARSE_TYPE_ERROR], []))
+                    expect("test", [PARSE_TYPE_ERROR], []))
             + crate("readme_early_boxed_main", {"src/lib.rs": main_boxed},
-                    test("build", [MAIN_TYPE_ERROR], [])))
+                    expect("build", [MAIN_TYPE_ERROR], [])))
 
 
 def case_generator_above(code: str) -> list[str]:
@@ -245,7 +244,8 @@ def main(page: str) -> int:
         first = text.splitlines()[0] if text.strip() else ""
         label = f"{heading}: ```{info} {first}"
         if len(claims) != 1:
-            labelled.append((label, (text, lambda _: [f"claimed by {len(claims)} checks, not one"])))
+            count = len(claims)
+            labelled.append((label, (text, lambda _, n=count: [f"claimed by {n} checks, not one"])))
         else:
             labelled.append((label, (text, claims[0][1])))
     failed = run.run_checks(labelled, lambda item: item[1](item[0]))
