@@ -5,7 +5,6 @@ use super::partial;
 use super::toolchain::{words, Toolchain};
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
 
 /// Archives `objects` as the library `name` in `dir` and returns its path.
 pub fn write(
@@ -19,14 +18,11 @@ pub fn write(
     // a temporary name, so that objects of deleted sources do not linger.
     let partial = partial::temporary(&library);
     let _ = fs::remove_file(&partial);
-    let mut command = Command::new(&toolchain.archiver[0]);
-    command
-        .args(&toolchain.archiver[1..])
-        .args(toolchain.archive_args(&partial, objects));
-    for (name, value) in toolchain.archiver_env {
-        command.env(name, value);
-    }
-    let output = match command.output() {
+    let output = match toolchain
+        .archiver_command()
+        .args(toolchain.archive_args(&partial, objects))
+        .output()
+    {
         Ok(output) => output,
         Err(error) => {
             return Err(Failure::Spawn {

@@ -65,11 +65,13 @@ pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
     let os = var("CARGO_CFG_TARGET_OS");
     let target_env = env::var("CARGO_CFG_TARGET_ENV").unwrap_or_default();
     let vendor = env::var("CARGO_CFG_TARGET_VENDOR").unwrap_or_default();
+    let features = env::var("CARGO_CFG_TARGET_FEATURE").unwrap_or_default();
     let target = Target {
         triple: &triple,
         os: &os,
         env: &target_env,
         vendor: &vendor,
+        features: &features,
     };
     let toolchain = toolchain::select(
         &target,
@@ -78,8 +80,45 @@ pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
         root,
         &env::var("OPT_LEVEL").unwrap_or_default(),
     );
+    #[cfg(windows)]
+    let toolchain = in_visual_studio(toolchain, &triple);
     for var in &toolchain.watched {
         println!("cargo:rerun-if-env-changed={var}");
     }
     family::tune(toolchain, &probe_dir())
+}
+
+/// On a Windows host, the default `cl.exe` in an installed Visual Studio's
+/// developer prompt where the shell is none (`visual_studio.rs`).
+#[cfg(windows)]
+fn in_visual_studio(mut toolchain: Toolchain, triple: &str) -> Toolchain {
+    use std::os::windows::process::CommandExt;
+    use std::process::{Command, Stdio};
+    // A command line as written: `cmd /c` takes its quotes as they stand.
+    let run = |program: &str, line: &str| {
+        let out = Command::new(program)
+            .raw_arg(line)
+            .stdin(Stdio::null())
+            .stderr(Stdio::null())
+            .output()
+            .ok()?;
+        if out.status.success() {
+            Some(out.stdout)
+        } else {
+            None
+        }
+    };
+    let arch = match triple.split_once('-') {
+        Some((arch, _)) => arch,
+        None => triple,
+    };
+    super::visual_studio::locate(
+        &mut toolchain,
+        arch,
+        env::consts::ARCH,
+        &|name| env::var(name).ok(),
+        &|path| Path::new(path).is_file(),
+        &run,
+    );
+    toolchain
 }

@@ -8,16 +8,16 @@ use std::path::{Path, PathBuf};
 use std::process::{Command, ExitCode, ExitStatus};
 
 const NEEDED: &str = "The C++ core of vireo_macros needs a C++20 compiler: \
-     g++ 11 or later, clang 13 or later (Apple clang 14), or MSVC 19.29 (Visual Studio 2019 16.10) or later.";
+     g++ 11 or later, clang 13 or later (Apple clang 14), or MSVC 19.29.30133 (Visual Studio 2019 16.11) or later.";
 const CHOOSE: &str = "Choose the compiler with CXX, or HOST_CXX when cross-compiling \
      (e.g. CXX=clang++); its flags with CXXFLAGS.";
 
 /// A check that the compiler meets the floor, compiled only once a batch
 /// failed: it tells a compiler that is too old, or flags that break every
 /// compile, from an error in the core itself.
-const PROBE: &str = r#"#if defined(_MSC_VER) && !defined(__clang__)
-#if _MSC_VER < 1929 || _MSVC_LANG < 202002L
-#error "needs MSVC 19.29 or later with /std:c++20"
+pub const PROBE: &str = r#"#if defined(_MSC_VER) && !defined(__clang__)
+#if _MSC_FULL_VER < 192930133 || _MSVC_LANG < 202002L
+#error "needs MSVC 19.29.30133 or later with /std:c++20"
 #endif
 #elif defined(__clang__)
 #if defined(__apple_build_version__) ? __clang_major__ < 14 : __clang_major__ < 13
@@ -53,6 +53,12 @@ pub enum Failure {
     Archive {
         program: String,
         output: String,
+    },
+    /// The default compiler failed where no Visual Studio was found to set
+    /// up its environment: why it was not.
+    NoVisualStudio {
+        failure: Box<Failure>,
+        unfound: String,
     },
     Io {
         action: &'static str,
@@ -90,6 +96,9 @@ impl Failure {
             ),
             Failure::Io { action, path, error } => {
                 format!("cannot {action} {}: {error}", path.display())
+            }
+            Failure::NoVisualStudio { failure, unfound } => {
+                format!("{}\n{unfound}", failure.message())
             }
         }
     }
@@ -130,7 +139,7 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
     let mut first: Option<Failure> = None;
     for failure in failures {
         if matches!(failure, Failure::Spawn { .. }) {
-            return failure;
+            return with_unfound(toolchain, failure);
         }
         let better = match &first {
             None => true,
@@ -142,7 +151,7 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
         }
     }
     if let Some(unusable) = probe(toolchain) {
-        return unusable;
+        return with_unfound(toolchain, unusable);
     }
     match first.expect("called with failures") {
         Failure::Compile {
@@ -161,6 +170,18 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
             }
         }
         first => first,
+    }
+}
+
+/// A compiler that cannot be run or cannot compile C++20, with why no
+/// Visual Studio was found for it, if it was looked for.
+fn with_unfound(toolchain: &Toolchain, failure: Failure) -> Failure {
+    match &toolchain.unfound {
+        Some(unfound) => Failure::NoVisualStudio {
+            failure: Box::new(failure),
+            unfound: unfound.clone(),
+        },
+        None => failure,
     }
 }
 

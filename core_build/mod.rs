@@ -20,8 +20,13 @@ pub mod partial;
 pub mod sources;
 pub mod split;
 pub mod toolchain;
+// Windows hosts alone look for Visual Studio; the tests check it anywhere.
+#[cfg(any(windows, test))]
+pub mod visual_studio;
 
 // Run by the adapter's `cargo test` (`src/lib.rs`).
+#[cfg(test)]
+mod failure_tests;
 #[cfg(test)]
 mod freshness_tests;
 #[cfg(test)]
@@ -30,3 +35,5 @@ mod sources_tests;
 mod split_tests;
 #[cfg(test)]
 mod toolchain_tests;
+#[cfg(test)]
+mod visual_studio_tests;

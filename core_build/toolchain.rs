@@ -16,6 +16,9 @@ pub struct Target<'a> {
     pub os: &'a str,
     pub env: &'a str,
     pub vendor: &'a str,
+    /// `CARGO_CFG_TARGET_FEATURE`: comma-separated, `crt-static` among them
+    /// when the C runtime is linked statically.
+    pub features: &'a str,
 }
 
 /// How a compiler and an archiver take their arguments.
@@ -80,6 +83,12 @@ pub struct Toolchain {
     pub runtime: Option<Runtime>,
     /// Every variable that was consulted, for `rerun-if-env-changed`.
     pub watched: Vec<String>,
+    /// The environment of the compiler and the archiver beside the build
+    /// script's: the developer prompt's, where one was found for them.
+    pub tool_env: Vec<(String, String)>,
+    /// Why no Visual Studio was found for a `cl.exe` named by default
+    /// (`visual_studio.rs`), for the message of a compile that then fails.
+    pub unfound: Option<String>,
 }
 
 /// Chooses the toolchain. `var` reads an environment variable and `is_file`
@@ -129,14 +138,34 @@ pub fn select(
             if target.os != "windows" {
                 flags.push("-fPIC".to_string());
             }
+            if target.os == "macos" {
+                let version = macos_version(target.triple, var);
+                flags.push(format!("-mmacosx-version-min={version}"));
+                watched.push(MACOS_VERSION.to_string());
+            }
             flags.push(format!("-I{include}"));
         }
         Style::Msvc => {
-            // `/MD`: the CRT that Rust links. `/utf-8`: the sources are UTF-8,
-            // whatever the machine's code page.
+            // The C runtime that Rust links: the static one with
+            // `+crt-static`, else the DLL; two in one program would each keep
+            // their own heap. `/utf-8`: the sources are UTF-8, whatever the
+            // machine's code page. `/Brepro`: no date in the objects.
+            let crt = if has_feature(target.features, "crt-static") {
+                "/MT"
+            } else {
+                "/MD"
+            };
             push_all(
                 &mut flags,
-                &["/nologo", "/std:c++20", "/EHsc", "/MD", "/O2", "/utf-8"],
+                &[
+                    "/nologo",
+                    "/std:c++20",
+                    "/EHsc",
+                    crt,
+                    "/O2",
+                    "/utf-8",
+                    "/Brepro",
+                ],
             );
             flags.push(format!("/I{include}"));
         }
@@ -176,6 +205,8 @@ pub fn select(
         archiver_env,
         runtime,
         watched,
+        tool_env: Vec::new(),
+        unfound: None,
     }
 }
 
@@ -216,6 +247,23 @@ impl Toolchain {
     pub fn compiler_command(&self) -> Command {
         let mut command = Command::new(&self.compiler[0]);
         command.args(&self.compiler[1..]);
+        for (name, value) in &self.tool_env {
+            command.env(name, value);
+        }
+        command
+    }
+
+    /// The archiver, with its first arguments and its environment, ready for
+    /// the arguments of `archive_args`.
+    pub fn archiver_command(&self) -> Command {
+        let mut command = Command::new(&self.archiver[0]);
+        command.args(&self.archiver[1..]);
+        for (name, value) in self.archiver_env {
+            command.env(name, value);
+        }
+        for (name, value) in &self.tool_env {
+            command.env(name, value);
+        }
         command
     }
 
@@ -300,6 +348,11 @@ impl Toolchain {
             Style::Gnu => args.push("crsD".into()),
             Style::Msvc => {
                 args.push("/NOLOGO".into());
+                // `lib.exe` dates its members unless told not to; `llvm-lib`
+                // writes no dates, and knows no `/Brepro`.
+                if stem(&self.archiver[0]).eq_ignore_ascii_case("lib") {
+                    args.push("/Brepro".into());
+                }
                 let mut out = OsString::from("/OUT:");
                 out.push(library);
                 args.push(out);
@@ -366,6 +419,32 @@ fn program(value: Option<&str>, default: &str, is_file: &dyn Fn(&str) -> bool) -
     }
 }
 
+/// Whether the comma-separated `features` hold `feature`.
+fn has_feature(features: &str, feature: &str) -> bool {
+    for each in features.split(',') {
+        if each == feature {
+            return true;
+        }
+    }
+    false
+}
+
+/// Where the macOS version the objects are for comes from.
+const MACOS_VERSION: &str = "MACOSX_DEPLOYMENT_TARGET";
+
+/// The oldest macOS the objects are for: the one the Rust objects beside
+/// them are for, `MACOSX_DEPLOYMENT_TARGET` or else the Rust target's own
+/// (`rustc --print deployment-target`: 11.0 for arm64, 10.12 for x86-64), so
+/// that the linker does not warn of objects for a newer system than the
+/// program's. The other Apple systems run no compiler, and so no plug-in.
+fn macos_version(triple: &str, var: &dyn Fn(&str) -> Option<String>) -> String {
+    match var(MACOS_VERSION) {
+        Some(version) if !version.trim().is_empty() => version.trim().to_string(),
+        _ if triple.starts_with("aarch64") || triple.starts_with("arm64") => "11.0".to_string(),
+        _ => "10.12".to_string(),
+    }
+}
+
 /// Pushes each of `items`.
 fn push_all(list: &mut Vec<String>, items: &[&str]) {
     for item in items {
@@ -398,18 +477,23 @@ fn append_words(line: &mut String, words: &[String]) {
     }
 }
 
-/// The program's file name without `.exe`.
+/// The program's file name without `.exe`, which Windows spells in any case.
 fn stem(program: &str) -> &str {
-    let mut start = program.len();
-    while start > 0 && !matches!(program.as_bytes()[start - 1], b'/' | b'\\') {
+    let bytes = program.as_bytes();
+    let mut start = bytes.len();
+    while start > 0 && !matches!(bytes[start - 1], b'/' | b'\\') {
         start -= 1;
     }
-    let name = &program[start..];
-    name.strip_suffix(".exe").unwrap_or(name)
+    let mut end = bytes.len();
+    if end - start > 4 && bytes[end - 4..].eq_ignore_ascii_case(b".exe") {
+        end -= 4;
+    }
+    &program[start..end]
 }
 
 fn is_compiler_cache(wrapper: &str) -> bool {
-    matches!(stem(wrapper.trim()), "sccache" | "ccache")
+    let name = stem(wrapper.trim());
+    name.eq_ignore_ascii_case("sccache") || name.eq_ignore_ascii_case("ccache")
 }
 
 /// g++'s `-O2` for the core: `-O1` and the passes of `-O2` that make its
@@ -452,20 +536,14 @@ fn gnu_opt(opt_level: &str) -> &'static str {
 
 fn default_runtime(target: &Target, style: Style, flags: &[String]) -> Option<Runtime> {
     if style == Style::Msvc {
-        // `/MD` pulls the C++ runtime in with the CRT.
+        // `/MD` and `/MT` pull the C++ runtime in with the C runtime.
         return None;
     }
+    // The runtime of each system's own compiler: clang's on these; NetBSD
+    // and DragonFly ship g++ with libstdc++.
     let libcxx_os = matches!(
         target.os,
-        "macos"
-            | "ios"
-            | "tvos"
-            | "watchos"
-            | "visionos"
-            | "freebsd"
-            | "openbsd"
-            | "netbsd"
-            | "dragonfly"
+        "macos" | "ios" | "tvos" | "watchos" | "visionos" | "freebsd" | "openbsd"
     );
     let mut libcxx_flag = false;
     for flag in flags {
@@ -480,9 +558,11 @@ fn default_runtime(target: &Target, style: Style, flags: &[String]) -> Option<Ru
     };
     // On Linux libstdc++ is linked into the plug-in: an editor may load it in
     // another environment than the one it was built in, where the system's
-    // `libstdc++.so` is older or absent. `CXXSTDLIB=stdc++` links it shared.
+    // `libstdc++.so` is older or absent. On Windows its DLL (and libgcc's,
+    // which it needs) are on no PATH but the toolchain's, and rustc could
+    // not load the plug-in without them. `CXXSTDLIB=stdc++` links it shared.
     Some(Runtime {
         name: name.to_string(),
-        link_static: name == "stdc++" && target.os == "linux",
+        link_static: name == "stdc++" && matches!(target.os, "linux" | "windows"),
     })
 }

@@ -6,8 +6,8 @@ use std::path::{Path, PathBuf};
 
 struct Case {
     name: &'static str,
-    /// `HOST`, `CARGO_CFG_TARGET_OS`, `_ENV`, `_VENDOR`.
-    target: [&'static str; 4],
+    /// `HOST`, `CARGO_CFG_TARGET_OS`, `_ENV`, `_VENDOR`, `_FEATURE`.
+    target: [&'static str; 5],
     vars: &'static [(&'static str, &'static str)],
     /// Paths that exist as files.
     files: &'static [&'static str],
@@ -21,7 +21,16 @@ struct Case {
     runtime: Option<(&'static str, bool)>,
 }
 
-const LINUX: [&str; 4] = ["x86_64-unknown-linux-gnu", "linux", "gnu", "unknown"];
+const LINUX: [&str; 5] = [
+    "x86_64-unknown-linux-gnu",
+    "linux",
+    "gnu",
+    "unknown",
+    "sse2",
+];
+const MACOS: [&str; 5] = ["aarch64-apple-darwin", "macos", "", "apple", "neon"];
+const MSVC: [&str; 5] = ["x86_64-pc-windows-msvc", "windows", "msvc", "pc", "sse2"];
+const MINGW: [&str; 5] = ["x86_64-pc-windows-gnu", "windows", "gnu", "pc", "sse2"];
 const GNU_FLAGS: &str = "-std=c++20 -O2 -fvisibility=hidden -fPIC -I/r";
 const GNU_OUT: &str = "-MMD -MF b.d -c b.cpp -o b.o";
 
@@ -57,18 +66,38 @@ const CASES: &[Case] = &[
         runtime: Some(("c++", false)),
     },
     Case {
-        name: "macOS",
-        target: ["aarch64-apple-darwin", "macos", "", "apple"],
+        name: "macOS on arm64, for Rust's oldest macOS there",
+        target: MACOS,
         vars: &[],
         files: &[],
         program: "c++",
-        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -mmacosx-version-min=11.0 -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crs libvireo_core.a b.o",
+        runtime: Some(("c++", false)),
+    },
+    Case {
+        name: "macOS on x86-64, for Rust's oldest macOS there",
+        target: ["x86_64-apple-darwin", "macos", "", "apple", "fxsr,sse,sse2,sse3"],
+        vars: &[("MACOSX_DEPLOYMENT_TARGET", " ")],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -mmacosx-version-min=10.12 -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crs libvireo_core.a b.o",
+        runtime: Some(("c++", false)),
+    },
+    Case {
+        name: "macOS, for the MACOSX_DEPLOYMENT_TARGET of the Rust objects",
+        target: MACOS,
+        vars: &[("MACOSX_DEPLOYMENT_TARGET", "13.3\n"), ("HOST_MACOSX_DEPLOYMENT_TARGET", "9.0")],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -mmacosx-version-min=13.3 -I/r -MMD -MF b.d -c b.cpp -o b.o",
         archive: "ar crs libvireo_core.a b.o",
         runtime: Some(("c++", false)),
     },
     Case {
         name: "FreeBSD",
-        target: ["x86_64-unknown-freebsd", "freebsd", "", "unknown"],
+        target: ["x86_64-unknown-freebsd", "freebsd", "", "unknown", ""],
         vars: &[],
         files: &[],
         program: "c++",
@@ -78,7 +107,7 @@ const CASES: &[Case] = &[
     },
     Case {
         name: "OpenBSD, with the ports' g++ and its own runtime named",
-        target: ["x86_64-unknown-openbsd", "openbsd", "", "unknown"],
+        target: ["x86_64-unknown-openbsd", "openbsd", "", "unknown", ""],
         vars: &[("CXX", "eg++"), ("CXXSTDLIB", "estdc++")],
         files: &[],
         program: "eg++",
@@ -87,19 +116,69 @@ const CASES: &[Case] = &[
         runtime: Some(("estdc++", false)),
     },
     Case {
-        name: "Windows, MSVC",
-        target: ["x86_64-pc-windows-msvc", "windows", "msvc", "pc"],
+        name: "NetBSD, whose g++ has libstdc++",
+        target: ["x86_64-unknown-netbsd", "netbsd", "", "unknown", ""],
+        vars: &[],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", false)),
+    },
+    Case {
+        name: "DragonFly, whose g++ has libstdc++",
+        target: ["x86_64-unknown-dragonfly", "dragonfly", "", "unknown", ""],
+        vars: &[],
+        files: &[],
+        program: "c++",
+        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", false)),
+    },
+    Case {
+        name: "Windows, MSVC, with the C runtime's DLL as Rust links it",
+        target: MSVC,
         vars: &[],
         files: &[],
         program: "cl.exe",
-        compile: "cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /I/r /c b.cpp /Fob.obj",
-        archive: "lib.exe /NOLOGO /OUT:vireo_core.lib b.obj",
+        compile: "cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /Brepro /I/r /c b.cpp /Fob.obj",
+        archive: "lib.exe /NOLOGO /Brepro /OUT:vireo_core.lib b.obj",
         runtime: None,
     },
     Case {
-        name: "Windows, GNU",
-        target: ["x86_64-pc-windows-gnu", "windows", "gnu", "pc"],
+        name: "Windows, MSVC, with the static C runtime (+crt-static)",
+        target: ["x86_64-pc-windows-msvc", "windows", "msvc", "pc", "crt-static,fxsr,sse,sse2"],
         vars: &[],
+        files: &[],
+        program: "cl.exe",
+        compile: "cl.exe /nologo /std:c++20 /EHsc /MT /O2 /utf-8 /Brepro /I/r /c b.cpp /Fob.obj",
+        archive: "lib.exe /NOLOGO /Brepro /OUT:vireo_core.lib b.obj",
+        runtime: None,
+    },
+    Case {
+        name: "Windows, MSVC: a feature that only starts with crt-static; .EXE in capitals",
+        target: ["x86_64-pc-windows-msvc", "windows", "msvc", "pc", "crt-static-x,sse2"],
+        vars: &[("AR", "C:\\VS\\bin\\LIB.EXE"), ("RUSTC_WRAPPER", "C:\\bin\\SCCACHE.EXE")],
+        files: &["C:\\VS\\bin\\LIB.EXE"],
+        program: "C:\\bin\\SCCACHE.EXE",
+        compile: "C:\\bin\\SCCACHE.EXE cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /Brepro /I/r /c b.cpp /Fob.obj",
+        archive: "C:\\VS\\bin\\LIB.EXE /NOLOGO /Brepro /OUT:vireo_core.lib b.obj",
+        runtime: None,
+    },
+    Case {
+        name: "Windows, GNU, its libstdc++ linked in",
+        target: MINGW,
+        vars: &[],
+        files: &[],
+        program: "g++",
+        compile: "g++ -std=c++20 -O2 -fvisibility=hidden -I/r -MMD -MF b.d -c b.cpp -o b.o",
+        archive: "ar crsD libvireo_core.a b.o",
+        runtime: Some(("stdc++", true)),
+    },
+    Case {
+        name: "Windows, GNU, CXXSTDLIB=stdc++ links its DLL",
+        target: MINGW,
+        vars: &[("CXXSTDLIB", "stdc++")],
         files: &[],
         program: "g++",
         compile: "g++ -std=c++20 -O2 -fvisibility=hidden -I/r -MMD -MF b.d -c b.cpp -o b.o",
@@ -145,7 +224,7 @@ const CASES: &[Case] = &[
     },
     Case {
         name: "a dot in the triple is an underscore as well",
-        target: ["thumbv8m.main-none-eabi", "none", "", "unknown"],
+        target: ["thumbv8m.main-none-eabi", "none", "", "unknown", ""],
         vars: &[
             ("CXX_thumbv8m_main_none_eabi", "arm-none-eabi-g++"),
             ("AR_thumbv8m_main_none_eabi", "arm-none-eabi-ar"),
@@ -188,14 +267,14 @@ const CASES: &[Case] = &[
     },
     Case {
         name: "a CXX and an AR that name files with spaces are one program each",
-        target: ["x86_64-pc-windows-msvc", "windows", "msvc", "pc"],
+        target: MSVC,
         vars: &[
             ("CXX", "C:\\Program Files\\LLVM\\bin\\clang-cl.exe"),
             ("AR", "C:\\Program Files\\LLVM\\bin\\llvm-lib.exe"),
         ],
         files: &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe", "C:\\Program Files\\LLVM\\bin\\llvm-lib.exe"],
         program: "C:\\Program Files\\LLVM\\bin\\clang-cl.exe",
-        compile: "C:\\Program Files\\LLVM\\bin\\clang-cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /I/r /c b.cpp /Fob.obj",
+        compile: "C:\\Program Files\\LLVM\\bin\\clang-cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /Brepro /I/r /c b.cpp /Fob.obj",
         archive: "C:\\Program Files\\LLVM\\bin\\llvm-lib.exe /NOLOGO /OUT:vireo_core.lib b.obj",
         runtime: None,
     },
@@ -222,17 +301,18 @@ const CASES: &[Case] = &[
 ];
 
 fn toolchain_of(
-    case_target: [&str; 4],
+    case_target: [&str; 5],
     vars: &[(&str, &str)],
     files: &[&str],
     opt: &str,
 ) -> toolchain::Toolchain {
-    let [triple, os, env, vendor] = case_target;
+    let [triple, os, env, vendor, features] = case_target;
     let target = Target {
         triple,
         os,
         env,
         vendor,
+        features,
     };
     let var = |name: &str| {
         vars.iter()
@@ -313,7 +393,7 @@ fn a_size_level_is_kept_and_every_other_level_optimises() {
 
 #[test]
 fn apple_archives_are_dated_zero_through_the_environment() {
-    let apple = toolchain_of(["x86_64-apple-darwin", "macos", "", "apple"], &[], &[], "0");
+    let apple = toolchain_of(MACOS, &[], &[], "0");
     assert_eq!(apple.archiver_env, [("ZERO_AR_DATE", "1")]);
     assert!(toolchain_of(LINUX, &[], &[], "0").archiver_env.is_empty());
 }
@@ -330,6 +410,10 @@ fn every_variable_consulted_is_watched() {
     }
     want.push("RUSTC_WRAPPER".to_string());
     assert_eq!(tc.watched, want);
+    // The version the objects are for, on macOS alone.
+    let macos = toolchain_of(MACOS, &[], &[], "0");
+    want.push("MACOSX_DEPLOYMENT_TARGET".to_string());
+    assert_eq!(macos.watched[16..], want[16..]);
 }
 
 #[test]
@@ -355,7 +439,7 @@ fn the_family_is_read_from_the_preprocessed_probe() {
 
 #[test]
 fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
-    let cases: [(&str, [&str; 4], &[(&str, &str)], &str, Family, &str); 5] = [
+    let cases: [(&str, [&str; 5], &[(&str, &str)], &str, Family, &str); 5] = [
         (
             "g++",
             LINUX,
@@ -385,7 +469,7 @@ fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
         ),
         (
             "MinGW g++",
-            ["x86_64-pc-windows-gnu", "windows", "gnu", "pc"],
+            MINGW,
             &[],
             "z",
             Family::Gcc,
@@ -393,11 +477,11 @@ fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
         ),
         (
             "MSVC, whatever it answered",
-            ["x86_64-pc-windows-msvc", "windows", "msvc", "pc"],
+            MSVC,
             &[],
             "0",
             Family::Gcc,
-            "cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /I/r -E p.cpp",
+            "cl.exe /nologo /std:c++20 /EHsc /MD /O2 /utf-8 /Brepro /I/r -E p.cpp",
         ),
     ];
     for (name, target, vars, opt, family, want) in cases {

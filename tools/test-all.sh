@@ -17,7 +17,7 @@ cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Cheap, broad stages first. Each stage builds what it checks, so any one
 # runs alone on a fresh clone.
-STAGES=(layers unit adapter package adapter_clang e2e viewer_install ide example compilers core_symbols sanitizers fuzz)
+STAGES=(layers unit adapter build_script package adapter_clang e2e viewer_install ide example compilers core_symbols sanitizers fuzz)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -45,6 +45,10 @@ stage_core_symbols() { bash tools/stages/core_symbols.sh; }
 stage_adapter() {
   CARGO_TARGET_DIR=tests/e2e/target/shared cargo test --offline --quiet --target "$(host_triple)"
 }
+
+# The build script's commands and `cargo:` lines for Windows (MSVC, GNU),
+# Apple and the BSDs, run with stand-in tools (tests/build_script/run.py).
+stage_build_script() { python3 tests/build_script/run.py; }
 
 # The package builds, ships nothing extra and passes its doctests unpacked.
 stage_package() { bash tools/stages/package.sh; }
