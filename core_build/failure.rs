@@ -54,8 +54,9 @@ pub enum Failure {
         program: String,
         output: String,
     },
-    /// The default compiler failed where no Visual Studio was found to set
-    /// up its environment: why it was not.
+    /// `cl.exe` failed where no Visual Studio was found to set up its
+    /// environment: why it was not.
+    #[cfg(windows)]
     NoVisualStudio {
         failure: Box<Failure>,
         unfound: String,
@@ -97,6 +98,7 @@ impl Failure {
             Failure::Io { action, path, error } => {
                 format!("cannot {action} {}: {error}", path.display())
             }
+            #[cfg(windows)]
             Failure::NoVisualStudio { failure, unfound } => {
                 format!("{}\n{unfound}", failure.message())
             }
@@ -139,7 +141,9 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
     let mut first: Option<Failure> = None;
     for failure in failures {
         if matches!(failure, Failure::Spawn { .. }) {
-            return with_unfound(toolchain, failure);
+            #[cfg(windows)]
+            let failure = with_unfound(toolchain, failure);
+            return failure;
         }
         let better = match &first {
             None => true,
@@ -151,7 +155,9 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
         }
     }
     if let Some(unusable) = probe(toolchain) {
-        return with_unfound(toolchain, unusable);
+        #[cfg(windows)]
+        let unusable = with_unfound(toolchain, unusable);
+        return unusable;
     }
     match first.expect("called with failures") {
         Failure::Compile {
@@ -175,6 +181,7 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
 
 /// A compiler that cannot be run or cannot compile C++20, with why no
 /// Visual Studio was found for it, if it was looked for.
+#[cfg(windows)]
 fn with_unfound(toolchain: &Toolchain, failure: Failure) -> Failure {
     match &toolchain.unfound {
         Some(unfound) => Failure::NoVisualStudio {

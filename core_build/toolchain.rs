@@ -84,10 +84,13 @@ pub struct Toolchain {
     /// Every variable that was consulted, for `rerun-if-env-changed`.
     pub watched: Vec<String>,
     /// The environment of the compiler and the archiver beside the build
-    /// script's: the developer prompt's, where one was found for them.
+    /// script's: the developer prompt's, where one was found for them
+    /// (`visual_studio.rs`, on Windows hosts alone).
+    #[cfg(any(windows, test))]
     pub tool_env: Vec<(String, String)>,
-    /// Why no Visual Studio was found for a `cl.exe` named by default
-    /// (`visual_studio.rs`), for the message of a compile that then fails.
+    /// Why no Visual Studio was found for `cl.exe`, for the message of a
+    /// compile that then fails.
+    #[cfg(any(windows, test))]
     pub unfound: Option<String>,
 }
 
@@ -139,8 +142,7 @@ pub fn select(
                 flags.push("-fPIC".to_string());
             }
             if target.os == "macos" {
-                let version = macos_version(target.triple, var);
-                flags.push(format!("-mmacosx-version-min={version}"));
+                flags.push(macos_version(target.triple, var));
                 watched.push(MACOS_VERSION.to_string());
             }
             flags.push(format!("-I{include}"));
@@ -205,7 +207,9 @@ pub fn select(
         archiver_env,
         runtime,
         watched,
+        #[cfg(any(windows, test))]
         tool_env: Vec::new(),
+        #[cfg(any(windows, test))]
         unfound: None,
     }
 }
@@ -247,6 +251,7 @@ impl Toolchain {
     pub fn compiler_command(&self) -> Command {
         let mut command = Command::new(&self.compiler[0]);
         command.args(&self.compiler[1..]);
+        #[cfg(any(windows, test))]
         for (name, value) in &self.tool_env {
             command.env(name, value);
         }
@@ -261,6 +266,7 @@ impl Toolchain {
         for (name, value) in self.archiver_env {
             command.env(name, value);
         }
+        #[cfg(any(windows, test))]
         for (name, value) in &self.tool_env {
             command.env(name, value);
         }
@@ -421,10 +427,17 @@ fn program(value: Option<&str>, default: &str, is_file: &dyn Fn(&str) -> bool) -
 
 /// Whether the comma-separated `features` hold `feature`.
 fn has_feature(features: &str, feature: &str) -> bool {
-    for each in features.split(',') {
-        if each == feature {
-            return true;
+    let (list, wanted) = (features.as_bytes(), feature.as_bytes());
+    let mut start = 0;
+    let mut end = 0;
+    while end <= list.len() {
+        if end == list.len() || list[end] == b',' {
+            if list[start..end] == *wanted {
+                return true;
+            }
+            start = end + 1;
         }
+        end += 1;
     }
     false
 }
@@ -432,17 +445,25 @@ fn has_feature(features: &str, feature: &str) -> bool {
 /// Where the macOS version the objects are for comes from.
 const MACOS_VERSION: &str = "MACOSX_DEPLOYMENT_TARGET";
 
-/// The oldest macOS the objects are for: the one the Rust objects beside
-/// them are for, `MACOSX_DEPLOYMENT_TARGET` or else the Rust target's own
-/// (`rustc --print deployment-target`: 11.0 for arm64, 10.12 for x86-64), so
-/// that the linker does not warn of objects for a newer system than the
-/// program's. The other Apple systems run no compiler, and so no plug-in.
+/// The flag of the oldest macOS the objects are for: the one the Rust
+/// objects beside them are for, `MACOSX_DEPLOYMENT_TARGET` or else the Rust
+/// target's own (`rustc --print deployment-target`: 11.0 for arm64, 10.12
+/// for x86-64), so that the linker does not warn of objects for a newer
+/// system than the program's. The other Apple systems run no compiler, and
+/// so no plug-in.
 fn macos_version(triple: &str, var: &dyn Fn(&str) -> Option<String>) -> String {
-    match var(MACOS_VERSION) {
-        Some(version) if !version.trim().is_empty() => version.trim().to_string(),
-        _ if triple.starts_with("aarch64") || triple.starts_with("arm64") => "11.0".to_string(),
-        _ => "10.12".to_string(),
+    let mut flag = String::from("-mmacosx-version-min=");
+    let set = var(MACOS_VERSION).unwrap_or_default();
+    if !set.trim().is_empty() {
+        flag.push_str(set.trim());
+    } else if let [b'a', b'a', b'r', b'c', b'h', b'6', b'4', ..]
+    | [b'a', b'r', b'm', b'6', b'4', ..] = triple.as_bytes()
+    {
+        flag.push_str("11.0");
+    } else {
+        flag.push_str("10.12");
     }
+    flag
 }
 
 /// Pushes each of `items`.
