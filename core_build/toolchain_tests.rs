@@ -116,26 +116,6 @@ const CASES: &[Case] = &[
         runtime: Some(("estdc++", false)),
     },
     Case {
-        name: "NetBSD, whose g++ has libstdc++",
-        target: ["x86_64-unknown-netbsd", "netbsd", "", "unknown", ""],
-        vars: &[],
-        files: &[],
-        program: "c++",
-        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
-        archive: "ar crsD libvireo_core.a b.o",
-        runtime: Some(("stdc++", false)),
-    },
-    Case {
-        name: "DragonFly, whose g++ has libstdc++",
-        target: ["x86_64-unknown-dragonfly", "dragonfly", "", "unknown", ""],
-        vars: &[],
-        files: &[],
-        program: "c++",
-        compile: "c++ -std=c++20 -O2 -fvisibility=hidden -fPIC -I/r -MMD -MF b.d -c b.cpp -o b.o",
-        archive: "ar crsD libvireo_core.a b.o",
-        runtime: Some(("stdc++", false)),
-    },
-    Case {
         name: "Windows, MSVC, with the C runtime's DLL as Rust links it",
         target: MSVC,
         vars: &[],
@@ -370,6 +350,29 @@ fn each_platform_and_environment_gets_its_commands() {
         }
     }
     assert!(failures.is_empty(), "{}", failures.join("\n"));
+}
+
+#[test]
+fn each_system_links_the_runtime_of_its_own_compiler() {
+    // NetBSD and DragonFly ship g++ and libstdc++; the others clang's libc++.
+    let cases = [
+        ("freebsd", "c++"),
+        ("openbsd", "c++"),
+        ("netbsd", "stdc++"),
+        ("dragonfly", "stdc++"),
+        ("ios", "c++"),
+        ("android", "c++_shared"),
+    ];
+    for (os, want) in cases {
+        let triple = format!("x86_64-unknown-{os}");
+        let tc = toolchain_of([&triple, os, "", "unknown", ""], &[], &[], "0");
+        let runtime = tc.runtime.expect("a C++ runtime");
+        assert_eq!(
+            (runtime.name.as_str(), runtime.link_static),
+            (want, false),
+            "{os}"
+        );
+    }
 }
 
 #[test]

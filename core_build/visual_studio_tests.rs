@@ -16,6 +16,14 @@ const LIB: &str = r"C:\Program Files\Microsoft Visual Studio\2022\Community\VC\T
 const QUERY: &str =
     "-latest -products * -requires Microsoft.VisualStudio.Component.VC.Tools.x86.x64 -format text -nologo -utf8";
 
+const MSVC: Target = Target {
+    triple: "x86_64-pc-windows-msvc",
+    os: "windows",
+    env: "msvc",
+    vendor: "pc",
+    features: "",
+};
+
 /// vswhere's text listing of one installation, as it prints it.
 const LISTING_2022: &str = "instanceId: 3f1c2a9e\r\n\
 installDate: 12/4/2023 9:12:40 AM\r\n\
@@ -326,13 +334,6 @@ fn a_set_listing_in_a_code_page_reads_as_well() {
 
 #[test]
 fn the_default_compiler_alone_is_moved_into_the_prompt() {
-    const MSVC: Target = Target {
-        triple: "x86_64-pc-windows-msvc",
-        os: "windows",
-        env: "msvc",
-        vendor: "pc",
-        features: "",
-    };
     let plain = plain_2022();
     let no_prompt = |_: &str| None;
     let is_file = |path: &str| plain.files.contains(&path);
@@ -403,13 +404,6 @@ fn the_default_compiler_alone_is_moved_into_the_prompt() {
 
 #[test]
 fn why_none_was_found_is_kept_for_the_failure() {
-    const MSVC: Target = Target {
-        triple: "x86_64-pc-windows-msvc",
-        os: "windows",
-        env: "msvc",
-        vendor: "pc",
-        features: "",
-    };
     let mut toolchain = select(&MSVC, &|_| None, &|_| false, Path::new("/r"), "0");
     locate(
         &mut toolchain,

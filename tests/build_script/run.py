@@ -52,11 +52,21 @@ GCC = (
 MSVC = "/nologo /std:c++20 /EHsc {crt} /O2 /utf-8 /Brepro /I$ROOT"
 
 
-def gnu_compiles(cxx: str, flags: str) -> list[str]:
-    return [
-        f"{cxx} {flags} -MMD -MF $OUT/obj/batch_{i}.d -c batch_{i}.cpp -o $OUT/obj/batch_{i}.o.partial"
-        for i in (0, 1)
-    ]
+def gnu_commands(cxx: str = "c++", family: str = "gcc", target_flags: str = "-fPIC",
+                 ar: str = "ar", archive_how: str = "crsD", more: str = "") -> list[str]:
+    """A GNU-style build: the family probe, two compiles (with g++'s flags
+    or clang's), the archive (`more` after it: its environment)."""
+    flags = f"{target_flags} -I$ROOT".lstrip()
+    compile_flags = GCC if family == "gcc" else GNU
+    objects = "$OUT/obj/batch_0.o $OUT/obj/batch_1.o"
+    return (
+        [f"{cxx} {GNU} {flags} -E $OUT/probe/family.cpp"]
+        + [
+            f"{cxx} {compile_flags} {flags} -MMD -MF $OUT/obj/batch_{i}.d -c batch_{i}.cpp -o $OUT/obj/batch_{i}.o.partial"
+            for i in (0, 1)
+        ]
+        + [f"{ar} {archive_how} $OUT/libvireo_core.a.partial {objects}{more}"]
+    )
 
 
 def msvc_compiles(crt: str, cl: str = "cl.exe") -> list[str]:
@@ -64,9 +74,6 @@ def msvc_compiles(crt: str, cl: str = "cl.exe") -> list[str]:
     return [f"{cl} {flags} /c batch_{i}.cpp /Fo$OUT/obj/batch_{i}.obj.partial" for i in (0, 1)]
 
 
-GNU_ARCHIVE = "ar crsD $OUT/libvireo_core.a.partial $OUT/obj/batch_0.o $OUT/obj/batch_1.o"
-# Apple's ar has no D: it is told to zero the dates through its environment.
-APPLE_ARCHIVE = "ar crs $OUT/libvireo_core.a.partial $OUT/obj/batch_0.o $OUT/obj/batch_1.o ZERO_AR_DATE=1"
 MSVC_ARCHIVE = "lib.exe /NOLOGO /Brepro /OUT:$OUT/vireo_core.lib.partial $OUT/obj/batch_0.obj $OUT/obj/batch_1.obj"
 CORE = ["rustc-link-search=native=$OUT", "rustc-link-lib=static=vireo_core"]
 STATIC_STDCXX = CORE + ["rustc-link-search=native=$STUBS/lib", "rustc-link-lib=static=stdc++"]
@@ -89,14 +96,14 @@ class Case:
 
 
 def apple(triple: str, version: str, **more) -> Case:
-    probe = f"c++ {GNU} -fPIC -mmacosx-version-min={version} -I$ROOT -E $OUT/probe/family.cpp"
     return Case(
         name=more.pop("name"),
         triple=triple,
         family="clang",
-        commands=[probe]
-        + gnu_compiles("c++", f"{GNU} -fPIC -mmacosx-version-min={version} -I$ROOT")
-        + [APPLE_ARCHIVE],
+        # Apple's ar has no D: it is told to zero the dates through its
+        # environment.
+        commands=gnu_commands(family="clang", target_flags=f"-fPIC -mmacosx-version-min={version}",
+                              archive_how="crs", more=" ZERO_AR_DATE=1"),
         cargo=CORE + ["rustc-link-lib=dylib=c++"],
         watched=["MACOSX_DEPLOYMENT_TARGET"],
         **more,
@@ -105,14 +112,26 @@ def apple(triple: str, version: str, **more) -> Case:
 
 def bsd(triple: str, runtime: str) -> Case:
     os_name = triple.split("-")[2]
+    family = "clang" if runtime == "c++" else "gcc"
     return Case(
         name=f"{os_name}: the base system's C++ runtime, {runtime}",
         triple=triple,
-        family="clang" if runtime == "c++" else "gcc",
-        commands=[f"c++ {GNU} -fPIC -I$ROOT -E $OUT/probe/family.cpp"]
-        + gnu_compiles("c++", (GNU if runtime == "c++" else GCC) + " -fPIC -I$ROOT")
-        + [GNU_ARCHIVE],
+        family=family,
+        commands=gnu_commands(family=family),
         cargo=CORE + [f"rustc-link-lib=dylib={runtime}"],
+    )
+
+
+def mingw(name: str, cxx: str = "g++", ar: str = "ar", vars: dict[str, str] | None = None,
+          static: bool = True) -> Case:
+    """windows-gnu: no -fPIC; libstdc++ linked in, found through the compiler."""
+    asks = [f"{cxx} -print-file-name=libstdc++.a"] if static else []
+    return Case(
+        name=name,
+        triple="x86_64-pc-windows-gnu",
+        vars=vars or {},
+        commands=gnu_commands(cxx, target_flags="", ar=ar) + asks,
+        cargo=STATIC_STDCXX if static else CORE + ["rustc-link-lib=dylib=stdc++"],
     )
 
 
@@ -120,9 +139,7 @@ CASES = [
     Case(
         name="linux: g++, its libstdc++ linked in",
         triple="x86_64-unknown-linux-gnu",
-        commands=[f"c++ {GNU} -fPIC -I$ROOT -E $OUT/probe/family.cpp"]
-        + gnu_compiles("c++", f"{GCC} -fPIC -I$ROOT")
-        + [GNU_ARCHIVE, "c++ -print-file-name=libstdc++.a"],
+        commands=gnu_commands() + ["c++ -print-file-name=libstdc++.a"],
         cargo=STATIC_STDCXX,
     ),
     Case(
@@ -160,32 +177,15 @@ CASES = [
             "MSVC 19.29.30133 (Visual Studio 2019 16.11) or later",
         ],
     ),
-    Case(
-        name="windows-gnu: libstdc++ linked in, so that only system DLLs are imported",
-        triple="x86_64-pc-windows-gnu",
-        commands=[f"g++ {GNU} -I$ROOT -E $OUT/probe/family.cpp"]
-        + gnu_compiles("g++", f"{GCC} -I$ROOT")
-        + [GNU_ARCHIVE, "g++ -print-file-name=libstdc++.a"],
-        cargo=STATIC_STDCXX,
+    mingw("windows-gnu: libstdc++ linked in, so that only system DLLs are imported"),
+    mingw(
+        "windows-gnu from Linux, mingw-w64 named for the triple",
+        cxx="x86_64-w64-mingw32-g++",
+        ar="x86_64-w64-mingw32-ar",
+        vars={"CXX_x86_64_pc_windows_gnu": "x86_64-w64-mingw32-g++",
+              "AR_x86_64_pc_windows_gnu": "x86_64-w64-mingw32-ar"},
     ),
-    Case(
-        name="windows-gnu from Linux, mingw-w64 named for the triple",
-        triple="x86_64-pc-windows-gnu",
-        vars={"CXX_x86_64_pc_windows_gnu": "x86_64-w64-mingw32-g++", "AR_x86_64_pc_windows_gnu": "x86_64-w64-mingw32-ar"},
-        commands=[f"x86_64-w64-mingw32-g++ {GNU} -I$ROOT -E $OUT/probe/family.cpp"]
-        + gnu_compiles("x86_64-w64-mingw32-g++", f"{GCC} -I$ROOT")
-        + [GNU_ARCHIVE.replace("ar ", "x86_64-w64-mingw32-ar ", 1), "x86_64-w64-mingw32-g++ -print-file-name=libstdc++.a"],
-        cargo=STATIC_STDCXX,
-    ),
-    Case(
-        name="windows-gnu, CXXSTDLIB=stdc++: the shared libstdc++",
-        triple="x86_64-pc-windows-gnu",
-        vars={"CXXSTDLIB": "stdc++"},
-        commands=[f"g++ {GNU} -I$ROOT -E $OUT/probe/family.cpp"]
-        + gnu_compiles("g++", f"{GCC} -I$ROOT")
-        + [GNU_ARCHIVE],
-        cargo=CORE + ["rustc-link-lib=dylib=stdc++"],
-    ),
+    mingw("windows-gnu, CXXSTDLIB=stdc++: the shared libstdc++", vars={"CXXSTDLIB": "stdc++"}, static=False),
     apple("aarch64-apple-darwin", "11.0", name="macos arm64: Rust's deployment target, 11.0"),
     apple("x86_64-apple-darwin", "10.12", name="macos x86-64: Rust's deployment target, 10.12"),
     apple(
