@@ -70,10 +70,10 @@ impl Unfound {
 
 /// The toolchain's compiler and archiver in the developer prompt of an
 /// installed Visual Studio, unless the compiler is named by a path or is
-/// another, or a prompt for `arch` (a triple's first part) is set up. `host` is the build script's
-/// own architecture; `run` runs a program with its command line as written
-/// and gives its output, or `None` if it could not be run. Every variable
-/// that tells a prompt is watched.
+/// another, or a prompt for `arch` (a triple's first part) is set up.
+/// `host` is the build script's own architecture; `run` runs a program with
+/// its command line as written and gives its output, or `None` if it could
+/// not be run.
 pub fn locate(
     toolchain: &mut Toolchain,
     arch: &str,
@@ -87,6 +87,8 @@ pub fn locate(
     if toolchain.style != Style::Msvc || !by_name {
         return;
     }
+    // What tells a prompt. PATH is not watched: it differs from shell to
+    // shell far more often than a prompt is entered, which sets INCLUDE.
     toolchain.watched.push("INCLUDE".to_string());
     toolchain.watched.push("VSCMD_ARG_TGT_ARCH".to_string());
     match find(arch, host, var, is_file, run) {
