@@ -15,31 +15,27 @@ constexpr size_t last_chunk = Arena::large;
 
 // Headers keep the blocks behind them at operator new's alignment.
 constexpr size_t round_up(size_t bytes) {
-  constexpr size_t align = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+  constexpr size_t align = Arena::max_align;
   return (bytes + align - 1) / align * align;
 }
 
-// The arena the running call allocates from, if any. The only thread-local
-// slots of the core: set for the length of a call (UseArena), and of the
-// thread's own arena, which only trees made outside a call use.
+// The core's only thread-local slots, plain pointers: a thread-local with a
+// destructor is not to be had on every platform (host/README.md, Memory).
+// The arena the running call allocates from, set for the length of the call
+// (UseArena), if any.
 thread_local Arena* installed = nullptr;
-
-struct ThreadArena {
-  Arena* arena = nullptr;
-  ~ThreadArena() {
-    if (arena != nullptr) Arena::free(arena);
-  }
-};
-thread_local ThreadArena thread_arena;
+// The thread's own arena, made on first use outside any call, for values
+// made with no arena installed; nothing frees it before the process ends.
+thread_local Arena* thread_arena = nullptr;
 
 // The current arena if there is one yet: an arena that does not exist
 // holds no block to extend or give back.
-Arena* current_if_made() { return installed != nullptr ? installed : thread_arena.arena; }
+Arena* current_if_made() { return installed != nullptr ? installed : thread_arena; }
 
 Arena& current() {
   if (installed != nullptr) return *installed;
-  if (thread_arena.arena == nullptr) thread_arena.arena = Arena::make();
-  return *thread_arena.arena;
+  if (thread_arena == nullptr) thread_arena = Arena::make();
+  return *thread_arena;
 }
 
 }  // namespace

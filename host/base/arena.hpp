@@ -7,8 +7,9 @@
 // Those paths were over a quarter of the core's compile.
 //
 // Trees made outside any call (the tests and tools make their inputs so) go
-// to the arena of their thread, which lives until the thread ends, or to a
-// ScratchArena. The plug-in makes none: every entry runs in its own arena.
+// to a ScratchArena, or else to the thread's own arena, which nothing frees
+// before the process ends (host/README.md says why). The plug-in makes
+// none: every entry runs in its own arena.
 #pragma once
 
 #include <cstddef>
@@ -40,14 +41,17 @@ class Arena {
   // outgrows one leaves no copy of its old self behind, so a call's biggest
   // arrays cost what they hold.
   static constexpr size_t large = 16 * 1024;
+  // The greatest alignment a block gets: operator new's (16 on x86-64 and
+  // aarch64, 8 on s390x), which every chunk and block of its own starts at.
+  static constexpr size_t max_align = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
   // An arena with its first chunk; throws std::bad_alloc.
   static Arena* make();
   // Frees every chunk, and the arena with them.
   static void free(Arena* arena) noexcept;
 
-  // `bytes` at `align`, a power of two no greater than operator new's;
-  // throws std::bad_alloc.
+  // `bytes` at `align`, a power of two no greater than `max_align`; throws
+  // std::bad_alloc.
   void* allocate(size_t bytes, size_t align) {
     if constexpr (each_block_apart) return allocate_slow(bytes, align);
     // A chunk ends at operator new's alignment, so `at` never passes it.
@@ -105,8 +109,13 @@ void* arena_allocate(size_t bytes, size_t align);
 bool arena_extend(void* block, size_t bytes, size_t more) noexcept;
 void arena_give_back(void* block, size_t bytes) noexcept;
 
-// A `T` made from `args` in the current arena.
-template <class T, class... Args>
+// A type the arena can hold: aligned no more than its blocks are.
+template <class T>
+concept ArenaAligned = alignof(T) <= Arena::max_align;
+
+// A `T` made from `args` in the current arena; a type aligned beyond what
+// the arena gives is refused where it is named.
+template <ArenaAligned T, class... Args>
 T* arena_new(Args&&... args) {
   return ::new (arena_allocate(sizeof(T), alignof(T))) T(vireo::forward<Args>(args)...);
 }

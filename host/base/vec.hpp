@@ -190,7 +190,7 @@ class Vec {
   static constexpr void check_element() {
     static_assert(vireo::is_trivially_destructible_v<T>);
     static_assert(vireo::is_nothrow_move_constructible_v<T>);
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static_assert(ArenaAligned<T>);
   }
 
   static T* allocate(size_t n) {

@@ -22,10 +22,11 @@ TEST(Arena, GivesAlignedDisjointBlocksAcrossChunks) {
   };
   Arena* arena = Arena::make();
   std::vector<Block> blocks;
-  // Small and large, at every alignment: tens of chunks, and blocks of
-  // their own beside them.
+  // Small and large, at every alignment the arena promises (operator
+  // new's: 16 on x86-64, 8 on s390x): tens of chunks, and blocks of their
+  // own beside them.
   const size_t sizes[] = {1, 3, 8, 24, 100, 2049, 40000, 5};
-  const size_t aligns[] = {1, 2, 4, 8, 16};
+  const size_t aligns[] = {1, 2, 4, 8, Arena::max_align};
   for (size_t i = 0; i < 3000; ++i) {
     size_t bytes = sizes[i % 8], align = aligns[i % 5];
     auto* at = static_cast<char*>(arena->allocate(bytes, align));
@@ -39,6 +40,21 @@ TEST(Arena, GivesAlignedDisjointBlocksAcrossChunks) {
   }
   Arena::free(arena);
 }
+
+// A value aligned beyond the arena's promise is refused where it is named,
+// not given a block at the wrong place.
+template <class T>
+concept MadeInArena = requires {
+  arena_new<T>();
+};
+struct alignas(Arena::max_align) MostAligned {
+  char c;
+};
+struct alignas(2 * Arena::max_align) Overaligned {
+  char c;
+};
+static_assert(MadeInArena<MostAligned>);
+static_assert(!MadeInArena<Overaligned>);
 
 TEST(Arena, ExtendsOnlyTheLastBlockAndOnlyWithinItsChunk) {
   if (Arena::each_block_apart) GTEST_SKIP() << "blocks apart: none grows in place";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/abi.h"
+#include "host/base/arena.hpp"
 #include "host/standalone/standalone_host.hpp"
 
 namespace vireo {
@@ -79,6 +80,7 @@ TEST(Concurrency, EveryEntryOnManyThreadsAnswersAsAlone) {
   std::vector<std::thread> pool;
   for (size_t t = 0; t < threads; ++t) {
     pool.emplace_back([&, t] {
+      ScratchArena arena;  // this thread's trees go with it
       // Each thread starts at another case, so different entries overlap.
       for (size_t r = 0; r < rounds; ++r) {
         size_t i = (t + r) % cases().size();
@@ -102,6 +104,7 @@ TEST(Concurrency, OneHostPerThreadAcrossManyExpansions) {
   std::vector<std::thread> pool;
   for (size_t t = 0; t < threads; ++t) {
     pool.emplace_back([&, t] {
+      ScratchArena arena;  // this thread's trees go with it
       standalone::Host host;
       for (size_t n = 0; n < 60; ++n) {
         const Case& c = cases()[(t * 3 + n) % cases().size()];

@@ -8,6 +8,7 @@
 
 #include "entry_expansion.hpp"
 #include "host/abi.h"
+#include "host/base/arena.hpp"
 #include "host/standalone/standalone_host.hpp"
 
 namespace vireo::entry {
@@ -45,6 +46,7 @@ TEST(EntryRobustness, ExpandsOnManyThreadsAtOnce) {
   std::vector<std::thread> threads;
   for (size_t i = 0; i < results.size(); ++i) {
     threads.emplace_back([&results, i] {
+      ScratchArena arena;  // this thread's trees go with it
       standalone::Host host;
       for (int n = 0; n < 50; ++n) {
         standalone::Expanded out = host.expand_attribute(
