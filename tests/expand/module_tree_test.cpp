@@ -1,8 +1,8 @@
 // Where `mod x;` finds its file: beside a file that owns its folder, in the
 // folder named for one that does not, through inline modules and `#[path]`.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ModuleTree, FindsTheFileOfEachForm) {
-  fs::path root = fs::temp_directory_path() / ("module_tree_test_" + std::to_string(::getpid()));
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  fs::path root = fs::temp_directory_path() / ("module_tree_test_" + std::to_string(now));
   const char* files[] = {"src/lib.rs",      "src/net.rs",      "src/net/tcp.rs", "src/net/a/b.rs",
                          "src/deep/mod.rs", "src/deep/c.rs",   "src/gen/odd.rs", "src/gen/child.rs",
                          "src/net/p/q.rs",  "src/inl/x/mod.rs"};

@@ -3,7 +3,15 @@
 // a 10 MB body and a 1 MB string. Each must end in output or in one clear
 // error, never in a stack overflow, and in time and memory in proportion.
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <string>
@@ -179,10 +187,21 @@ TEST(Limits, DeepInvisibleGroupsEndCleanly) {
   EXPECT_EQ(standalone::to_text(cleaned.tokens), "x");
 }
 
+// The most memory the process has held at once, in KB.
 long peak_rss_kb() {
+#if defined(_WIN32)
+  PROCESS_MEMORY_COUNTERS counters{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
+#if defined(__APPLE__)
+  return u.ru_maxrss / 1024;  // bytes there, KB elsewhere
+#else
   return u.ru_maxrss;
+#endif
+#endif
 }
 
 // 10 MB of statements in one body: the body is cut at its semicolons in one

@@ -1,4 +1,187 @@
+// Each platform through its own API: CreateProcessW with pipes on
+// Windows, posix_spawnp elsewhere. Both write the input and read the output
+// at once, on two threads, as a large text would fill both pipes otherwise.
 #include "tools/expand/process.hpp"
+
+#if defined(_WIN32)
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace vireo::expand {
+namespace {
+
+// A handle closed with its owner.
+class Handle {
+ public:
+  Handle() = default;
+  ~Handle() { close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE* out() { return &h_; }
+  HANDLE get() const { return h_; }
+  void close() {
+    if (h_ != nullptr && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = nullptr;
+  }
+
+ private:
+  HANDLE h_ = nullptr;
+};
+
+// A pipe whose `child_end` the child inherits and whose other end stays ours.
+struct Pipe {
+  Handle read, write;
+  bool open(bool child_reads) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!CreatePipe(read.out(), write.out(), &inherit, 0)) return false;
+    HANDLE ours = child_reads ? write.get() : read.get();
+    return SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0) != 0;
+  }
+};
+
+std::wstring widen(const std::string& text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+// `arg` as the child's C runtime splits it back out of the command line
+// (CommandLineToArgvW's rules): quoted when empty or holding blanks or
+// quotes, with the backslashes before a quote, or before the closing one,
+// doubled.
+void append_argument(std::wstring& line, const std::wstring& arg) {
+  if (!line.empty()) line += L' ';
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    line += arg;
+    return;
+  }
+  line += L'"';
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    line += c;
+  }
+  line.append(backslashes * 2, L'\\');
+  line += L'"';
+}
+
+bool is_file(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The program a bare name runs: the first `name` or `name.exe` in a folder
+// of PATH. Not CreateProcessW's own search, which looks in the current
+// folder first, where a crate could hold a program of that name.
+std::wstring program_path(const std::wstring& name) {
+  if (name.find_first_of(L"/\\:") != std::wstring::npos) return name;
+  DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  std::wstring path(size, L'\0');
+  path.resize(GetEnvironmentVariableW(L"PATH", path.data(), size));
+  bool has_extension = name.find(L'.') != std::wstring::npos;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(L';', start);
+    if (end == std::wstring::npos) end = path.size();
+    std::wstring dir = path.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty()) continue;
+    if (dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
+    if (has_extension && is_file(dir + name)) return dir + name;
+    if (is_file(dir + name + L".exe")) return dir + name + L".exe";
+  }
+  return {};
+}
+
+void write_all(HANDLE pipe, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1 << 16));
+    DWORD written = 0;
+    // Fails once the program closes its input: it may stop reading early.
+    if (!WriteFile(pipe, text.data() + done, chunk, &written, nullptr) || written == 0) return;
+    done += written;
+  }
+}
+
+std::string read_until_eof(HANDLE pipe) {
+  std::string out;
+  char buffer[1 << 16];
+  DWORD n = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
+  return out;
+}
+
+// Inheritable handles go to every child made while they exist: the child's
+// ends of one run's pipes must not reach another run's child, or that one
+// would hold them open.
+std::mutex spawning;
+
+}  // namespace
+
+std::optional<ProcessOutput> run_program(const std::vector<std::string>& argv,
+                                         const std::string& input) {
+  if (argv.empty()) return std::nullopt;
+  std::wstring program = program_path(widen(argv[0]));
+  if (program.empty()) return std::nullopt;
+  std::wstring line;
+  for (const std::string& a : argv) append_argument(line, widen(a));
+
+  Pipe in, out;
+  PROCESS_INFORMATION child{};
+  {
+    std::lock_guard<std::mutex> lock(spawning);
+    if (!in.open(true) || !out.open(false)) return std::nullopt;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.read.get();
+    startup.hStdOutput = out.write.get();
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &child)) {
+      return std::nullopt;
+    }
+    in.read.close();
+    out.write.close();
+  }
+  CloseHandle(child.hThread);
+  std::thread writer([&] {
+    write_all(in.write.get(), input);
+    in.write.close();
+  });
+  ProcessOutput result;
+  result.out = read_until_eof(out.read.get());
+  writer.join();
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hProcess);
+  // A program ended by an exception exits with its status code (0xC...).
+  result.status = code >= 0xC0000000 ? -1 : static_cast<int>(code);
+  return result;
+}
+
+}  // namespace vireo::expand
+
+#else
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -86,7 +269,6 @@ std::optional<ProcessOutput> run_program(const std::vector<std::string>& argv,
   if (!pid) return std::nullopt;
   in.close_read();
   out.close_write();
-  // Write and read at once: a large text would fill both pipes otherwise.
   std::thread writer([&] {
     write_all(in.write, input);
     in.close_write();
@@ -102,3 +284,5 @@ std::optional<ProcessOutput> run_program(const std::vector<std::string>& argv,
 }
 
 }  // namespace vireo::expand
+
+#endif

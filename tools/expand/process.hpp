@@ -13,8 +13,9 @@ struct ProcessOutput {
   std::string out;
 };
 
-// Runs `argv[0]`, looked up on PATH when it holds no `/`; nothing when it
-// cannot be started.
+// Runs `argv[0]`, looked up on PATH when it holds no `/` (on Windows, no
+// `/`, `\` or `:`, and as `NAME.exe` as well); nothing when it cannot be
+// started.
 std::optional<ProcessOutput> run_program(const std::vector<std::string>& argv,
                                          const std::string& input);
 
