@@ -17,7 +17,7 @@ cd "$ROOT"
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Cheap, broad stages first. Each stage builds what it checks, so any one
 # runs alone on a fresh clone.
-STAGES=(layers unit adapter build_script package adapter_clang e2e viewer_install ide example compilers core_symbols sanitizers fuzz)
+STAGES=(layers unit adapter build_script package adapter_clang e2e viewer_install ide example compilers core_symbols cross sanitizers fuzz)
 
 host_triple() {
   rustc -vV | sed -n 's/^host: //p'
@@ -100,6 +100,12 @@ stage_example() {
 
 # The plug-in builds with the oldest supported g++ and clang, and over libc++.
 stage_compilers() { bash tools/stages/compilers.sh; }
+
+# The core and its unit tests cross-built for Windows GNU (run under wine,
+# with the thread and viewer tests), aarch64 and s390x (under qemu-user) and
+# i686; every core source in MSVC's dialect (clang-cl) and over libc++ for
+# macOS and FreeBSD. Installs its tools when root.
+stage_cross() { bash tools/stages/cross.sh; }
 
 # Unit tests under ASan+UBSan (g++, clang) and TSan (clang).
 stage_sanitizers() { bash tools/stages/sanitizers.sh; }
