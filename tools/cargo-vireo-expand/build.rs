@@ -9,7 +9,8 @@ mod core_build;
 
 use core_build::failure::{self, Failure};
 use core_build::{archive, batches, cargo_env, compile, link, sources};
-use std::path::PathBuf;
+use std::io;
+use std::path::{Path, PathBuf};
 use std::process::ExitCode;
 
 const LIBRARY: &str = "vireo_expand";
@@ -20,10 +21,15 @@ fn main() -> ExitCode {
 
 fn build() -> Result<(), Failure> {
     let manifest = PathBuf::from(cargo_env::var("CARGO_MANIFEST_DIR"));
-    let root = manifest
-        .join("../..")
-        .canonicalize()
-        .map_err(|e| Failure::io("find the repository above", &manifest, e))?;
+    // Two folders up by name, not by `canonicalize`: on Windows that gives
+    // the verbatim form (`\\?\C:\...`), which the C++ compilers cannot open.
+    let root = match manifest.parent().and_then(Path::parent) {
+        Some(root) if root.join("host").is_dir() => root.to_path_buf(),
+        _ => {
+            let missing = io::Error::new(io::ErrorKind::NotFound, "no host/ two folders up");
+            return Err(Failure::io("find the repository above", &manifest, missing));
+        }
+    };
     cargo_env::watch(&root, &["host", "src", "tools/expand", "core_build"]);
     // The viewer runs where it is installed: the target.
     let toolchain = cargo_env::toolchain(&root, "TARGET");

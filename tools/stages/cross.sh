@@ -140,14 +140,20 @@ target_mingw() {
   cmake_build "$dir" -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix \
     -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc-posix -- \
     unit_tests thread_tests expand_tests process_child vireo-expand
-  # A prefix of its own, made once; no prompt for the .NET and HTML
-  # runtimes, which no test uses.
-  export WINEPREFIX=$dir/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  local wine=/usr/lib/wine/wine64
-  [ -d "$WINEPREFIX/drive_c" ] || "$wine" wineboot -i >/dev/null 2>&1
-  run_tests "$dir/unit" "$EMULATED_TESTS" "$wine" "$dir/build/unit_tests.exe"
-  run_tests "$dir/thread" "*" "$wine" "$dir/build/thread_tests.exe"
-  run_tests "$dir/expand" "*" "$wine" "$dir/build/expand_tests.exe"
+  # A prefix of this run's own, outside the checkout: its drive Z: links to
+  # /, which cargo's walk of the package would follow. No prompt for the
+  # .NET and HTML runtimes, which no test uses.
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  WINEPREFIX=$(mktemp -d)
+  trap 'rm -rf "$WINEPREFIX"' EXIT
+  local wine=/usr/lib/wine/wine64 status=0
+  "$wine" wineboot -i >/dev/null 2>&1
+  run_tests "$dir/unit" "$EMULATED_TESTS" "$wine" "$dir/build/unit_tests.exe" &&
+    run_tests "$dir/thread" "*" "$wine" "$dir/build/thread_tests.exe" &&
+    run_tests "$dir/expand" "*" "$wine" "$dir/build/expand_tests.exe" || status=1
+  # The prefix's server ends with its last program; it is not left behind.
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  return $status
 }
 
 target_msvc() {

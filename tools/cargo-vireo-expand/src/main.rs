@@ -15,6 +15,11 @@ fn main() {
             .map(|a| CString::new(a.into_vec()).unwrap_or_default())
             .collect()
     };
+    // Elsewhere (Windows) as UTF-8, the encoding of the viewer's text.
+    #[cfg(not(unix))]
+    let args: Vec<CString> = std::env::args_os()
+        .map(|a| CString::new(a.to_string_lossy().into_owned()).unwrap_or_default())
+        .collect();
     let mut argv: Vec<*mut c_char> = args.iter().map(|a| a.as_ptr() as *mut c_char).collect();
     argv.push(std::ptr::null_mut());
     let argc = c_int::try_from(args.len()).unwrap_or(c_int::MAX);
