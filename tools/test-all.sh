@@ -104,7 +104,7 @@ stage_compilers() { bash tools/stages/compilers.sh; }
 # The core and its unit tests cross-built for Windows GNU (run under wine,
 # with the thread and viewer tests), aarch64 and s390x (under qemu-user) and
 # i686; every core source in MSVC's dialect (clang-cl) and over libc++ for
-# macOS and FreeBSD. Installs its tools when root.
+# macOS and FreeBSD.
 stage_cross() { bash tools/stages/cross.sh; }
 
 # Unit tests under ASan+UBSan (g++, clang) and TSan (clang).
