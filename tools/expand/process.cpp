@@ -149,12 +149,20 @@ std::optional<ProcessOutput> run_program(const std::vector<std::string>& argv,
   {
     std::lock_guard<std::mutex> lock(spawning);
     if (!in.open(true) || !out.open(false)) return std::nullopt;
+    // Our standard error, as a handle the child can inherit (ours need not
+    // be one); none when we have none.
+    Handle error;
+    HANDLE self = GetCurrentProcess();
+    if (!DuplicateHandle(self, GetStdHandle(STD_ERROR_HANDLE), self, error.out(), 0, TRUE,
+                         DUPLICATE_SAME_ACCESS)) {
+      *error.out() = nullptr;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.read.get();
     startup.hStdOutput = out.write.get();
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = error.get();
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &child)) {
       return std::nullopt;
