@@ -124,7 +124,7 @@ run_tests() {
 EMULATED_TESTS='-Limits.TenMegabyteBody'
 
 linux_target() {  # NAME TRIPLE PROCESSOR [RUNNER...]
-  local name=$1 triple=$2 processor=$3 dir=$AREA/$1
+  local triple=$2 processor=$3 dir=$AREA/$1
   shift 3
   cmake_build "$dir" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR="$processor" \
     -DCMAKE_CXX_COMPILER="$triple-g++" -DCMAKE_C_COMPILER="$triple-gcc" -- unit_tests
@@ -170,8 +170,9 @@ target_msvc() {
 }
 
 libcxx_syntax() {  # NAME TRIPLE
-  core_sources | xargs -P "$PER" -n 4 clang++-14 -fsyntax-only --target="$2" -std=c++20 -Wall -Wextra -Werror \
-    -nostdlibinc -isystem /usr/lib/llvm-14/include/c++/v1 -isystem tools/stages/cross/libc_include -I.
+  core_sources | xargs -P "$PER" -n 4 clang++-14 -fsyntax-only --target="$2" -std=c++20 \
+    -Wall -Wextra -Werror -nostdlibinc -isystem /usr/lib/llvm-14/include/c++/v1 \
+    -isystem tools/stages/cross/libc_include -I.
   echo "$1: $(core_sources | wc -l) core sources checked over libc++ for $2"
 }
 
