@@ -28,27 +28,6 @@ def derived(prop):
     return points
 
 
-def not_printable():
-    """Separators other than space, controls, format, surrogates, private
-    use and unassigned code points are escaped when text is debug-printed."""
-    category = {}
-    first = None
-    with open(os.path.join(ucd, "UnicodeData.txt"), encoding="utf-8") as f:
-        for line in f:
-            fields = line.split(";")
-            cp, name, cat = int(fields[0], 16), fields[1], fields[2]
-            if name.endswith(", First>"):
-                first = cp
-                continue
-            if name.endswith(", Last>"):
-                for c in range(first, cp + 1):
-                    category[c] = cat
-                continue
-            category[cp] = cat
-    bad = {"Zs", "Zl", "Zp", "Cc", "Cf", "Cs", "Co", "Cn"}
-    return {c for c in range(0x80, 0x110000) if category.get(c, "Cn") in bad}
-
-
 def ranges(points):
     out = []
     for c in sorted(points):
@@ -117,18 +96,10 @@ print("// Database; do not edit. Ranges are inclusive and sorted.")
 print("//")
 print("// VIREO_XID_START(lo, hi)        identifier start characters")
 print("// VIREO_XID_CONTINUE(lo, hi)     identifier continue characters")
-print("// VIREO_GRAPHEME_EXTEND(lo, hi)  combining characters, escaped in doc text")
-print("// VIREO_NOT_PRINTABLE(lo, hi)    non-ASCII characters escaped in doc text")
 print()
 print("#ifdef VIREO_XID_START")
 emit("VIREO_XID_START", {c for c in derived("XID_Start") if c >= 0x80})
 print("#endif")
 print("#ifdef VIREO_XID_CONTINUE")
 emit("VIREO_XID_CONTINUE", {c for c in derived("XID_Continue") if c >= 0x80})
-print("#endif")
-print("#ifdef VIREO_GRAPHEME_EXTEND")
-emit("VIREO_GRAPHEME_EXTEND", derived("Grapheme_Extend"))
-print("#endif")
-print("#ifdef VIREO_NOT_PRINTABLE")
-emit("VIREO_NOT_PRINTABLE", not_printable())
 print("#endif")

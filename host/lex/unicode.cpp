@@ -21,18 +21,6 @@ constexpr Range xid_continue_table[] = {
 #undef VIREO_XID_CONTINUE
 };
 
-constexpr Range grapheme_extend_table[] = {
-#define VIREO_GRAPHEME_EXTEND(lo, hi) {lo, hi},
-#include "host/lex/unicode_tables.def"
-#undef VIREO_GRAPHEME_EXTEND
-};
-
-constexpr Range not_printable_table[] = {
-#define VIREO_NOT_PRINTABLE(lo, hi) {lo, hi},
-#include "host/lex/unicode_tables.def"
-#undef VIREO_NOT_PRINTABLE
-};
-
 template <size_t N>
 bool in_table(const Range (&table)[N], char32_t c) {
   const Range* it =
@@ -52,13 +40,6 @@ bool is_xid_start(char32_t c) {
 bool is_xid_continue(char32_t c) {
   if (c < 0x80) return is_ascii_alpha(c) || (c >= '0' && c <= '9') || c == '_';
   return in_table(xid_continue_table, c);
-}
-
-bool is_grapheme_extend(char32_t c) { return c >= 0x300 && in_table(grapheme_extend_table, c); }
-
-bool is_printable(char32_t c) {
-  if (c < 0x80) return c >= 0x20 && c < 0x7f;
-  return !in_table(not_printable_table, c);
 }
 
 bool is_whitespace(char32_t c) {

@@ -6,9 +6,6 @@ namespace vireo::lexing {
 
 bool is_xid_start(char32_t c);
 bool is_xid_continue(char32_t c);
-bool is_grapheme_extend(char32_t c);
-// Printed as itself by a debug escape (space yes, other separators no).
-bool is_printable(char32_t c);
 
 // The whitespace that separates tokens.
 bool is_whitespace(char32_t c);

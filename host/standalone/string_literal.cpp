@@ -1,51 +1,76 @@
 #include "host/standalone/string_literal.hpp"
 
 #include "host/base/hex.hpp"
+#include "host/base/search.hpp"
+#include "host/base/utf8.hpp"
 
 namespace vireo::standalone {
+namespace {
+
+struct Range {
+  char32_t lo, hi;
+};
+
+// From the toolchain's own `char::escape_debug` (tools/gen_debug_escapes.rs).
+constexpr Range debug_escaped[] = {
+#define VIREO_DEBUG_ESCAPED(lo, hi) {lo, hi},
+#include "host/standalone/debug_escapes.def"
+#undef VIREO_DEBUG_ESCAPED
+};
+
+bool is_debug_escaped(char32_t c) {
+  if (c < 0x80) return c < 0x20 || c == 0x7f;
+  const Range* end = debug_escaped + sizeof debug_escaped / sizeof debug_escaped[0];
+  const Range* it =
+      upper_bound(debug_escaped, end, c, [](char32_t v, const Range& r) { return v < r.lo; });
+  return it != debug_escaped && c <= it[-1].hi;
+}
+
+// The escape of `c` if it has a short one.
+const char* short_escape(char32_t c, Quotes quotes) {
+  switch (c) {
+    case '\0':
+      return "\\0";
+    case '\t':
+      return "\\t";
+    case '\r':
+      return "\\r";
+    case '\n':
+      return "\\n";
+    case '\\':
+      return "\\\\";
+    case '"':
+      return "\\\"";
+    case '\'':
+      return quotes == Quotes::Both ? "\\'" : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string escape_text(std::string_view text, Quotes quotes) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    Decoded d = decode_utf8(text, i);
+    if (const char* e = short_escape(d.ch, quotes)) {
+      out += e;
+    } else if (is_debug_escaped(d.ch)) {
+      String escape;
+      append_unicode_escape(escape, d.ch);
+      out += escape;
+    } else {
+      out.append(text.substr(i, d.len));
+    }
+    i += d.len;
+  }
+  return out;
+}
 
 std::string string_literal_text(std::string_view value) {
-  std::string out = "\"";
-  for (size_t i = 0; i < value.size(); ++i) {
-    auto c = static_cast<unsigned char>(value[i]);
-    switch (c) {
-      case '\0':
-        out += "\\0";
-        continue;
-      case '\t':
-        out += "\\t";
-        continue;
-      case '\r':
-        out += "\\r";
-        continue;
-      case '\n':
-        out += "\\n";
-        continue;
-      case '\\':
-        out += "\\\\";
-        continue;
-      case '"':
-        out += "\\\"";
-        continue;
-      default:
-        break;
-    }
-    String escape;
-    if (c < 0x20 || c == 0x7f) {
-      append_unicode_escape(escape, c);
-      out += escape;
-    } else if (c == 0xc2 && i + 1 < value.size() &&
-               static_cast<unsigned char>(value[i + 1]) < 0xa0) {
-      // U+0080..U+009F, the C1 controls, are not printable either.
-      append_unicode_escape(escape, static_cast<unsigned char>(value[i + 1]));
-      out += escape;
-      ++i;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-  return out;
+  return "\"" + escape_text(value, Quotes::Double) + "\"";
 }
 
 std::string source_text(const TokenTree& t) {

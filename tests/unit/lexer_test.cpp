@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"x /* a /* b */", "unterminated block comment", 1, 3},
         ErrorCase{"\n /** a", "unterminated block doc-comment", 2, 2},
         ErrorCase{"a \\ b", "unknown start of token: \\", 1, 3},
-        ErrorCase{"x\n\xe2\x82\xac", "unknown start of token: \xe2\x82\xac", 2, 1},
+        ErrorCase{"x\n\xe2\x82\xac", "unknown start of token: \\u{20ac}", 2, 1},
         ErrorCase{"ok \xff", "stream did not contain valid UTF-8", 1, 4},
         ErrorCase{"r#\"x\"", "unterminated raw string", 1, 1},
         ErrorCase{"r##x",

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "host/base/hex.hpp"
 #include "host/base/utf8.hpp"
 #include "host/lex/comment.hpp"
 #include "host/punct.hpp"
@@ -134,17 +135,15 @@ Result<Unit, LexError> Lexer::close(Mark at, Delimiter d, char ch) {
   return Unit{};
 }
 
-// Shown as the compiler shows it: itself when printable, else escaped
-// (`\u{0}` for NUL, where doc text would have `\0`).
+// Shown as the compiler shows it: printable ASCII as itself, anything else
+// as `\u{..}` (`\u{0}` for NUL, `\u{20ac}` for the euro sign).
 LexError Lexer::unknown_token() const {
   char32_t c = s_.peek_char();
   String shown;
-  if (lexing::is_printable(c)) {
-    append_utf8(shown, c);
-  } else if (c == 0) {
-    shown = "\\u{0}";
+  if (c >= 0x20 && c < 0x7f) {
+    shown += static_cast<char>(c);
   } else {
-    shown = lexing::escape_doc(s_.source().substr(s_.mark().offset, s_.char_len()));
+    append_unicode_escape(shown, c);
   }
   return s_.error_here(LexMessage::unknown_token, shown);
 }
