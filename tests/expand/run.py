@@ -59,8 +59,8 @@ def case_command(case: Path) -> tuple[list[str], bytes | None]:
 
 def expected(case: Path) -> tuple[str, str, int]:
     def text(suffix: str) -> str:
-        f = case.with_suffix(suffix)
-        return f.read_text() if f.exists() else ""
+        f = case.with_suffix(suffix)  # as bytes: a CRLF case keeps its line ends
+        return f.read_bytes().decode() if f.exists() else ""
     status = case.with_suffix(".status")
     return text(".out"), text(".err"), int(status.read_text()) if status.exists() else 0
 
@@ -70,7 +70,7 @@ def regenerate(case: Path, out: str, err: str, status: int) -> None:
                                 (".status", f"{status}\n", status != 0)):
         f = case.with_suffix(suffix)
         if keep:
-            f.write_text(value)
+            f.write_bytes(value.encode())
         elif f.exists():
             f.unlink()
 

@@ -131,8 +131,12 @@ struct Walker {
     sites += shown.size();
     Printing printing{!item && !options.only && !options.tokens, options.tokens, &readable};
     std::string code = print_output(file, shown, host, printing, outcome.err);
-    if (!code.empty() && code.back() != '\n') code += '\n';
-    if (!item) outcome.out += "// ---- " + file.name + ": " + sites_text(shown.size()) + " ----\n";
+    std::string_view line_end = line_end_of(file);
+    if (!code.empty() && code.back() != '\n') code += line_end;
+    if (!item) {
+      outcome.out += "// ---- " + file.name + ": " + sites_text(shown.size()) + " ----";
+      outcome.out += line_end;
+    }
     outcome.out += code;
   }
 

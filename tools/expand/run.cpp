@@ -116,7 +116,8 @@ std::string print_output(const SourceFile& file, const std::vector<Expansion>& s
   if (printing.tokens || !printing.whole_file) {
     std::string out = shown_code(printing.tokens, file, shown, host);
     bool any_code = !printing.tokens && !out.empty();
-    return any_code && printing.readable ? printing.readable->format(std::move(out), err) : out;
+    if (any_code && printing.readable) out = printing.readable->format(std::move(out), err);
+    return with_line_ends_of(file, std::move(out));
   }
   DocOrigin docs = doc_origin(host, file.text);
   std::vector<std::string> code(shown.size());
@@ -129,6 +130,7 @@ std::string print_output(const SourceFile& file, const std::vector<Expansion>& s
   if (printing.readable) items = printing.readable->format_items(std::move(items), err);
   for (size_t i = 0, k = 0; i < shown.size(); ++i) {
     if (shown[i].tokens && shown[i].item) code[i] = std::move(items[k++]);
+    code[i] = with_line_ends_of(file, std::move(code[i]));
   }
   return splice(file, shown, code);
 }

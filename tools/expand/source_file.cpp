@@ -90,6 +90,11 @@ LineColumn line_column(const SourceFile& file, size_t offset) {
   return at;
 }
 
+std::string_view line_end_of(const SourceFile& file) {
+  size_t first = file.text.find('\n');
+  return first != std::string::npos && first > 0 && file.text[first - 1] == '\r' ? "\r\n" : "\n";
+}
+
 std::string_view line_at(std::string_view text, size_t offset) {
   size_t begin = 0;
   if (offset > 0) {

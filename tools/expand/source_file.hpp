@@ -46,6 +46,9 @@ std::variant<SourceFile, SourceError> check_text(SourceFile file);
 LineColumn line_column(std::string_view text, size_t offset);
 LineColumn line_column(const SourceFile& file, size_t offset);
 
+// How the file ends its lines: "\r\n" when its first line ends so, else "\n".
+std::string_view line_end_of(const SourceFile& file);
+
 // The line holding byte `offset`, without its line break.
 std::string_view line_at(std::string_view text, size_t offset);
 

@@ -12,6 +12,17 @@ std::string_view indentation_at(std::string_view text, size_t offset) {
 
 }  // namespace
 
+std::string with_line_ends_of(const SourceFile& file, std::string code) {
+  if (line_end_of(file) == "\n") return code;
+  std::string out;
+  out.reserve(code.size() + code.size() / 16);
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == '\n' && (i == 0 || code[i - 1] != '\r')) out += '\r';
+    out += code[i];
+  }
+  return out;
+}
+
 std::string indent_lines(const std::string& code, std::string_view prefix) {
   std::string out;
   out.reserve(code.size());

@@ -27,6 +27,10 @@ struct Expansion {
 std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions,
                    const std::vector<std::string>& code);
 
+// `code` with the file's line ends: CRLF for every LF when the file's first
+// line ends with CRLF, so that a Windows file stays one throughout.
+std::string with_line_ends_of(const SourceFile& file, std::string code);
+
 // `code` with `prefix` before every line but the first.
 std::string indent_lines(const std::string& code, std::string_view prefix);
 
