@@ -5,16 +5,17 @@ A case is `cases/NAME.rs` with, beside it, `NAME.args` (options, one line;
 a `-` among them feeds the file on standard input), `NAME.out` (expected
 standard output), `NAME.err` (expected standard error) and `NAME.status`
 (expected exit status); missing files mean no options, empty output and
-status 0. The tool runs inside cases/, so messages name the file as given,
-and with nothing on PATH, so the code is in its own layout (rustfmt's
-depends on rustfmt's version).
+status 0. The tool runs inside a copy of cases/ outside any crate (inside
+one it notes that the crate's settings are not read), so messages name the
+file as given, and with nothing on PATH, so the code is in its own layout
+(rustfmt's depends on rustfmt's version).
 
 A crate case is `crate_cases/NAME.crate`, one line naming the crate: a
 folder beside this file (`crates/modules`) or an end-to-end case
 (`e2e:entry_tests_pass`, its manifest written as the e2e runner writes it),
 with `.args`, `.out`, `.err` and `.status` as above. The tool runs in the
-crate's folder with cargo given by `CARGO`; cargo's own progress lines
-(`Locking ...`) are not compared.
+crate's folder with cargo given by `CARGO`; cargo must print nothing, and a
+crate without a Cargo.lock must have none afterwards.
 
 Inputs too large or too odd to commit (a 50 MB file, 100,000-deep nesting,
 binary bytes) are generated here at run time.
@@ -25,7 +26,6 @@ from __future__ import annotations
 
 import argparse
 import os
-import re
 import shlex
 import shutil
 import subprocess
@@ -37,7 +37,6 @@ HERE = Path(__file__).resolve().parent
 CASES = HERE / "cases"
 CRATE_CASES = HERE / "crate_cases"
 E2E = HERE.parent / "e2e"
-CARGO_PROGRESS = re.compile(r"^ +(Locking|Adding|Blocking|Updating|Downloaded?)\b.*\n", re.M)
 
 
 NO_PATH = {**os.environ, "PATH": "/nonexistent"}
@@ -85,23 +84,25 @@ def crate_folder(case: Path) -> Path:
     return e2e.prepare(source, e2e.read_expectation(source / "expect.txt"))
 
 
-def check_case(tool: str, case: Path, regen: bool) -> list[str]:
+def check_case(tool: str, case: Path, cases_copy: Path, regen: bool) -> list[str]:
+    problems = []
     if case.suffix == ".crate":
         args_file = case.with_suffix(".args")
         args = shlex.split(args_file.read_text()) if args_file.exists() else []
         env = {**NO_PATH, "CARGO": shutil.which("cargo") or "cargo", "CARGO_NET_OFFLINE": "true"}
-        got = run_tool(tool, args, crate_folder(case), env=env)
-        err = CARGO_PROGRESS.sub("", got.stderr.decode())
+        folder = crate_folder(case)
+        locks = [d / "Cargo.lock" for d in (folder, *folder.parents)]
+        lockless = [lock for lock in locks if not lock.exists()]
+        got = run_tool(tool, args, folder, env=env)
+        problems += [f"wrote {lock}" for lock in lockless if lock.exists()]
     else:
         args, stdin = case_command(case)
-        got = run_tool(tool, args, CASES, stdin)
-        err = got.stderr.decode()
-    out = got.stdout.decode()
+        got = run_tool(tool, args, cases_copy, stdin)
+    out, err = got.stdout.decode(), got.stderr.decode()
     if regen:
         regenerate(case, out, err, got.returncode)
         return []
     want_out, want_err, want_status = expected(case)
-    problems = []
     if out != want_out:
         problems.append(f"stdout:\n{out}\n--- wanted:\n{want_out}")
     if err != want_err:
@@ -164,9 +165,9 @@ def fmt_check(tool: str, area: Path) -> list[str]:
     if shutil.which("rustfmt") is None:
         print("rustfmt not on PATH: formatting not checked")
         return []
-    case = CASES / "main_arguments.rs"
-    plain = run_tool(tool, [case.name], CASES)
-    formatted = run_tool(tool, [case.name], CASES, env=None)
+    case = Path(shutil.copy(CASES / "main_arguments.rs", area))
+    plain = run_tool(tool, [case.name], area)
+    formatted = run_tool(tool, [case.name], area, env=None)
     by_hand = subprocess.run(["rustfmt", "--edition", "2021"], input=plain.stdout,
                              capture_output=True)
     problems = []
@@ -193,11 +194,14 @@ def main() -> int:
     args = parser.parse_args()
     tool = str(Path(args.tool).resolve())
     failures: dict[str, list[str]] = {}
-    for case in sorted(CASES.glob("*.rs")) + sorted(CRATE_CASES.glob("*.crate")):
-        if args.names and not any(n in case.stem for n in args.names):
-            continue
-        if problems := check_case(tool, case, args.regen):
-            failures[case.stem] = problems
+    with tempfile.TemporaryDirectory() as area:
+        cases_copy = Path(area) / "cases"
+        shutil.copytree(CASES, cases_copy)
+        for case in sorted(CASES.glob("*.rs")) + sorted(CRATE_CASES.glob("*.crate")):
+            if args.names and not any(n in case.stem for n in args.names):
+                continue
+            if problems := check_case(tool, case, cases_copy, args.regen):
+                failures[case.stem] = problems
     if not args.names and not args.regen:
         with tempfile.TemporaryDirectory() as area:
             failures.update(generated_checks(tool, Path(area)))

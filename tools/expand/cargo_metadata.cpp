@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "tools/expand/process.hpp"
 
 namespace vireo::expand {
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::vector<Json> no_items;
 
@@ -140,6 +143,28 @@ bool has_fields(const Json& package) {
   return true;
 }
 
+// The folders from the manifest's up to the file system's root that hold
+// no Cargo.lock: the workspace root that cargo finds is one of them.
+std::vector<fs::path> folders_without_lock(const std::optional<std::string>& manifest_path) {
+  std::error_code ec;
+  fs::path dir = manifest_path ? fs::absolute(fs::path(*manifest_path), ec).parent_path()
+                               : fs::current_path(ec);
+  std::vector<fs::path> out;
+  if (ec) return out;
+  for (fs::path at = fs::weakly_canonical(dir, ec);; at = at.parent_path()) {
+    if (!fs::exists(at / "Cargo.lock", ec)) out.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  return out;
+}
+
+void remove_new_lock(const fs::path& workspace_root, const std::vector<fs::path>& lockless) {
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(workspace_root, ec);
+  if (ec || std::find(lockless.begin(), lockless.end(), root) == lockless.end()) return;
+  fs::remove(root / "Cargo.lock", ec);
+}
+
 }  // namespace
 
 std::variant<CrateInfo, std::string> read_crate(const Json& metadata, const Options& options) {
@@ -178,17 +203,27 @@ std::variant<CrateInfo, std::string> read_crate(const Json& metadata, const Opti
 
 std::variant<CrateInfo, std::string> load_crate(const Options& options) {
   const char* cargo = std::getenv("CARGO");
-  std::vector<std::string> argv{cargo != nullptr && *cargo != '\0' ? cargo : "cargo", "metadata",
-                                "--format-version", "1"};
+  // Quiet, offline, and the lock file it writes into a crate that had none
+  // taken away again (`--locked` would refuse that crate instead).
+  std::vector<std::string> argv{cargo != nullptr && *cargo != '\0' ? cargo : "cargo",
+                                "metadata",
+                                "--format-version",
+                                "1",
+                                "--quiet",
+                                "--offline"};
   if (options.manifest_path) {
     argv.push_back("--manifest-path");
     argv.push_back(*options.manifest_path);
   }
+  std::vector<fs::path> lockless = folders_without_lock(options.manifest_path);
   auto done = run_program(argv, "");
   if (!done) return "cannot run `" + argv[0] + "`: is cargo on PATH?";
   if (done->status != 0) return "`cargo metadata` failed";
   std::optional<Json> metadata = parse_json(done->out);
   if (!metadata) return "`cargo metadata` gave output that is not JSON";
+  if (const Json* root = metadata->get("workspace_root")) {
+    remove_new_lock(fs::path(std::string(root->str())), lockless);
+  }
   return read_crate(*metadata, options);
 }
 

@@ -2,7 +2,10 @@
 // select helper invocations expanded, for reading what the macros make of it.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/expand/cargo_metadata.hpp"
@@ -42,7 +45,30 @@ int expand_crate(const Options& options) {
   return finish(run_crate(in_crate, info, readable));
 }
 
+// The manifest of the crate that holds `file`, if any: the nearest
+// Cargo.toml in the file's folder or above.
+std::optional<std::filesystem::path> crate_around(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::absolute(file, ec).parent_path();
+  for (; !ec; dir = dir.parent_path()) {
+    std::error_code absent;
+    if (std::filesystem::is_regular_file(dir / "Cargo.toml", absent)) return dir / "Cargo.toml";
+    if (dir == dir.parent_path()) break;
+  }
+  return std::nullopt;
+}
+
 int expand_file(const Options& options) {
+  if (options.file != "-") {
+    if (auto manifest = crate_around(options.file)) {
+      std::error_code ec;
+      std::filesystem::path near = std::filesystem::proximate(*manifest, ec);
+      put(stderr, "vireo-expand: note: " + options.file +
+                      " is read on its own: the runtime features, edition and cfg of its crate (" +
+                      (ec ? *manifest : near).generic_string() +
+                      ") are not read; run `cargo vireo-expand` for them\n");
+    }
+  }
   auto source = read_source(options.file);
   if (auto* e = std::get_if<SourceError>(&source)) {
     put(stderr, render(*e));
