@@ -41,7 +41,15 @@ const Entry* entry_named(std::string_view name) {
   return nullptr;
 }
 
+// A path bound again is rebound in place: a large file repeats its `use`
+// items, and every attribute looks the bindings through.
 void Bindings::bind(std::vector<std::string> segments, const Entry* entry) {
+  for (Binding& b : bindings_) {
+    if (b.segments == segments) {
+      b.entry = entry;
+      return;
+    }
+  }
   bindings_.push_back(Binding{std::move(segments), entry});
 }
 
@@ -68,10 +76,9 @@ std::variant<Bindings, std::string> Bindings::make(Runtime runtime,
 }
 
 const Entry* Bindings::attribute(const std::vector<std::string_view>& segments) const {
-  // Later bindings win: an alias may rebind one of the standard paths.
-  for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it) {
-    if (std::equal(it->segments.begin(), it->segments.end(), segments.begin(), segments.end())) {
-      return it->entry;
+  for (const Binding& b : bindings_) {
+    if (std::equal(b.segments.begin(), b.segments.end(), segments.begin(), segments.end())) {
+      return b.entry;
     }
   }
   return nullptr;
@@ -88,7 +95,7 @@ bool Bindings::alias(const std::vector<std::string>& name, const std::vector<std
     segments.insert(segments.end(), b.segments.begin() + target.size(), b.segments.end());
     if (!segments.empty()) found.push_back(Binding{std::move(segments), b.entry});
   }
-  for (Binding& b : found) bindings_.push_back(std::move(b));
+  for (Binding& b : found) bind(std::move(b.segments), b.entry);
   return !found.empty();
 }
 
