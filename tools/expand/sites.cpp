@@ -129,15 +129,11 @@ bool looks_like_entry(const TokenStream& level, size_t i, const Bindings& bindin
   auto found = attribute_path(level, i);
   if (!found || bindings.attribute(found->second) != nullptr) return false;
   const std::vector<std::string_view>& path = found->second;
-  if (path.size() > 1 && bindings.knows_prefix(path.front())) return true;  // `vireo::mian`
+  // `vireo::mian`; another crate's `other::test` is that crate's own.
+  if (path.size() > 1) return bindings.knows_prefix(path.front());
   const Entry* named = entry_named(path.back());
   if (named == nullptr || named->attribute == nullptr) return false;
-  // The built-in test attribute, under any of its paths.
-  if (path.back() == "test" &&
-      (path.size() == 1 || path.front() == "core" || path.front() == "std")) {
-    return false;
-  }
-  return true;
+  return path.back() != "test";  // the built-in test attribute
 }
 
 size_t macro_definition_end(const TokenStream& level, size_t i) {

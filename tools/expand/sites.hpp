@@ -31,8 +31,10 @@ struct Site {
 std::optional<Site> site_at(const TokenStream& level, size_t i, const Bindings& bindings);
 
 // Whether the outer attribute at `i` looks like an entry's (`#[main]`,
-// `#[rt::test]`, `#[vireo::mian]`) but names none that `bindings` knows:
-// the compiler resolves it somehow, so leaving it unexpanded needs a word.
+// `#[vireo::mian]`: a lone entry name, or a path into a crate of entries)
+// but names none that `bindings` knows: the compiler resolves it somehow, so
+// leaving it unexpanded needs a word. Another crate's `#[other::test]` does
+// not look like one.
 bool looks_like_entry(const TokenStream& level, size_t i, const Bindings& bindings);
 
 // Past the `macro_rules! name { ... }` definition starting at `i`; `i` when
