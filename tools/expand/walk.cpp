@@ -1,8 +1,10 @@
 #include "tools/expand/walk.hpp"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "host/base/arena.hpp"
 #include "host/standalone/standalone_host.hpp"
 
 namespace vireo::expand {
@@ -48,11 +50,24 @@ TokenStream rewrite(const TokenStream& stream, const RewriteStep& step) {
   }
 }
 
+namespace {
+
+struct FreeArena {
+  void operator()(Arena* arena) const { Arena::free(arena); }
+};
+
+}  // namespace
+
+// The loaded groups live in an arena of their own, emptied whenever the walk
+// is back at the top level: trees never free themselves, and each walk over
+// a file would otherwise keep a copy of all of it. A step keeps nothing of a
+// loaded level past its own return.
 void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load) {
   struct Frame {
     TokenStream loaded;  // a group's trees; moves with the frame
     size_t next;
   };
+  std::unique_ptr<Arena, FreeArena> loads(Arena::make());
   std::vector<Frame> stack;
   stack.push_back(Frame{{}, 0});
   while (!stack.empty()) {
@@ -60,6 +75,7 @@ void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& 
     const TokenStream& level = stack.size() == 1 ? stream : f.loaded;
     if (f.next == level.size()) {
       stack.pop_back();
+      if (stack.size() == 1) loads.reset(Arena::make());
       continue;
     }
     size_t taken = step(level, f.next);
@@ -68,7 +84,10 @@ void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& 
       continue;
     }
     const TokenTree& t = level[f.next++];
-    if (t.is_group()) stack.push_back(Frame{load(t), 0});  // `t` is not used after
+    if (t.is_group()) {  // `t` is not used after
+      UseArena in_loads(loads.get());
+      stack.push_back(Frame{load(t), 0});
+    }
   }
 }
 
