@@ -196,13 +196,13 @@ TEST(Printer, FixtureExpansionsLexBack) {
       continue;  // the bad-input fixtures
     }
     auto bindings = Bindings::make(Runtime::MultiThread, {{"app::entry", "main"}});
-    for (const Expansion& e :
-         expand_sites(tokens, std::nullopt, host, std::get<Bindings>(bindings)).sites) {
-      if (!e.tokens) continue;
-      std::string printed = print_code(*e.tokens);
-      EXPECT_EQ(shape(lex_plain(printed)), shape(*e.tokens)) << entry.path() << "\n" << printed;
+    auto lexes_back = [&](const TokenStream& expansion) {
+      std::string printed = print_code(expansion);
+      EXPECT_EQ(shape(lex_plain(printed)), shape(expansion)) << entry.path() << "\n" << printed;
       ++checked;
-    }
+      return printed;
+    };
+    expand_sites(tokens, std::nullopt, host, std::get<Bindings>(bindings), lexes_back);
   }
   EXPECT_GT(checked, 0u);
 }

@@ -111,7 +111,8 @@ struct Walker {
     Bindings bindings = base;
     bind_uses(tokens, group_loader(host), bindings);
     std::vector<ModuleDecl> decls = module_decls(tokens, host);
-    FileExpansions found = expand_sites(tokens, cfg, host, bindings);
+    FileExpansions found =
+        expand_sites(tokens, cfg, host, bindings, site_printer(options.tokens, host, file));
     std::vector<ModuleFile> next = children(at, decls, found.warnings);
     std::vector<Expansion> shown;
     std::vector<ImplScope> impls = item ? impl_scopes(tokens, host) : std::vector<ImplScope>{};
@@ -121,16 +122,15 @@ struct Walker {
       if (wanted) shown.push_back(std::move(e));
     }
     report(file, shown, found.warnings, outcome);
-    if (!shown.empty()) print(file, shown, host);
+    if (!shown.empty()) print(file, shown);
     return next;
   }
 
-  void print(const SourceFile& file, const std::vector<Expansion>& shown,
-             const standalone::Host& host) {
+  void print(const SourceFile& file, const std::vector<Expansion>& shown) {
     ++files_with_sites;
     sites += shown.size();
     Printing printing{!item && !options.only && !options.tokens, options.tokens, &readable};
-    std::string code = print_output(file, shown, host, printing, outcome.err);
+    std::string code = print_output(file, shown, printing, outcome.err);
     std::string_view line_end = line_end_of(file);
     if (!code.empty() && code.back() != '\n') code += line_end;
     if (!item) {

@@ -1,7 +1,9 @@
 #include "tools/expand/run.hpp"
 
 #include <stdexcept>
+
 #include <utility>
+#include "host/base/arena.hpp"
 
 #include "host/standalone/lex/lexer.hpp"
 #include "tools/expand/diagnostic.hpp"
@@ -29,7 +31,7 @@ std::string header(const SourceFile& file, const Expansion& e) {
   std::string out = "// expansion of " + e.label + " at " + file.name + ":" +
                     std::to_string(at.line) + ":" + std::to_string(at.column);
   if (!e.function.empty()) out += " (fn " + e.function + ")";
-  return out + (e.tokens ? "\n" : ": failed\n");
+  return out + (e.code ? "\n" : ": failed\n");
 }
 
 Diagnostic unresolved(const TokenStream& level, size_t i, const Expander& expander) {
@@ -38,17 +40,15 @@ Diagnostic unresolved(const TokenStream& level, size_t i, const Expander& expand
                     expander.range_of(level[i], level[i + 1], Range{}), true};
 }
 
-std::string shown_code(bool tokens, const SourceFile& file, const std::vector<Expansion>& shown,
-                       const standalone::Host& host) {
-  DocOrigin docs = doc_origin(host, file.text);
+std::string shown_code(bool tokens, const SourceFile& file, const std::vector<Expansion>& shown) {
   std::string out;
   for (const Expansion& e : shown) {
     if (tokens) {
       out += header(file, e);
-      if (e.tokens) out += list_tokens(*e.tokens, host);
-    } else if (e.tokens) {
+      if (e.code) out += *e.code;
+    } else if (e.code) {
       if (!out.empty()) out += '\n';
-      out += print_code(*e.tokens, docs) + "\n";
+      out += *e.code + "\n";
     }
   }
   return out;
@@ -69,8 +69,14 @@ std::variant<TokenStream, Outcome> lex_source(standalone::Host& host, const Sour
   }
 }
 
+SitePrinter site_printer(bool tokens, const standalone::Host& host, const SourceFile& file) {
+  if (tokens) return [&host](const TokenStream& t) { return list_tokens(t, host); };
+  return [docs = doc_origin(host, file.text)](const TokenStream& t) { return print_code(t, docs); };
+}
+
 FileExpansions expand_sites(const TokenStream& tokens, const std::optional<CfgSet>& cfg,
-                            standalone::Host& host, const Bindings& bindings) {
+                            standalone::Host& host, const Bindings& bindings,
+                            const SitePrinter& print) {
   Expander expander(host, bindings);
   FileExpansions found;
   auto step = [&](const TokenStream& level, size_t i) -> size_t {
@@ -88,11 +94,16 @@ FileExpansions expand_sites(const TokenStream& tokens, const std::optional<CfgSe
     Expansion e{site->label,
                 site->function,
                 expander.range_of(level[site->begin], level[site->end - 1], Range{}),
-                expander.expand(*site, Range{}),
+                std::nullopt,
                 {},
                 site->kind == SiteKind::Attribute};
+    {
+      ScratchArena trees;  // the expansion's, gone once it is printed
+      std::optional<TokenStream> out = expander.expand(*site, Range{});
+      if (out && cfg) out = filter_cfg(*out, *cfg);
+      if (out) e.code = print(*out);
+    }
     e.diagnostics = expander.take_diagnostics();
-    if (e.tokens && cfg) e.tokens = filter_cfg(*e.tokens, *cfg);
     found.sites.push_back(std::move(e));
     return site->end - i;
   };
@@ -112,24 +123,23 @@ void report(const SourceFile& file, const std::vector<Expansion>& shown,
 }
 
 std::string print_output(const SourceFile& file, const std::vector<Expansion>& shown,
-                         const standalone::Host& host, const Printing& printing, std::string& err) {
+                         const Printing& printing, std::string& err) {
   if (printing.tokens || !printing.whole_file) {
-    std::string out = shown_code(printing.tokens, file, shown, host);
+    std::string out = shown_code(printing.tokens, file, shown);
     bool any_code = !printing.tokens && !out.empty();
     if (any_code && printing.readable) out = printing.readable->format(std::move(out), err);
     return with_line_ends_of(file, std::move(out));
   }
-  DocOrigin docs = doc_origin(host, file.text);
   std::vector<std::string> code(shown.size());
   std::vector<std::string> items;
   for (size_t i = 0; i < shown.size(); ++i) {
-    if (!shown[i].tokens) continue;
-    code[i] = print_code(*shown[i].tokens, docs);
+    if (!shown[i].code) continue;
+    code[i] = *shown[i].code;
     if (shown[i].item) items.push_back(code[i]);
   }
   if (printing.readable) items = printing.readable->format_items(std::move(items), err);
   for (size_t i = 0, k = 0; i < shown.size(); ++i) {
-    if (shown[i].tokens && shown[i].item) code[i] = std::move(items[k++]);
+    if (shown[i].code && shown[i].item) code[i] = std::move(items[k++]);
     code[i] = with_line_ends_of(file, std::move(code[i]));
   }
   return splice(file, shown, code);
@@ -144,7 +154,8 @@ Outcome run(const Options& options, const SourceFile& file, Readable* readable) 
   if (auto* failed = std::get_if<Outcome>(&lexed)) return std::move(*failed);
   const TokenStream& tokens = std::get<TokenStream>(lexed);
   bind_uses(tokens, group_loader(host), bindings);
-  FileExpansions found = expand_sites(tokens, cfg_set_of(options), host, bindings);
+  FileExpansions found = expand_sites(tokens, cfg_set_of(options), host, bindings,
+                                      site_printer(options.tokens, host, file));
   std::vector<Expansion> shown;
   for (Expansion& e : found.sites) {
     if (!options.only || e.function == *options.only) shown.push_back(std::move(e));
@@ -156,7 +167,7 @@ Outcome run(const Options& options, const SourceFile& file, Readable* readable) 
   Outcome outcome;
   report(file, shown, found.warnings, outcome);
   Printing printing{!options.tokens && !options.only, options.tokens, readable};
-  outcome.out = print_output(file, shown, host, printing, outcome.err);
+  outcome.out = print_output(file, shown, printing, outcome.err);
   return outcome;
 }
 

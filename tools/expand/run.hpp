@@ -3,6 +3,7 @@
 // each file of a target (crate_run.hpp).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -44,10 +45,20 @@ struct FileExpansions {
   std::vector<Diagnostic> warnings;
 };
 
-// Every site of `tokens`, expanded (and cfg-filtered when `cfg` is given),
-// in the order of the file.
+// How an expansion is kept: printed, so that its trees go with the site.
+using SitePrinter = std::function<std::string(const TokenStream& expansion)>;
+
+// The printer of a run: a token listing (`tokens`) or code, with doc
+// comments as comments again.
+SitePrinter site_printer(bool tokens, const standalone::Host& host, const SourceFile& file);
+
+// Every site of `tokens`, expanded (and cfg-filtered when `cfg` is given)
+// and printed by `print`, in the order of the file. Each site's trees live
+// only while it is expanded and printed: a file of many sites costs what
+// their printed code takes.
 FileExpansions expand_sites(const TokenStream& tokens, const std::optional<CfgSet>& cfg,
-                            standalone::Host& host, const Bindings& bindings);
+                            standalone::Host& host, const Bindings& bindings,
+                            const SitePrinter& print);
 
 // The diagnostics of `shown` and the warnings, rendered onto `outcome`,
 // whose status becomes `status_errors` when one is an error.
@@ -64,7 +75,7 @@ struct Printing {
 // What is printed for `shown`. In a whole file only the expansions of items
 // are formatted, so that the rest stays byte for byte as written.
 std::string print_output(const SourceFile& file, const std::vector<Expansion>& shown,
-                         const standalone::Host& host, const Printing& printing, std::string& err);
+                         const Printing& printing, std::string& err);
 
 // File mode; the code formatted by `readable` when given.
 Outcome run(const Options& options, const SourceFile& file, Readable* readable = nullptr);

@@ -41,7 +41,7 @@ std::string splice(const SourceFile& file, const std::vector<Expansion>& expansi
   size_t written = 0;
   for (size_t i = 0; i < expansions.size(); ++i) {
     const Expansion& e = expansions[i];
-    if (!e.tokens || !e.range.known || e.range.begin < written) continue;
+    if (!e.code || !e.range.known || e.range.begin < written) continue;
     out.append(text.substr(written, e.range.begin - written));
     out += indent_lines(code[i], indentation_at(text, e.range.begin));
     written = e.range.end;

@@ -15,14 +15,16 @@ namespace vireo::expand {
 struct Expansion {
   std::string label;
   std::string function;
-  Range range;                        // the site's bytes in the file
-  std::optional<TokenStream> tokens;  // nothing when the expansion failed
+  Range range;  // the site's bytes in the file
+  // The expansion as printed (code or a token listing), its trees gone:
+  // nothing when it failed.
+  std::optional<std::string> code;
   std::vector<Diagnostic> diagnostics;
   bool item = false;  // an attribute's: items, which rustfmt can format alone
 };
 
-// The file with each site replaced by `code[i]`, the printed code of
-// `expansions[i]`. Failed sites stay as written. Each line after the first
+// The file with each site replaced by `code[i]`, the code of
+// `expansions[i]` as shown. Failed sites stay as written. Each line after the first
 // is indented as the site's own line is.
 std::string splice(const SourceFile& file, const std::vector<Expansion>& expansions,
                    const std::vector<std::string>& code);

@@ -58,10 +58,11 @@ struct FreeArena {
 
 }  // namespace
 
-// The loaded groups live in an arena of their own, emptied whenever the walk
-// is back at the top level: trees never free themselves, and each walk over
-// a file would otherwise keep a copy of all of it. A step keeps nothing of a
-// loaded level past its own return.
+// The loaded groups, and whatever the steps make in the core's containers,
+// live in an arena of their own, emptied whenever the walk is back at the
+// top level: trees never free themselves, and each walk over a file would
+// otherwise keep a copy of all of it. So a step keeps nothing it made with
+// them past its own return.
 void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load) {
   struct Frame {
     TokenStream loaded;  // a group's trees; moves with the frame
@@ -78,7 +79,11 @@ void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& 
       if (stack.size() == 1) loads.reset(Arena::make());
       continue;
     }
-    size_t taken = step(level, f.next);
+    size_t taken;
+    {
+      UseArena in_loads(loads.get());
+      taken = step(level, f.next);
+    }
     if (taken > 0) {
       f.next += taken;
       continue;

@@ -31,8 +31,10 @@ TokenStream rewrite(const TokenStream& stream, const RewriteStep& step);
 
 // The same without building anything: `step` returns how many trees it
 // handled at `i` (0: enter a group, else move on). A group's trees come from
-// `load` and are held only while the walk is inside it, so walking a whole
-// file never holds all of it at once.
+// `load` and are held only while the walk is inside the top-level tree that
+// holds it, so walking a whole file never holds all of it at once. What a
+// step makes in the core's containers (trees, streams) goes with them: it
+// keeps only standard values.
 using VisitStep = std::function<size_t(const TokenStream& level, size_t i)>;
 using GroupLoader = std::function<TokenStream(const TokenTree& group)>;
 void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load);
