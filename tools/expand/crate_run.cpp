@@ -122,19 +122,20 @@ struct Walker {
       if (wanted) shown.push_back(std::move(e));
     }
     report(file, shown, found.warnings, outcome);
-    if (!shown.empty()) print(file, shown);
+    if (!shown.empty()) print(file, std::move(shown));
     return next;
   }
 
-  void print(const SourceFile& file, const std::vector<Expansion>& shown) {
+  void print(const SourceFile& file, std::vector<Expansion> shown) {
     ++files_with_sites;
     sites += shown.size();
+    size_t count = shown.size();
     Printing printing{!item && !options.only && !options.tokens, options.tokens, &readable};
-    std::string code = print_output(file, shown, printing, outcome.err);
+    std::string code = print_output(file, std::move(shown), printing, outcome.err);
     std::string_view line_end = line_end_of(file);
     if (!code.empty() && code.back() != '\n') code += line_end;
     if (!item) {
-      outcome.out += "// ---- " + file.name + ": " + sites_text(shown.size()) + " ----";
+      outcome.out += "// ---- " + file.name + ": " + sites_text(count) + " ----";
       outcome.out += line_end;
     }
     outcome.out += code;

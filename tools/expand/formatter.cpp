@@ -23,6 +23,19 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(begin, end + 1 - begin));
 }
 
+// The items of a text joined by format_items, trimmed; one more when text
+// follows the last separator.
+std::vector<std::string> split_items(std::string_view text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(item_end, from)) != std::string::npos;) {
+    out.push_back(trimmed(text.substr(from, at - from)));
+    from = at + item_end.size();
+  }
+  if (!trimmed(text.substr(from)).empty()) out.push_back(trimmed(text.substr(from)));
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> rustfmt(const std::string& code, const std::string& edition,
@@ -40,31 +53,41 @@ std::optional<std::string> rustfmt(const std::string& code, const std::string& e
 }
 
 std::string Readable::format(std::string code, std::string& err) {
-  if (rustfmt_missing_) return code;
+  std::optional<std::string> formatted = try_format(code, err);
+  return formatted ? std::move(*formatted) : std::move(code);
+}
+
+std::optional<std::string> Readable::try_format(const std::string& code, std::string& err) {
+  if (rustfmt_missing_) return std::nullopt;
   std::string why;
-  if (auto formatted = rustfmt(code, edition_, why)) return std::move(*formatted);
+  if (auto formatted = rustfmt(code, edition_, why)) return formatted;
   // Not found is said once; a file rustfmt cannot take is said each time.
   rustfmt_missing_ = done_trying(why);
   err += "vireo-expand: " + why + "; the code is shown in vireo-expand's own layout\n";
-  return code;
+  return std::nullopt;
 }
 
 std::vector<std::string> Readable::format_items(std::vector<std::string> items, std::string& err) {
   if (items.empty() || rustfmt_missing_) return items;
+  // The items are moved into one text, and taken back from it when rustfmt
+  // fails: a large file's code is held twice at most, not four times.
+  size_t count = items.size();
   std::string joined;
-  for (const std::string& item : items) joined += item + "\n" + std::string(item_end) + "\n";
-  std::string formatted = format(std::move(joined), err);
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (size_t at; (at = formatted.find(item_end, from)) != std::string::npos;) {
-    out.push_back(trimmed(std::string_view(formatted).substr(from, at - from)));
-    from = at + item_end.size();
+  for (std::string& item : items) {
+    joined += item;
+    joined += "\n";
+    joined += item_end;
+    joined += "\n";
+    std::string().swap(item);
   }
-  // rustfmt keeps comments where they are; anything else is not its answer.
-  if (out.size() != items.size() || !trimmed(std::string_view(formatted).substr(from)).empty()) {
-    return items;
+  items.clear();
+  std::optional<std::string> formatted = try_format(joined, err);
+  if (formatted) {
+    std::vector<std::string> out = split_items(*formatted);
+    // rustfmt keeps comments where they are; anything else is not its answer.
+    if (out.size() == count) return out;
   }
-  return out;
+  return split_items(joined);
 }
 
 }  // namespace vireo::expand

@@ -27,6 +27,9 @@ class Readable {
   std::vector<std::string> format_items(std::vector<std::string> items, std::string& err);
 
  private:
+  // rustfmt's output, or nothing (with the note) when it cannot be had.
+  std::optional<std::string> try_format(const std::string& code, std::string& err);
+
   std::string edition_;
   bool rustfmt_missing_ = false;
 };

@@ -122,7 +122,7 @@ void report(const SourceFile& file, const std::vector<Expansion>& shown,
   }
 }
 
-std::string print_output(const SourceFile& file, const std::vector<Expansion>& shown,
+std::string print_output(const SourceFile& file, std::vector<Expansion> shown,
                          const Printing& printing, std::string& err) {
   if (printing.tokens || !printing.whole_file) {
     std::string out = shown_code(printing.tokens, file, shown);
@@ -130,12 +130,17 @@ std::string print_output(const SourceFile& file, const std::vector<Expansion>& s
     if (any_code && printing.readable) out = printing.readable->format(std::move(out), err);
     return with_line_ends_of(file, std::move(out));
   }
+  // Each expansion's code is moved, never copied: a large file's take a few
+  // times its size.
   std::vector<std::string> code(shown.size());
   std::vector<std::string> items;
   for (size_t i = 0; i < shown.size(); ++i) {
     if (!shown[i].code) continue;
-    code[i] = *shown[i].code;
-    if (shown[i].item) items.push_back(code[i]);
+    if (shown[i].item) {
+      items.push_back(std::move(*shown[i].code));
+    } else {
+      code[i] = std::move(*shown[i].code);
+    }
   }
   if (printing.readable) items = printing.readable->format_items(std::move(items), err);
   for (size_t i = 0, k = 0; i < shown.size(); ++i) {
@@ -149,13 +154,16 @@ Outcome run(const Options& options, const SourceFile& file, Readable* readable) 
   auto made = Bindings::make(options.runtime, options.aliases);
   if (auto* message = std::get_if<std::string>(&made)) return usage_error(*message);
   Bindings& bindings = std::get<Bindings>(made);
-  standalone::Host host;
-  auto lexed = lex_source(host, file, options.edition);
-  if (auto* failed = std::get_if<Outcome>(&lexed)) return std::move(*failed);
-  const TokenStream& tokens = std::get<TokenStream>(lexed);
-  bind_uses(tokens, group_loader(host), bindings);
-  FileExpansions found = expand_sites(tokens, cfg_set_of(options), host, bindings,
-                                      site_printer(options.tokens, host, file));
+  FileExpansions found;
+  {  // the host and the file's trees go before the output is made
+    standalone::Host host;
+    auto lexed = lex_source(host, file, options.edition);
+    if (auto* failed = std::get_if<Outcome>(&lexed)) return std::move(*failed);
+    const TokenStream& tokens = std::get<TokenStream>(lexed);
+    bind_uses(tokens, group_loader(host), bindings);
+    found = expand_sites(tokens, cfg_set_of(options), host, bindings,
+                         site_printer(options.tokens, host, file));
+  }
   std::vector<Expansion> shown;
   for (Expansion& e : found.sites) {
     if (!options.only || e.function == *options.only) shown.push_back(std::move(e));
@@ -167,7 +175,7 @@ Outcome run(const Options& options, const SourceFile& file, Readable* readable) 
   Outcome outcome;
   report(file, shown, found.warnings, outcome);
   Printing printing{!options.tokens && !options.only, options.tokens, readable};
-  outcome.out = print_output(file, shown, printing, outcome.err);
+  outcome.out = print_output(file, std::move(shown), printing, outcome.err);
   return outcome;
 }
 

@@ -74,7 +74,7 @@ struct Printing {
 
 // What is printed for `shown`. In a whole file only the expansions of items
 // are formatted, so that the rest stays byte for byte as written.
-std::string print_output(const SourceFile& file, const std::vector<Expansion>& shown,
+std::string print_output(const SourceFile& file, std::vector<Expansion> shown,
                          const Printing& printing, std::string& err);
 
 // File mode; the code formatted by `readable` when given.
