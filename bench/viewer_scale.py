@@ -3,12 +3,17 @@
 memory against the file's size, for one or more builds side by side.
 
   bench/viewer_scale.py [--mb 30] [--runs 3] TOOL [TOOL ...]
+  bench/viewer_scale.py --sites 5000 [--runs 3] TOOL [TOOL ...]
 
 The file is the Rust sources of this repository, of the system's cargo
 registry and of the toolchain's library sources (those that exist), each
 kept whole and repeated up to the size. Each tool runs in turn, `--runs`
 times; the best time and the largest peak are shown, with ratios to the
 first tool. Machines are shared: read the ratios, not the seconds.
+
+With --sites, the file is that many test functions under `#[vireo::test]`
+in one `mod tests`, and the cost of a site is the peak over that of the
+same file with the attribute naming another crate (no sites), per site.
 """
 from __future__ import annotations
 
@@ -62,6 +67,23 @@ def corpus(size: int, tool: str) -> bytes:
     return bytes(out)
 
 
+SITE = """    /// Adds, in a runtime of its own.
+    #[vireo::test]
+    async fn adds_{n}() {{
+        let got = async {{ {n} + 1 }}.await;
+        assert_eq!(got, {n} + 1, "sums of {n}");
+        if got > 2 {{
+            println!("{{got}}");
+        }}
+    }}
+"""
+
+
+def sites_file(count: int, attribute: str = "vireo::test") -> bytes:
+    body = "".join(SITE.format(n=n) for n in range(count)).replace("vireo::test", attribute)
+    return ("mod tests {\n" + body + "}\n").encode()
+
+
 def peak_of_child(command: list[str]) -> tuple[float, int, int]:
     """Seconds, peak resident bytes and status of one run, in a fresh
     process so that the peak is this run's own."""
@@ -75,22 +97,48 @@ def peak_of_child(command: list[str]) -> tuple[float, int, int]:
     return float(seconds), int(peak), int(status)
 
 
+def best_runs(tools: list[str], path: Path, runs: int) -> dict[str, tuple[float, int, int]]:
+    best = {tool: (float("inf"), 0, 0) for tool in tools}
+    for _ in range(runs):
+        for tool in tools:
+            seconds, peak, status = peak_of_child([tool, str(path)])
+            old = best[tool]
+            best[tool] = (min(old[0], seconds), max(old[1], peak), status)
+    return best
+
+
+def per_site(tools: list[str], count: int, runs: int) -> None:
+    with tempfile.TemporaryDirectory() as area:
+        with_sites, without = Path(area) / "sites.rs", Path(area) / "no_sites.rs"
+        with_sites.write_bytes(sites_file(count))
+        without.write_bytes(sites_file(count, "other::test"))
+        best = best_runs(tools, with_sites, runs)
+        floor = best_runs(tools, without, runs)
+    size = len(sites_file(count))
+    print(f"input: {count} sites, {size / 1e6:.2f} MB")
+    for tool in tools:
+        seconds, peak, status = best[tool]
+        cost = (peak - floor[tool][1]) / count
+        print(f"{tool}: {seconds:.2f} s, peak {peak / 1e6:.0f} MB = {peak / size:.1f}x input "
+              f"({floor[tool][1] / 1e6:.0f} MB without sites), {cost / 1e3:.1f} KB per site, "
+              f"exit {status}")
+
+
 def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--mb", type=float, default=30)
+    parser.add_argument("--sites", type=int, default=0)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("tools", nargs="+")
     args = parser.parse_args()
+    if args.sites:
+        per_site(args.tools, args.sites, args.runs)
+        return
     data = corpus(int(args.mb * 1e6), args.tools[0])
     with tempfile.TemporaryDirectory() as area:
         path = Path(area) / "large.rs"
         path.write_bytes(data)
-        best = {tool: (float("inf"), 0, 0) for tool in args.tools}
-        for _ in range(args.runs):
-            for tool in args.tools:
-                seconds, peak, status = peak_of_child([tool, str(path)])
-                old = best[tool]
-                best[tool] = (min(old[0], seconds), max(old[1], peak), status)
+        best = best_runs(args.tools, path, args.runs)
     size = len(data)
     print(f"input: {size / 1e6:.1f} MB")
     first = best[args.tools[0]]

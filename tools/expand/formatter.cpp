@@ -16,6 +16,10 @@ bool done_trying(const std::string& why) { return why == not_found; }
 // but doc comments, so no line of it can be this.
 constexpr std::string_view item_end = "// vireo-expand: end of an item";
 
+// Items go to rustfmt in runs of about this much code: its memory grows
+// with its input (about a hundred times), and a file's items are many.
+constexpr size_t batch_bytes = 256 * 1024;
+
 std::string trimmed(std::string_view s) {
   size_t begin = s.find_first_not_of('\n');
   if (begin == std::string_view::npos) return "";
@@ -68,24 +72,43 @@ std::optional<std::string> Readable::try_format(const std::string& code, std::st
 }
 
 std::vector<std::string> Readable::format_items(std::vector<std::string> items, std::string& err) {
-  if (items.empty() || rustfmt_missing_) return items;
-  // The items are moved into one text, and taken back from it when rustfmt
-  // fails: a large file's code is held twice at most, not four times.
-  size_t count = items.size();
+  if (rustfmt_missing_) return items;
+  std::vector<std::string> out;
+  out.reserve(items.size());
+  std::string notes;
+  for (size_t first = 0; first < items.size();) {
+    size_t last = first;
+    size_t bytes = 0;
+    while (last < items.size() && (last == first || bytes + items[last].size() <= batch_bytes)) {
+      bytes += items[last++].size();
+    }
+    std::vector<std::string> batch = format_batch(items, first, last, notes);
+    for (std::string& item : batch) out.push_back(std::move(item));
+    first = last;
+  }
+  err += notes;
+  return out;
+}
+
+// The items are moved into one text, and taken back from it when rustfmt
+// fails: a batch's code is held twice at most, not four times.
+std::vector<std::string> Readable::format_batch(std::vector<std::string>& items, size_t first,
+                                                size_t last, std::string& notes) {
   std::string joined;
-  for (std::string& item : items) {
-    joined += item;
+  for (size_t i = first; i < last; ++i) {
+    joined += items[i];
     joined += "\n";
     joined += item_end;
     joined += "\n";
-    std::string().swap(item);
+    std::string().swap(items[i]);
   }
-  items.clear();
-  std::optional<std::string> formatted = try_format(joined, err);
+  std::string note;
+  std::optional<std::string> formatted = try_format(joined, note);
+  if (notes.find(note) == std::string::npos) notes += note;  // said once a run
   if (formatted) {
     std::vector<std::string> out = split_items(*formatted);
     // rustfmt keeps comments where they are; anything else is not its answer.
-    if (out.size() == count) return out;
+    if (out.size() == last - first) return out;
   }
   return split_items(joined);
 }

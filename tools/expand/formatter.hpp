@@ -22,13 +22,16 @@ class Readable {
   // with a note on `err` (once per run when rustfmt is not found).
   std::string format(std::string code, std::string& err);
 
-  // Each of `items` (items' code, each whole) through one run of rustfmt;
-  // as they are when it cannot be had or fails.
+  // Each of `items` (items' code, each whole) through rustfmt, a batch of
+  // them a run; a batch as it is when rustfmt cannot be had or fails on it.
   std::vector<std::string> format_items(std::vector<std::string> items, std::string& err);
 
  private:
   // rustfmt's output, or nothing (with the note) when it cannot be had.
   std::optional<std::string> try_format(const std::string& code, std::string& err);
+  // items[first, last) through one run, taken out of `items`.
+  std::vector<std::string> format_batch(std::vector<std::string>& items, size_t first, size_t last,
+                                        std::string& notes);
 
   std::string edition_;
   bool rustfmt_missing_ = false;
