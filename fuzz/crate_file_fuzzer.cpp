@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const std::runtime_error&) {
     return 0;  // not tokens: the lexer's own fuzzer covers that
   }
-  for (const ModuleDecl& d : module_decls(tokens, host)) {
+  for (const ModuleDecl& d : module_decls(tokens, host, CfgSet{})) {
     if (d.name.empty()) vireo::fuzz::broken("a module without a name");
     check_range(d.range, size, d.name);
   }

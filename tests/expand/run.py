@@ -14,8 +14,9 @@ A crate case is `crate_cases/NAME.crate`, one line naming the crate: a
 folder beside this file (`crates/modules`) or an end-to-end case
 (`e2e:entry_tests_pass`, its manifest written as the e2e runner writes it),
 with `.args`, `.out`, `.err` and `.status` as above. The tool runs in the
-crate's folder with cargo given by `CARGO`; cargo must print nothing, and a
-crate without a Cargo.lock must have none afterwards.
+crate's folder with cargo given by `CARGO` and, as rustc, a script that
+prints the cfg of a Linux host (`crates/rustc_cfg.sh`); cargo must print
+nothing, and a crate without a Cargo.lock must have none afterwards.
 
 Inputs too large or too odd to commit (a 50 MB file, 100,000-deep nesting,
 binary bytes) are generated here at run time.
@@ -89,7 +90,9 @@ def check_case(tool: str, case: Path, cases_copy: Path, regen: bool) -> list[str
     if case.suffix == ".crate":
         args_file = case.with_suffix(".args")
         args = shlex.split(args_file.read_text()) if args_file.exists() else []
-        env = {**NO_PATH, "CARGO": shutil.which("cargo") or "cargo", "CARGO_NET_OFFLINE": "true"}
+        env = {**NO_PATH, "CARGO": shutil.which("cargo") or "cargo", "CARGO_NET_OFFLINE": "true",
+               "RUSTC": str(HERE / "crates" / "rustc_cfg.sh"),
+               "REAL_RUSTC": shutil.which("rustc") or "rustc"}
         folder = crate_folder(case)
         locks = [d / "Cargo.lock" for d in (folder, *folder.parents)]
         lockless = [lock for lock in locks if not lock.exists()]

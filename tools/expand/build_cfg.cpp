@@ -66,7 +66,11 @@ CfgSet build_cfg(const CrateInfo& crate) {
                                   : plain != nullptr ? rustflags_cfgs(plain, false)
                                                      : std::vector<CfgSetting>{};
   set.set.insert(set.set.end(), flags.begin(), flags.end());
-  if (crate.target.kind == "test") set.set.push_back(CfgSetting{"test", std::nullopt});
+  if (crate.target.kind == "test") {
+    set.set.push_back(CfgSetting{"test", std::nullopt});
+  } else {
+    set.undecided.push_back("test");  // `cargo test` builds this target with it
+  }
   std::optional<std::vector<CfgSetting>> rustc = rustc_cfgs();
   if (rustc) set.set.insert(set.set.end(), rustc->begin(), rustc->end());
   set.closed = rustc.has_value() && !crate.has_build_script;

@@ -4,6 +4,7 @@
 
 #include "host/syntax/attribute.hpp"
 #include "host/syntax/literal.hpp"
+#include "tools/expand/printer.hpp"
 #include "tools/expand/sites.hpp"
 #include "tools/expand/walk.hpp"
 
@@ -14,6 +15,9 @@ std::optional<bool> is_set(const CfgSet& set, std::string_view name,
                            const std::optional<std::string>& value) {
   for (const CfgSetting& s : set.set) {
     if (s.name == name && s.value == value) return true;
+  }
+  for (const std::string& u : set.undecided) {
+    if (u == name) return std::nullopt;
   }
   for (const std::string& d : set.decided) {
     if (d == name) return false;
@@ -56,16 +60,22 @@ std::optional<Meta> cfg_predicate(const Attribute& attr) {
   return std::move(*m);
 }
 
+// What `set` decides of the attribute at `k`: nothing when it is no `cfg`,
+// one that does not read, or one left undecided.
+std::optional<bool> cfg_attribute_holds(const TokenStream& level, size_t k, const CfgSet& set) {
+  Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
+  Result<Attribute> attr = read_outer_attribute(c);
+  std::optional<Meta> predicate = attr.ok() ? cfg_predicate(*attr) : std::nullopt;
+  return predicate ? cfg_holds(*predicate, set) : std::nullopt;
+}
+
 // The attributes at [i, end): what to keep of them, or nothing when one
 // `cfg` is false and the whole item goes.
 std::optional<TokenStream> kept_attributes(const TokenStream& level, size_t i, size_t end,
                                            const CfgSet& set) {
   TokenStream kept;
   for (size_t k = i; k < end; k += 2) {
-    Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
-    Result<Attribute> attr = read_outer_attribute(c);
-    std::optional<Meta> predicate = attr.ok() ? cfg_predicate(*attr) : std::nullopt;
-    std::optional<bool> holds = predicate ? cfg_holds(*predicate, set) : std::nullopt;
+    std::optional<bool> holds = cfg_attribute_holds(level, k, set);
     if (holds && !*holds) return std::nullopt;
     if (!holds) {  // not a cfg, or one we cannot read: kept as written
       kept.push(level[k]);
@@ -80,8 +90,20 @@ std::optional<TokenStream> kept_attributes(const TokenStream& level, size_t i, s
 std::optional<CfgSet> cfg_set_of(const Options& options, CfgSet build) {
   if (options.cfg_mode == CfgMode::AllArms) return std::nullopt;
   build.set.insert(build.set.end(), options.cfgs.begin(), options.cfgs.end());
-  build.closed = build.closed || options.cfg_mode == CfgMode::Given;
+  if (options.cfg_mode == CfgMode::Given) {  // the user decides every name
+    build.closed = true;
+    build.undecided.clear();
+  }
   return build;
+}
+
+std::optional<std::string> false_cfg(const TokenStream& level, size_t i, size_t end,
+                                     const CfgSet& set) {
+  for (size_t k = i; k + 1 < end; k += 2) {
+    if (cfg_attribute_holds(level, k, set) == false)
+      return print_inline(TokenStream({level[k], level[k + 1]}));
+  }
+  return std::nullopt;
 }
 
 std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t depth) {
@@ -103,6 +125,17 @@ std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t
       Result<Vec<Meta>> items = read_meta_list(c);
       if (!items.ok()) return std::nullopt;
       return combine(name->text, *items, set, depth);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> inner_false_cfg(const TokenStream& file, const CfgSet& set) {
+  for (size_t k = 0; k + 2 < file.size() && file[k].is_punct('#') && file[k + 1].is_punct('!') &&
+                     file[k + 2].is_group(Delimiter::Bracket);
+       k += 3) {
+    if (cfg_attribute_holds(TokenStream({file[k], file[k + 2]}), 0, set) == false) {
+      return print_inline(TokenStream({file[k], file[k + 1], file[k + 2]}));
     }
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/syntax/meta.hpp"
@@ -20,6 +21,9 @@ struct CfgSet {
   std::vector<CfgSetting> set;
   bool closed = false;
   std::vector<std::string> decided;
+  // Names left open even in a closed set: `test` outside a test target,
+  // which `cargo test` builds with it.
+  std::vector<std::string> undecided = {};
 };
 
 // What the options decide, over what is known of the build (a crate's
@@ -29,6 +33,16 @@ std::optional<CfgSet> cfg_set_of(const Options& options, CfgSet build = {});
 // Whether a predicate (`all(a, not(b))`, `name`, `name = "v"`) holds;
 // nothing when it does not read as one or `set` does not decide it.
 std::optional<bool> cfg_holds(const Meta& predicate, const CfgSet& set, uint32_t depth = 0);
+
+// The first `#[cfg(...)]` among the outer attributes [i, end) of `level`
+// that `set` decides false, as written (`#[cfg(windows)]`); nothing when the
+// item is in the build.
+std::optional<std::string> false_cfg(const TokenStream& level, size_t i, size_t end,
+                                     const CfgSet& set);
+
+// The same among the inner attributes that begin a file (`#![cfg(unix)]`):
+// the whole file is out of the build.
+std::optional<std::string> inner_false_cfg(const TokenStream& file, const CfgSet& set);
 
 // Items and statements whose `cfg` is decided false go, decided `cfg`s go;
 // an undecided `cfg` stays with its item.

@@ -47,20 +47,50 @@ struct Walker {
   size_t files = 0;
   size_t files_with_sites = 0;
   size_t sites = 0;
+  bool unreadable = false;  // a file did not read or lex: an item may be in it
+  // Why the item asked for, or a module holding it, is out of the build.
+  std::optional<std::string> outside = {};
+  // The modules left out of the build (`a::win`), each with its `cfg`.
+  std::vector<std::pair<std::string, std::string>> outside_modules = {};
 
-  // The `mod x;` items of the file, as files to read next; a warning for
-  // each that has none.
+  // The module path of `d`, a module of file `at`.
+  static std::vector<std::string> module_path(const ModuleFile& at,
+                                              const std::vector<ModuleDecl>& decls,
+                                              const ModuleDecl& d) {
+    std::vector<std::string> path = at.module_path;
+    for (const ModuleDecl* m : modules_around(decls, d.range.begin)) path.push_back(m->name);
+    path.push_back(d.name);
+    return path;
+  }
+
+  // The `mod x;` items of the file that are in the build, as files to read
+  // next; a warning for each that has none.
   std::vector<ModuleFile> children(const ModuleFile& parent, const std::vector<ModuleDecl>& decls,
                                    std::vector<Diagnostic>& warnings) {
     std::vector<ModuleFile> out;
     for (const ModuleDecl& d : decls) {
+      if (!d.outside.empty()) {
+        outside_modules.emplace_back(joined(module_path(parent, decls, d)), d.outside);
+        continue;
+      }
       if (d.is_inline) continue;
       std::vector<fs::path> tried;
-      auto child = module_file(parent, modules_around(decls, d.range.begin), d, tried);
+      auto around = modules_around(decls, d.range.begin);
+      // Under --all-arms each `cfg_attr` arm's path is a file of the module.
+      for (const std::string& arm : d.arm_paths) {
+        ModuleDecl at_arm = d;
+        at_arm.path_attr = arm;
+        std::vector<fs::path> arm_tried;
+        if (auto child = module_file(parent, around, at_arm, arm_tried)) {
+          out.push_back(std::move(*child));
+        }
+      }
+      auto child = module_file(parent, around, d, tried);
       if (child) {
         out.push_back(std::move(*child));
         continue;
       }
+      if (!d.arm_paths.empty()) continue;
       std::string names;
       for (const fs::path& t : tried) names += (names.empty() ? "" : ", ") + display_name(t);
       warnings.push_back(Diagnostic{
@@ -95,30 +125,44 @@ struct Walker {
       e->name = display_name(at.file);
       outcome.err += render(*e);
       outcome.status = std::max(outcome.status, status_usage);
+      unreadable = true;
       return {};
     }
     SourceFile& file = std::get<SourceFile>(source);
     file.name = display_name(at.file);
     ++files;
-    standalone::Host host;
-    auto lexed = lex_source(host, file, options.edition);
-    if (auto* failed = std::get_if<Outcome>(&lexed)) {
-      outcome.err += failed->err;
-      outcome.status = std::max(outcome.status, failed->status);
-      return {};
+    std::vector<ModuleDecl> decls;
+    std::vector<ImplScope> impls;
+    FileExpansions found;
+    {  // the host and the file's trees go before the output is made
+      standalone::Host host;
+      auto lexed = lex_source(host, file, options.edition);
+      if (auto* failed = std::get_if<Outcome>(&lexed)) {
+        outcome.err += failed->err;
+        outcome.status = std::max(outcome.status, failed->status);
+        unreadable = true;
+        return {};
+      }
+      const TokenStream& tokens = std::get<TokenStream>(lexed);
+      if (auto cfg_out = cfg ? inner_false_cfg(tokens, *cfg) : std::nullopt) {
+        outside_modules.emplace_back(joined(at.module_path), *cfg_out);
+        return {};
+      }
+      Bindings bindings = base;
+      bind_uses(tokens, group_loader(host), bindings);
+      decls = module_decls(tokens, host, cfg);
+      found = expand_sites(tokens, cfg, host, bindings, site_printer(options.tokens, host, file));
+      if (item) impls = impl_scopes(tokens, host);
     }
-    const TokenStream& tokens = std::get<TokenStream>(lexed);
-    Bindings bindings = base;
-    bind_uses(tokens, group_loader(host), bindings);
-    std::vector<ModuleDecl> decls = module_decls(tokens, host);
-    FileExpansions found =
-        expand_sites(tokens, cfg, host, bindings, site_printer(options.tokens, host, file));
     std::vector<ModuleFile> next = children(at, decls, found.warnings);
     std::vector<Expansion> shown;
-    std::vector<ImplScope> impls = item ? impl_scopes(tokens, host) : std::vector<ImplScope>{};
     for (Expansion& e : found.sites) {
       bool wanted = item ? item_path(at, decls, impls, e) == *item
                          : !options.only || e.function == *options.only;
+      if (wanted && item && !e.outside.empty()) {
+        outside = "its `" + e.outside + "` does not hold";
+        continue;
+      }
       if (wanted) shown.push_back(std::move(e));
     }
     report(file, shown, found.warnings, outcome);
@@ -126,10 +170,13 @@ struct Walker {
     return next;
   }
 
+  // Sites out of the build show as nothing and count for nothing.
   void print(const SourceFile& file, std::vector<Expansion> shown) {
+    auto count = static_cast<size_t>(std::count_if(
+        shown.begin(), shown.end(), [](const Expansion& e) { return e.outside.empty(); }));
+    if (count == 0) return;
     ++files_with_sites;
-    sites += shown.size();
-    size_t count = shown.size();
+    sites += count;
     Printing printing{!item && !options.only && !options.tokens, options.tokens, &readable};
     std::string code = print_output(file, std::move(shown), printing, outcome.err);
     std::string_view line_end = line_end_of(file);
@@ -141,14 +188,28 @@ struct Walker {
     outcome.out += code;
   }
 
+  // Why nothing was shown for the item: out of the build, in a file that
+  // could not be read (said already), or not there.
+  void item_not_found() {
+    for (const auto& [module, cfg_text] : outside_modules) {
+      if (item->rfind(module + "::", 0) == 0 && !outside) {
+        outside = "module `" + module + "` is under `" + cfg_text + "`, which does not hold";
+      }
+    }
+    outcome.status = std::max(outcome.status, status_usage);
+    if (outside) {
+      outcome.err += "vireo-expand: `" + *item + "` is outside the build of " + target_text(crate) +
+                     ": " + *outside + " (--cfg or --all-arms shows it)\n";
+    } else if (!unreadable) {
+      outcome.err += "vireo-expand: no function `" + *item + "` under an entry attribute in " +
+                     target_text(crate) + "\n";
+    }
+  }
+
   void summary() {
     std::string prefix = "vireo-expand: ";
     if (item) {
-      if (sites == 0) {
-        outcome.err += prefix + "no function `" + *item + "` under an entry attribute in " +
-                       target_text(crate) + "\n";
-        outcome.status = std::max(outcome.status, status_usage);
-      }
+      if (sites == 0) item_not_found();
       return;
     }
     if (sites == 0) {

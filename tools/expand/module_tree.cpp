@@ -1,5 +1,6 @@
 #include "tools/expand/module_tree.hpp"
 
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -13,18 +14,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// `#[path = "..."]` among the attributes [i, end).
-std::optional<std::string> path_attribute(const TokenStream& level, size_t i, size_t end) {
+bool named(const Meta& meta, Str name) {
+  const TokenTree* ident = meta.path.single_ident();
+  return ident != nullptr && ident->text == name;
+}
+
+// The string of `path = "..."`; nothing for any other meta item.
+std::optional<std::string> path_value(const Meta& meta) {
+  if (meta.kind != MetaKind::NameValue || !named(meta, "path")) return std::nullopt;
+  Option<Lit> lit = single_lit(meta.value.tokens);
+  if (auto value = lit ? string_value(*lit) : Option<String>()) return std::string(*value);
+  return std::nullopt;
+}
+
+// `#[path = "..."]` and `#[cfg_attr(PREDICATE, path = "...")]` among the
+// attributes [i, end), into `decl`: the last path that applies wins, as in
+// the compiler; with nothing decided, every arm's path is one more file.
+void read_paths(const TokenStream& level, size_t i, size_t end, const std::optional<CfgSet>& cfg,
+                ModuleDecl& decl) {
   for (size_t k = i; k + 1 < end; k += 2) {
     Cursor c{level.begin() + k, level.begin() + k + 2, Span::call_site(), 0};
     Result<Attribute> attr = read_outer_attribute(c);
-    if (!attr.ok() || attr->meta.kind != MetaKind::NameValue) continue;
-    const TokenTree* name = attr->meta.path.single_ident();
-    if (name == nullptr || name->text != "path") continue;
-    Option<Lit> lit = single_lit(attr->meta.value.tokens);
-    if (auto value = lit ? string_value(*lit) : Option<String>()) return std::string(*value);
+    if (!attr.ok()) continue;
+    if (auto path = path_value(attr->meta)) {
+      decl.path_attr = std::move(*path);
+      continue;
+    }
+    if (attr->meta.kind != MetaKind::List || !named(attr->meta, "cfg_attr")) continue;
+    Cursor inner = Cursor::over(attr->meta.group.stream());
+    Result<Vec<Meta>> items = read_meta_list(inner);
+    if (!items.ok() || items->size() < 2) continue;
+    std::optional<bool> holds = cfg ? cfg_holds((*items)[0], *cfg) : std::nullopt;
+    for (size_t m = 1; m < items->size(); ++m) {
+      std::optional<std::string> path = path_value((*items)[m]);
+      if (!path) continue;
+      if (!cfg) {
+        decl.arm_paths.push_back(std::move(*path));
+      } else if (holds == true) {
+        decl.path_attr = std::move(*path);
+      }
+    }
   }
-  return std::nullopt;
 }
 
 // Past `pub`, `pub(crate)`, `pub(in path)` at `i`.
@@ -43,7 +73,8 @@ bool is_file(const fs::path& p) {
 
 }  // namespace
 
-std::vector<ModuleDecl> module_decls(const TokenStream& tokens, standalone::Host& host) {
+std::vector<ModuleDecl> module_decls(const TokenStream& tokens, standalone::Host& host,
+                                     const std::optional<CfgSet>& cfg) {
   std::vector<ModuleDecl> out;
   visit(
       tokens,
@@ -60,9 +91,12 @@ std::vector<ModuleDecl> module_decls(const TokenStream& tokens, standalone::Host
         auto to = host.position(last.span);
         Range range;
         if (from && to) range = Range{from->offset, to->offset + to->length, true};
-        out.push_back(ModuleDecl{std::string(level[m + 1].text),
-                                 path_attribute(level, i, attrs_end), is_inline, range});
-        return m + 2 - i;  // an inline body is entered next
+        ModuleDecl decl{std::string(level[m + 1].text), std::nullopt, is_inline, range};
+        read_paths(level, i, attrs_end, cfg, decl);
+        if (cfg) decl.outside = false_cfg(level, i, attrs_end, *cfg).value_or("");
+        bool enter = decl.outside.empty();
+        out.push_back(std::move(decl));
+        return enter ? m + 2 - i : m + 3 - i;  // an inline body is entered next
       },
       group_loader(host));
   return out;

@@ -13,6 +13,7 @@
 
 #include "host/standalone/standalone_host.hpp"
 #include "host/token.hpp"
+#include "tools/expand/cfg_filter.hpp"
 #include "tools/expand/expander.hpp"
 
 namespace vireo::expand {
@@ -20,13 +21,24 @@ namespace vireo::expand {
 // A `mod` item of a file.
 struct ModuleDecl {
   std::string name;
-  std::optional<std::string> path_attr;  // `#[path = "..."]`
-  bool is_inline = false;                // `mod name { ... }`
-  Range range;                           // from `mod` to its `;` or `}`
+  // `#[path = "..."]`, or the `path` of a `#[cfg_attr(...)]` that the build
+  // applies.
+  std::optional<std::string> path_attr;
+  bool is_inline = false;  // `mod name { ... }`
+  Range range;             // from `mod` to its `;` or `}`
+  // The `path`s of every `cfg_attr` arm, when nothing is decided
+  // (--all-arms): each is a file of the module.
+  std::vector<std::string> arm_paths = {};
+  // The `#[cfg(...)]` that leaves the module out of the build, as written;
+  // empty when it is in.
+  std::string outside = {};
 };
 
-// Every `mod` item of the file, at any depth, in the order of the file.
-std::vector<ModuleDecl> module_decls(const TokenStream& tokens, standalone::Host& host);
+// Every `mod` item of the file, at any depth, in the order of the file, its
+// `cfg` and `cfg_attr(..., path = ...)` read with `cfg` (nothing: every arm
+// is kept). The items inside a module out of the build are not read.
+std::vector<ModuleDecl> module_decls(const TokenStream& tokens, standalone::Host& host,
+                                     const std::optional<CfgSet>& cfg);
 
 // The inline modules whose body holds byte `offset`, outermost first.
 std::vector<const ModuleDecl*> modules_around(const std::vector<ModuleDecl>& decls,

@@ -82,8 +82,14 @@ FileExpansions expand_sites(const TokenStream& tokens, const std::optional<CfgSe
   auto step = [&](const TokenStream& level, size_t i) -> size_t {
     if (size_t end = macro_definition_end(level, i); end > i) return end - i;
     std::optional<Site> site = site_at(level, i, bindings);
+    size_t attrs_end = attributes_end(level, i);
+    std::optional<std::string> outside =
+        cfg && attrs_end > i ? false_cfg(level, i, attrs_end, *cfg) : std::nullopt;
+    if (!site && outside) {  // not in the build: nothing in it is read
+      return extent_end(level, attrs_end, Extent::Statement) - i;
+    }
     if (!site) {
-      size_t end = attributes_end(level, i);
+      size_t end = attrs_end;
       for (size_t k = i; k < end; k += 2) {
         if (looks_like_entry(level, k, bindings)) {
           found.warnings.push_back(unresolved(level, k, expander));
@@ -97,6 +103,12 @@ FileExpansions expand_sites(const TokenStream& tokens, const std::optional<CfgSe
                 std::nullopt,
                 {},
                 site->kind == SiteKind::Attribute};
+    if (outside) {
+      e.outside = std::move(*outside);
+      e.code.emplace();
+      found.sites.push_back(std::move(e));
+      return site->end - i;
+    }
     {
       ScratchArena trees;  // the expansion's, gone once it is printed
       std::optional<TokenStream> out = expander.expand(*site, Range{});
@@ -165,8 +177,17 @@ Outcome run(const Options& options, const SourceFile& file, Readable* readable) 
                          site_printer(options.tokens, host, file));
   }
   std::vector<Expansion> shown;
+  std::string outside;  // the cfg that leaves the function asked for out
   for (Expansion& e : found.sites) {
-    if (!options.only || e.function == *options.only) shown.push_back(std::move(e));
+    if (options.only && e.function == *options.only && !e.outside.empty()) {
+      outside = e.outside;
+    } else if (!options.only || e.function == *options.only) {
+      shown.push_back(std::move(e));
+    }
+  }
+  if (options.only && shown.empty() && !outside.empty()) {
+    return usage_error("`" + *options.only + "` is outside the build: its `" + outside +
+                       "` does not hold (--cfg or --all-arms shows it)");
   }
   if (options.only && shown.empty()) {
     return usage_error("no function `" + *options.only + "` under an entry attribute in " +

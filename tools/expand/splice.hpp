@@ -21,6 +21,9 @@ struct Expansion {
   std::optional<std::string> code;
   std::vector<Diagnostic> diagnostics;
   bool item = false;  // an attribute's: items, which rustfmt can format alone
+  // The item's `#[cfg(...)]` that leaves it out of the build, as written:
+  // then it is not expanded, and its code is empty.
+  std::string outside = {};
 };
 
 // The file with each site replaced by `code[i]`, the code of

@@ -1,0 +1,7 @@
+#[cfg(windows)]
+#[vireo::main]
+async fn main() {}
+
+#[cfg(unix)]
+#[vireo::test]
+async fn on_unix() {}

@@ -1,0 +1,4 @@
+#[vireo::test]
+async fn half_typed() {
+    let x = (1, 2;
+}

@@ -1,0 +1,4 @@
+#![cfg(windows)]
+
+#[vireo::test]
+async fn gated_test() {}

@@ -1,0 +1,2 @@
+#[vireo::test]
+async fn on_unix() {}

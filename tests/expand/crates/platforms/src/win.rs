@@ -1,0 +1,2 @@
+#[vireo::test]
+async fn in_win() {}
