@@ -27,6 +27,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -177,6 +178,17 @@ def fmt_check(tool: str, area: Path) -> list[str]:
     if formatted.returncode != 0 or formatted.stdout != by_hand.stdout:
         problems.append(f"formatting gave status {formatted.returncode}:\n"
                         f"{formatted.stdout.decode()}{formatted.stderr.decode()}")
+    # At every depth the output is already as rustfmt lays it out, and a
+    # brace macro's branches (which rustfmt leaves alone) stay one a line.
+    nested = Path(shutil.copy(CASES / "nested.rs", area))
+    got = run_tool(tool, [nested.name], area, env=None)
+    again = subprocess.run(["rustfmt", "--edition", "2021"], input=got.stdout, capture_output=True)
+    if got.returncode != 0 or again.stdout != got.stdout:
+        problems.append(f"nested.rs: rustfmt changes the output:\n{got.stdout.decode()}"
+                        f"{got.stderr.decode()}")
+    branches = [b"v = first() => {", b"_ = second() => {}", b"else => {}"]
+    if not all(re.search(rb"^ +" + re.escape(b) + rb"$", got.stdout, re.M) for b in branches):
+        problems.append(f"nested.rs: select! branches not one a line:\n{got.stdout.decode()}")
     kept = b"fn  kept( ) {}\n"
     (area / "gen.rs").write_bytes(kept + b"#[vireo::main]\nasync fn main() { let gen = 1; }\n")
     for edition, formats in (("2021", True), ("2024", False)):

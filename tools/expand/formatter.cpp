@@ -40,6 +40,64 @@ std::vector<std::string> split_items(std::string_view text) {
   return out;
 }
 
+// An item `depth` levels deep goes to rustfmt inside as many modules, so
+// that it is laid out for the columns it has there: pasted back at its
+// depth, rustfmt then changes nothing.
+constexpr std::string_view nest_open = "mod vireo_expand_nest {";
+
+void wrap(std::string& out, const std::string& item, size_t depth) {
+  for (size_t d = 0; d < depth; ++d) (out += nest_open) += '\n';
+  out += item;
+  out += '\n';
+  for (size_t d = 0; d < depth; ++d) out += "}\n";
+}
+
+// `piece` without its `depth` wrapping modules, and its lines without the
+// indentation they gave (`dedent`: it is rustfmt's); nothing when the
+// wrapping is not there.
+std::optional<std::string> unwrap(const std::string& piece, size_t depth, bool dedent) {
+  if (depth == 0) return piece;
+  std::vector<std::string_view> lines;
+  std::string_view text = piece;
+  for (size_t at = 0;;) {
+    size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  if (lines.size() < 2 * depth + 1) return std::nullopt;
+  for (size_t d = 0; d < depth; ++d) {
+    std::string_view open = lines[d];
+    std::string_view close = lines[lines.size() - 1 - d];
+    if (open.substr(open.find_first_not_of(' ')) != nest_open ||
+        close.substr(close.find_first_not_of(' ')) != "}") {
+      return std::nullopt;
+    }
+  }
+  std::string indent(dedent ? 4 * depth : 0, ' ');
+  std::string out;
+  for (size_t k = depth; k + depth < lines.size(); ++k) {
+    std::string_view line = lines[k];
+    if (line.substr(0, indent.size()) == indent) line.remove_prefix(indent.size());
+    if (k > depth) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+// Each of `pieces` unwrapped from its nesting; nothing when one is not as
+// it was wrapped.
+std::vector<std::string> unwrapped(std::vector<std::string> pieces,
+                                   const std::vector<size_t>& nesting, bool dedent) {
+  if (pieces.size() != nesting.size()) return {};
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    std::optional<std::string> piece = unwrap(pieces[k], nesting[k], dedent);
+    if (!piece) return {};
+    pieces[k] = std::move(*piece);
+  }
+  return pieces;
+}
+
 }  // namespace
 
 std::optional<std::string> rustfmt(const std::string& code, const std::string& edition,
@@ -71,7 +129,9 @@ std::optional<std::string> Readable::try_format(const std::string& code, std::st
   return std::nullopt;
 }
 
-std::vector<std::string> Readable::format_items(std::vector<std::string> items, std::string& err) {
+std::vector<std::string> Readable::format_items(std::vector<std::string> items,
+                                                const std::vector<size_t>& depths,
+                                                std::string& err) {
   if (rustfmt_missing_) return items;
   std::vector<std::string> out;
   out.reserve(items.size());
@@ -82,7 +142,7 @@ std::vector<std::string> Readable::format_items(std::vector<std::string> items, 
     while (last < items.size() && (last == first || bytes + items[last].size() <= batch_bytes)) {
       bytes += items[last++].size();
     }
-    std::vector<std::string> batch = format_batch(items, first, last, notes);
+    std::vector<std::string> batch = format_batch(items, depths, first, last, notes);
     for (std::string& item : batch) out.push_back(std::move(item));
     first = last;
   }
@@ -92,12 +152,15 @@ std::vector<std::string> Readable::format_items(std::vector<std::string> items, 
 
 // The items are moved into one text, and taken back from it when rustfmt
 // fails: a batch's code is held twice at most, not four times.
-std::vector<std::string> Readable::format_batch(std::vector<std::string>& items, size_t first,
+std::vector<std::string> Readable::format_batch(std::vector<std::string>& items,
+                                                const std::vector<size_t>& depths, size_t first,
                                                 size_t last, std::string& notes) {
+  auto depth = [&](size_t i) { return i < depths.size() && !items[i].empty() ? depths[i] : 0; };
+  std::vector<size_t> nesting;
   std::string joined;
   for (size_t i = first; i < last; ++i) {
-    joined += items[i];
-    joined += "\n";
+    nesting.push_back(depth(i));
+    wrap(joined, items[i], nesting.back());
     joined += item_end;
     joined += "\n";
     std::string().swap(items[i]);
@@ -105,12 +168,11 @@ std::vector<std::string> Readable::format_batch(std::vector<std::string>& items,
   std::string note;
   std::optional<std::string> formatted = try_format(joined, note);
   if (notes.find(note) == std::string::npos) notes += note;  // said once a run
-  if (formatted) {
-    std::vector<std::string> out = split_items(*formatted);
-    // rustfmt keeps comments where they are; anything else is not its answer.
-    if (out.size() == last - first) return out;
-  }
-  return split_items(joined);
+  std::vector<std::string> out;
+  if (formatted) out = unwrapped(split_items(*formatted), nesting, true);
+  // rustfmt keeps comments where they are; anything else is not its answer.
+  if (out.size() != last - first) out = unwrapped(split_items(joined), nesting, false);
+  return out;
 }
 
 }  // namespace vireo::expand

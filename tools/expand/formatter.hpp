@@ -24,14 +24,18 @@ class Readable {
 
   // Each of `items` (items' code, each whole) through rustfmt, a batch of
   // them a run; a batch as it is when rustfmt cannot be had or fails on it.
-  std::vector<std::string> format_items(std::vector<std::string> items, std::string& err);
+  // Item i is laid out `depths[i]` levels deep (four columns each), and
+  // comes back without that indentation, as the others.
+  std::vector<std::string> format_items(std::vector<std::string> items,
+                                        const std::vector<size_t>& depths, std::string& err);
 
  private:
   // rustfmt's output, or nothing (with the note) when it cannot be had.
   std::optional<std::string> try_format(const std::string& code, std::string& err);
   // items[first, last) through one run, taken out of `items`.
-  std::vector<std::string> format_batch(std::vector<std::string>& items, size_t first, size_t last,
-                                        std::string& notes);
+  std::vector<std::string> format_batch(std::vector<std::string>& items,
+                                        const std::vector<size_t>& depths, size_t first,
+                                        size_t last, std::string& notes);
 
   std::string edition_;
   bool rustfmt_missing_ = false;

@@ -23,10 +23,12 @@ bool is_block(const TokenTree& t) {
 }
 
 // After a block the line goes on when what follows belongs to the same
-// statement: `};`, `} else {`, `}.await`.
-bool continues_line(const TokenTree* next) {
+// statement: `};`, `} else {`, `}.await`; not before a `select!` branch
+// `else => ...`.
+bool continues_line(const TokenTree* next, const TokenTree* after_next) {
   if (next == nullptr) return false;
-  if (next->is_ident("else") || next->is_ident("as")) return true;
+  if (next->is_ident("else")) return after_next == nullptr || !after_next->is_punct('=');
+  if (next->is_ident("as")) return true;
   return next->is_punct(';') || next->is_punct(',') || next->is_punct('.') || next->is_punct('?') ||
          next->is_punct('=');
 }
@@ -234,7 +236,10 @@ void Printer::token(const TokenTree& t, const TokenTree* next) {
     stack_.back().chain = false;
     newline();
   }
-  if (stack_.back().list && t.is_punct(',')) newline();
+  // One attribute argument a line; in a block, one arm, field or macro
+  // branch (`select! { a = f => {}, b = g => {} }`) a line.
+  Level& at = stack_.back();
+  if (t.is_punct(',') && (at.list || (in_block() && !at.params && at.angles == 0))) newline();
 }
 
 std::string Printer::run(const TokenStream& tokens) {
@@ -250,7 +255,10 @@ std::string Printer::run(const TokenStream& tokens) {
       Level& parent = stack_.back();
       const TokenTree* after =
           parent.next < parent.trees->size() ? &(*parent.trees)[parent.next] : nullptr;
-      if (done.attribute || (done.group->is_group(Delimiter::Brace) && !continues_line(after))) {
+      const TokenTree* after_next =
+          parent.next + 1 < parent.trees->size() ? &(*parent.trees)[parent.next + 1] : nullptr;
+      if (done.attribute ||
+          (done.group->is_group(Delimiter::Brace) && !continues_line(after, after_next))) {
         newline();
       }
       continue;

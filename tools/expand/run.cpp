@@ -146,15 +146,19 @@ std::string print_output(const SourceFile& file, std::vector<Expansion> shown,
   // times its size.
   std::vector<std::string> code(shown.size());
   std::vector<std::string> items;
+  std::vector<size_t> depths;  // how deep each item stands, in levels of four spaces
   for (size_t i = 0; i < shown.size(); ++i) {
     if (!shown[i].code) continue;
     if (shown[i].item) {
       items.push_back(std::move(*shown[i].code));
+      std::string_view indent = indentation_at(file.text, shown[i].range.begin);
+      bool spaces = indent.find_first_not_of(' ') == std::string_view::npos;
+      depths.push_back(spaces && shown[i].range.known ? indent.size() / 4 : 0);
     } else {
       code[i] = std::move(*shown[i].code);
     }
   }
-  if (printing.readable) items = printing.readable->format_items(std::move(items), err);
+  if (printing.readable) items = printing.readable->format_items(std::move(items), depths, err);
   for (size_t i = 0, k = 0; i < shown.size(); ++i) {
     if (shown[i].code && shown[i].item) code[i] = std::move(items[k++]);
     code[i] = with_line_ends_of(file, std::move(code[i]));

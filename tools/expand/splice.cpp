@@ -1,16 +1,12 @@
 #include "tools/expand/splice.hpp"
 
 namespace vireo::expand {
-namespace {
 
-// The whitespace that begins the line holding byte `offset`.
 std::string_view indentation_at(std::string_view text, size_t offset) {
   std::string_view line = line_at(text, offset);
   size_t end = line.find_first_not_of(" \t");
   return line.substr(0, end == std::string_view::npos ? line.size() : end);
 }
-
-}  // namespace
 
 std::string with_line_ends_of(const SourceFile& file, std::string code) {
   if (line_end_of(file) == "\n") return code;

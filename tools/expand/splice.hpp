@@ -36,6 +36,9 @@ std::string splice(const SourceFile& file, const std::vector<Expansion>& expansi
 // line ends with CRLF, so that a Windows file stays one throughout.
 std::string with_line_ends_of(const SourceFile& file, std::string code);
 
+// The whitespace that begins the line holding byte `offset`.
+std::string_view indentation_at(std::string_view text, size_t offset);
+
 // `code` with `prefix` before every line but the first.
 std::string indent_lines(const std::string& code, std::string_view prefix);
 
