@@ -24,19 +24,8 @@ std::string malformed(std::string_view what) {
 
 // A byte as Rust's `u8::escape_ascii` writes it.
 std::string escape_ascii(uint8_t c) {
-  switch (c) {
-    case '\t':
-      return "\\t";
-    case '\r':
-      return "\\r";
-    case '\n':
-      return "\\n";
-    case '\\':
-    case '\'':
-    case '"':
-      return std::string{'\\', static_cast<char>(c)};
-    default:
-      break;
+  if (c != 0) {  // a NUL byte is `\x00`
+    if (const char* e = short_escape(c, Quotes::Both)) return e;
   }
   if (c >= 0x20 && c < 0x7f) return std::string(1, static_cast<char>(c));
   String out = "\\x";

@@ -26,7 +26,8 @@ bool is_debug_escaped(char32_t c) {
   return it != debug_escaped && c <= it[-1].hi;
 }
 
-// The escape of `c` if it has a short one.
+}  // namespace
+
 const char* short_escape(char32_t c, Quotes quotes) {
   switch (c) {
     case '\0':
@@ -47,8 +48,6 @@ const char* short_escape(char32_t c, Quotes quotes) {
       return nullptr;
   }
 }
-
-}  // namespace
 
 std::string escape_text(std::string_view text, Quotes quotes) {
   std::string out;

@@ -16,6 +16,9 @@ namespace vireo::standalone {
 // constructor keeps `'` as it is; its doc comments write it `\'`.
 enum class Quotes { Double, Both };
 
+// The short escape of `c` (`\n`, `\"`, `\0`), or null when it has none.
+const char* short_escape(char32_t c, Quotes quotes);
+
 // `text` with each character as `char::escape_debug` writes it: `\0 \t \r
 // \n \\ \"` (and `\'` for Quotes::Both), `\u{..}` for controls, separators
 // but the space, format and unassigned code points and every combining
