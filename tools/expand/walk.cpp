@@ -56,13 +56,27 @@ struct FreeArena {
   void operator()(Arena* arena) const { Arena::free(arena); }
 };
 
+// The contents that steps read of the host groups in [from, to) of the top
+// level, forgotten before the arena they were read into goes: the host
+// hands them over again when asked.
+void forget_contents(const TokenStream& level, size_t from, size_t to) {
+  for (size_t k = from; k < to && k < level.size(); ++k) {
+    GroupContents* in = level[k].contents;
+    if (in != nullptr && in->loaded && in->source.fetch != nullptr) {
+      in->stream = TokenStream();
+      in->loaded = false;
+    }
+  }
+}
+
 }  // namespace
 
 // The loaded groups, and whatever the steps make in the core's containers,
-// live in an arena of their own, emptied whenever the walk is back at the
-// top level: trees never free themselves, and each walk over a file would
-// otherwise keep a copy of all of it. So a step keeps nothing it made with
-// them past its own return.
+// live in an arena of their own, emptied after each step at the top level
+// and each return to it: trees never free themselves, and each walk over a
+// file would otherwise keep a copy of all of it. So a step keeps nothing it
+// made with them past its own return. The top level's trees outlive the
+// walk; the contents a step read of them are forgotten with the arena.
 void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load) {
   struct Frame {
     TokenStream loaded;  // a group's trees; moves with the frame
@@ -71,12 +85,18 @@ void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& 
   std::unique_ptr<Arena, FreeArena> loads(Arena::make());
   std::vector<Frame> stack;
   stack.push_back(Frame{{}, 0});
+  size_t top_from = 0;  // the first top-level tree the arena's steps may have read
+  auto empty_loads = [&](size_t top_to) {
+    forget_contents(stream, top_from, top_to);
+    loads.reset(Arena::make());
+    top_from = top_to;
+  };
   while (!stack.empty()) {
     Frame& f = stack.back();
     const TokenStream& level = stack.size() == 1 ? stream : f.loaded;
     if (f.next == level.size()) {
       stack.pop_back();
-      if (stack.size() == 1) loads.reset(Arena::make());
+      if (stack.size() == 1) empty_loads(stack.back().next);
       continue;
     }
     size_t taken;
@@ -86,6 +106,7 @@ void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& 
     }
     if (taken > 0) {
       f.next += taken;
+      if (stack.size() == 1) empty_loads(f.next);
       continue;
     }
     const TokenTree& t = level[f.next++];
@@ -94,6 +115,7 @@ void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& 
       stack.push_back(Frame{load(t), 0});
     }
   }
+  forget_contents(stream, top_from, stream.size());
 }
 
 GroupLoader group_loader(standalone::Host& host) {
