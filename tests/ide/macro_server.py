@@ -95,9 +95,11 @@ class MacroServer:
             self.lines.put(line)
         self.lines.put(None)
 
-    def _call(self, kind: str, body, answer: str = ""):
+    def call_line(self, request: str) -> str:
+        """The answer line to one request line (a JSON object and its "\\n"),
+        for callers that write a large request themselves."""
         try:
-            self.proc.stdin.write(json.dumps({kind: body}, ensure_ascii=False) + "\n")
+            self.proc.stdin.write(request)
             self.proc.stdin.flush()
         except OSError:
             raise ProtocolError(self._died())
@@ -105,11 +107,14 @@ class MacroServer:
             try:
                 line = self.lines.get(timeout=self.timeout)
             except queue.Empty:
-                raise ProtocolError(f"no answer to {kind} within {self.timeout:g} s")
+                raise ProtocolError(f"no answer to {request[:40]} within {self.timeout:g} s")
             if line is None:
                 raise ProtocolError(self._died())
             if line.startswith("{"):  # the server passes over other lines too
-                break
+                return line
+
+    def _call(self, kind: str, body, answer: str = ""):
+        line = self.call_line(json.dumps({kind: body}, ensure_ascii=False) + "\n")
         reply = json.loads(line)
         want = answer or kind
         if list(reply) != [want]:
