@@ -36,15 +36,15 @@ Result<bool> parse_bool(Lit value, Span span, Str field) {
 
 // "vireo::inner"
 // Whatever goes wrong inside the string (no tokens, no path, leftovers, a
-// suffix after the closing quote), the user sees the one message that
-// quotes the string.
+// suffix after the closing quote, a path longer than `max_path_text`), the
+// user sees the one message that quotes the string.
 Result<Path> parse_path(Lit value, Span span, Str field) {
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_path, span, field);
   SyntaxError unusable =
       SyntaxError::at(span, fill_message(Message::bad_path, {{"field", field}, {"value", *text}}));
-  if (!lit_suffix(value).empty()) return unusable;
+  if (!lit_suffix(value).empty() || text->size() > max_path_text) return unusable;
   Result<Path> path = path_from_str(*text, span);
   if (!path.ok()) return unusable;
   return vireo::move(path).value();

@@ -223,17 +223,20 @@ TEST(Limits, TenMegabyteBody) {
   EXPECT_LT(grown_mb, 4096) << "a 10 MB body took " << grown_mb << " MB";
 }
 
-// A 1 MB `crate = "…"` value: one huge identifier, and a path of 200,000
-// segments, both read as the crate path.
+// A 1 MB `crate = "…"` value: one huge identifier, a path of 200,000
+// segments, and a text that is no path. Each is refused at the literal with
+// one error that quotes the value's first 200 characters, and the function
+// is still emitted.
 TEST(Limits, MegabyteCrateString) {
   struct StringCase {
     const char* name;
     std::string value;
+    std::string quoted;
   };
   const std::vector<StringCase> cases = {
-      {"identifier", std::string(1 << 20, 'a')},
-      {"long path", repeat("::ab", 200000)},
-      {"not a path", repeat("a b ", 1 << 18)},
+      {"identifier", std::string(1 << 20, 'a'), std::string(200, 'a')},
+      {"long path", repeat("::ab", 200000), repeat("::ab", 50)},
+      {"not a path", repeat("a b ", 1 << 18), repeat("a b ", 50)},
   };
   for (const StringCase& c : cases) {
     ScratchArena arena;  // one case's answers at a time
@@ -241,7 +244,41 @@ TEST(Limits, MegabyteCrateString) {
     standalone::Expanded out =
         host.expand_attribute(vireo_main, "crate = \"" + c.value + "\"", "async fn main() {}");
     ASSERT_FALSE(out.failed) << c.name << ": " << out.message;
-    EXPECT_LE(entry::testing::take_apart(host, out.tokens).errors.size(), 1u) << c.name;
+    entry::testing::TakenApart parts = entry::testing::take_apart(host, out.tokens);
+    ASSERT_EQ(parts.errors.size(), 1u) << c.name;
+    EXPECT_EQ(parts.errors[0].message,
+              "Failed to parse value of `crate` as path: \"" + c.quoted + "\xE2\x80\xA6\"")
+        << c.name;
+    EXPECT_EQ(parts.errors[0].start, "a1:9") << c.name;
+    EXPECT_EQ(standalone::to_text(parts.function).substr(0, 12), "fn main () {") << c.name;
+  }
+}
+
+// The bound of a crate path is 4096 bytes of the string's value: at the
+// bound the path is read and emitted, one byte over it is refused.
+TEST(Limits, CratePathAtItsBound) {
+  const std::string longest = "a" + repeat("::a", 1365);  // 4096 bytes
+  ASSERT_EQ(longest.size(), 4096u);
+  struct BoundCase {
+    std::string value;
+    size_t errors;
+    const char* runtime;  // how the runtime block starts
+  };
+  const std::vector<BoundCase> cases = {
+      {longest, 0, "return a :: a :: a"},
+      {longest + "b", 1, "return vireo :: runtime"},
+      {longest + "::b", 1, "return vireo :: runtime"},
+  };
+  for (const BoundCase& c : cases) {
+    standalone::Host host;
+    standalone::Expanded out =
+        host.expand_attribute(vireo_main, "crate = \"" + c.value + "\"", "async fn main() {}");
+    ASSERT_FALSE(out.failed) << out.message;
+    entry::testing::TakenApart parts = entry::testing::take_apart(host, out.tokens);
+    EXPECT_EQ(parts.errors.size(), c.errors) << c.value.size() << " bytes";
+    std::string runtime = entry::testing::runtime_text(parts.function);
+    EXPECT_EQ(runtime.rfind(c.runtime, 0), 0u)
+        << c.value.size() << " bytes: " << runtime.substr(0, 80);
   }
 }
 

@@ -108,5 +108,32 @@ TEST(FillHoles, ReplacesNamedHolesOnly) {
   }
 }
 
+// A value is quoted up to 200 characters; a longer one is cut where a
+// character starts and marked with "…".
+TEST(FillHoles, CutsALongValue) {
+  const std::string cut = "\xE2\x80\xA6";
+  auto times = [](const std::string& s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string value;
+    std::string want;
+  } cases[] = {
+      {times("a", 200), times("a", 200)},
+      {times("a", 201), times("a", 200) + cut},
+      {times("\xC3\xA9", 200), times("\xC3\xA9", 200)},  // é, 2 bytes
+      {times("a", 199) + "\xF0\x9F\xA6\x80"
+                         "b",
+       times("a", 199) + "\xF0\x9F\xA6\x80" + cut},
+      {times("\xE2\x82\xAC", 5000), times("\xE2\x82\xAC", 200) + cut},  // €, 3 bytes
+  };
+  for (const Case& c : cases) {
+    std::string got(fill_holes("`{v}`.", {{"v", c.value}}));
+    EXPECT_EQ(got, "`" + c.want + "`.") << c.value.size() << " bytes";
+  }
+}
+
 }  // namespace
 }  // namespace vireo
