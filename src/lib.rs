@@ -11,6 +11,7 @@ extern crate proc_macro;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;
+use std::fmt::{self, Write};
 use std::panic::{catch_unwind, AssertUnwindSafe};
 use std::str::FromStr;
 
@@ -416,30 +417,81 @@ extern "C" {
 
 fn attribute(entry: AttributeEntry, args: TokenStream, item: TokenStream) -> TokenStream {
     let mut context = Context::new();
-    let args = context.convert(args);
-    let item = context.convert(item);
+    let (Ok(args), Ok(item)) = (context.convert(args), context.convert(item)) else {
+        out_of_memory()
+    };
     // SAFETY: both streams point into `context`, which outlives the call.
     context.expand(|host, out| unsafe { entry(host, args, item, out) })
 }
 
 fn function(entry: FunctionEntry, input: TokenStream) -> TokenStream {
     let mut context = Context::new();
-    let input = context.convert(input);
+    let Ok(input) = context.convert(input) else {
+        out_of_memory()
+    };
     // SAFETY: as in `attribute`.
     context.expand(|host, out| unsafe { entry(host, input, out) })
 }
 
-/// Everything the core may point at during one call. Texts and record arrays
-/// are separate heap blocks, so pushing more of them never moves what was
-/// already handed out.
+/// The one answer when the adapter's own memory cannot grow, in the core's
+/// words for the same failure. A `Vec` or `String` that fails to grow
+/// aborts the process: the compiler, or the IDE's macro server with every
+/// crate's macros in it. So the adapter grows its own memory only through
+/// `try_reserve`, and a refusal ends the expansion here, as a failure the
+/// host reports.
+const OUT_OF_MEMORY: &str = "vireo_macros ran out of memory during this expansion";
+
+/// The allocator refused to grow one of the adapter's own blocks.
+struct OutOfMemory;
+
+fn out_of_memory() -> ! {
+    std::panic::panic_any(OUT_OF_MEMORY)
+}
+
+/// `item` pushed onto `v`, which grows as `push` would, or `OutOfMemory`.
+fn push<T>(v: &mut Vec<T>, item: T) -> Result<(), OutOfMemory> {
+    if v.len() == v.capacity() && v.try_reserve(1).is_err() {
+        return Err(OutOfMemory);
+    }
+    v.push(item);
+    Ok(())
+}
+
+/// Whether `n` more trees fit beside what is held: asked before the host
+/// is given a group's trees to concatenate, as it copies them once more.
+fn room_for_trees(n: usize) -> bool {
+    Vec::<TokenTree>::new().try_reserve_exact(n).is_ok()
+}
+
+/// Writes a token's text into a block that fails, rather than aborts, when
+/// it cannot grow.
+struct Block<'a>(&'a mut String);
+
+impl Write for Block<'_> {
+    fn write_str(&mut self, s: &str) -> fmt::Result {
+        if self.0.try_reserve(s.len()).is_err() {
+            return Err(fmt::Error);
+        }
+        self.0.push_str(s);
+        Ok(())
+    }
+}
+
+/// Everything the core may point at during one call. Each converted level
+/// has its own record array and text block, so pushing more of them never
+/// moves what was already handed out.
 struct Context {
     /// Span id -> span. Id 0 is the call site; the tree of handle `h` has id
     /// `h + 1`.
     spans: Vec<Span>,
     /// Handle -> the tree.
     trees: Vec<TokenTree>,
+    /// The texts of each level's identifiers and literals, one block a level.
     texts: Vec<String>,
     records: Vec<Vec<VireoInToken>>,
+    /// A group's contents could not be converted: the core sees its fetch
+    /// fail, and the answer is `OUT_OF_MEMORY`.
+    out_of_memory: bool,
 }
 
 impl Context {
@@ -449,29 +501,56 @@ impl Context {
             trees: Vec::new(),
             texts: Vec::new(),
             records: Vec::new(),
+            out_of_memory: false,
         }
     }
 
     /// One level of `stream` as records; nested groups travel as handles.
-    fn convert(&mut self, stream: TokenStream) -> VireoInStream {
+    /// The level's texts go into one block, and the records learn where
+    /// once it has stopped growing.
+    #[allow(clippy::question_mark)]
+    fn convert(&mut self, stream: TokenStream) -> Result<VireoInStream, OutOfMemory> {
         let trees = stream.into_iter();
         let (count, _) = trees.size_hint();
-        let mut records = Vec::with_capacity(count);
-        self.spans.reserve(count);
-        self.trees.reserve(count);
+        let mut records = Vec::new();
+        let mut block = String::new();
+        if records.try_reserve_exact(count).is_err()
+            || self.spans.try_reserve(count).is_err()
+            || self.trees.try_reserve(count).is_err()
+            || self.texts.try_reserve(1).is_err()
+            || self.records.try_reserve(1).is_err()
+        {
+            return Err(OutOfMemory);
+        }
         for tree in trees {
-            let record = self.record(tree);
-            records.push(record);
+            let record = match self.record(tree, &mut block) {
+                Ok(record) => record,
+                Err(full) => return Err(full),
+            };
+            if let Err(full) = push(&mut records, record) {
+                return Err(full);
+            }
+        }
+        // A text's record holds its offset in the block until here.
+        let base = block.as_ptr();
+        let mut i = 0;
+        while i < records.len() {
+            let r = &mut records[i];
+            if r.tag == VIREO_IDENT || r.tag == VIREO_LITERAL {
+                r.text = base.wrapping_add(r.text as usize);
+            }
+            i += 1;
         }
         let view = VireoInStream {
             tokens: records.as_ptr(),
             len: records.len(),
         };
+        self.texts.push(block);
         self.records.push(records);
-        view
+        Ok(view)
     }
 
-    fn record(&mut self, tree: TokenTree) -> VireoInToken {
+    fn record(&mut self, tree: TokenTree, block: &mut String) -> Result<VireoInToken, OutOfMemory> {
         let handle = id(self.trees.len());
         let mut r = VireoInToken {
             text: std::ptr::null(),
@@ -484,14 +563,17 @@ impl Context {
             ch: 0,
         };
         // Spans cannot be compared, so every tree gets an id of its own.
-        self.spans.push(tree.span());
-        match &tree {
+        if push(&mut self.spans, tree.span()).is_err() {
+            return Err(OutOfMemory);
+        }
+        let written = match &tree {
             TokenTree::Group(g) => {
                 r.tag = VIREO_GROUP;
                 r.delimiter = delimiter_code(g.delimiter());
+                Ok(())
             }
-            TokenTree::Ident(i) => self.set_text(&mut r, VIREO_IDENT, i.to_string()),
-            TokenTree::Literal(l) => self.set_text(&mut r, VIREO_LITERAL, l.to_string()),
+            TokenTree::Ident(i) => write_text(&mut r, VIREO_IDENT, block, i),
+            TokenTree::Literal(l) => write_text(&mut r, VIREO_LITERAL, block, l),
             TokenTree::Punct(p) => {
                 let ch = p.as_char() as u32;
                 r.ch = if ch < 0x80 { ch as u8 } else { b'?' };
@@ -499,17 +581,13 @@ impl Context {
                     Spacing::Joint => VIREO_JOINT,
                     Spacing::Alone => VIREO_ALONE,
                 };
+                Ok(())
             }
+        };
+        if written.is_err() || push(&mut self.trees, tree).is_err() {
+            return Err(OutOfMemory);
         }
-        self.trees.push(tree);
-        r
-    }
-
-    fn set_text(&mut self, r: &mut VireoInToken, tag: u8, text: String) {
-        r.tag = tag;
-        r.text = text.as_ptr();
-        r.text_len = id(text.len());
-        self.texts.push(text);
+        Ok(r)
     }
 
     /// The contents of the group behind `handle`, converted on first request.
@@ -517,7 +595,13 @@ impl Context {
         match self.trees.get(handle as usize) {
             Some(TokenTree::Group(g)) => {
                 let inner = g.stream();
-                Some(self.convert(inner))
+                match self.convert(inner) {
+                    Ok(view) => Some(view),
+                    Err(OutOfMemory) => {
+                        self.out_of_memory = true;
+                        None
+                    }
+                }
             }
             _ => None,
         }
@@ -549,6 +633,9 @@ impl Context {
             )),
         };
         drop(result);
+        if self.out_of_memory {
+            out_of_memory();
+        }
         match built {
             Ok(stream) => stream,
             Err(message) => panic!("{}", message),
@@ -556,18 +643,68 @@ impl Context {
     }
 
     /// The core's ops as a stream, checked while they are built.
-    fn rebuild(&self, result: &VireoResult) -> Result<TokenStream, String> {
+    fn rebuild(&mut self, result: &VireoResult) -> Result<TokenStream, String> {
         let ops = slice(result.tokens, result.len)?;
+        let (spans, trees) = (self.spans.len(), self.trees.len());
+        let Ok(uses) = count_uses(ops, trees) else {
+            out_of_memory()
+        };
         let mut builder = Builder {
             spans: &self.spans,
-            trees: &self.trees,
+            trees: &mut self.trees,
+            uses,
             current: Vec::new(),
             outer: Vec::new(),
             spare: Vec::new(),
+            out_of_memory: false,
         };
-        walk_ops(ops, self.spans.len(), self.trees.len(), &mut builder)?;
-        Ok(builder.current.into_iter().collect())
+        walk_ops(ops, spans, trees, &mut builder)?;
+        if builder.out_of_memory || !room_for_trees(builder.current.len()) {
+            out_of_memory();
+        }
+        Ok(TokenStream::from_iter(builder.current))
     }
+}
+
+/// How often the ops hand back each tree, at most `u8::MAX`. A tree is moved
+/// out at its last use and cloned before: a group's clone and its drop are
+/// each a call into the host.
+fn count_uses(ops: &[VireoOutToken], trees: usize) -> Result<Vec<u8>, OutOfMemory> {
+    let mut uses = Vec::new();
+    if uses.try_reserve_exact(trees).is_err() {
+        return Err(OutOfMemory);
+    }
+    uses.resize(trees, 0u8);
+    let mut i = 0;
+    while i < ops.len() {
+        let op = &ops[i];
+        i += 1;
+        // An unknown handle is left for walk_ops to report.
+        let host = op.op == VIREO_OUT_HOST || op.op == VIREO_OUT_HOST_AT;
+        if host && (op.handle as usize) < trees {
+            let n = &mut uses[op.handle as usize];
+            *n = n.saturating_add(1);
+        }
+    }
+    Ok(uses)
+}
+
+/// Appends the text of `token` to the level's `block`, and its offset there
+/// and length to `r`.
+fn write_text(
+    r: &mut VireoInToken,
+    tag: u8,
+    block: &mut String,
+    token: &dyn fmt::Display,
+) -> Result<(), OutOfMemory> {
+    let start = block.len();
+    if write!(Block(block), "{token}").is_err() {
+        return Err(OutOfMemory);
+    }
+    r.tag = tag;
+    r.text = std::ptr::null::<u8>().wrapping_add(start);
+    r.text_len = id(block.len() - start);
+    Ok(())
 }
 
 /// One checked op that is not a delimiter.
@@ -692,13 +829,18 @@ fn check_ops(ops: &[VireoOutToken], spans: usize, trees: usize) -> Result<(), St
 /// Builds the stream with an explicit stack, so output of any depth is safe.
 struct Builder<'a> {
     spans: &'a [Span],
-    trees: &'a [TokenTree],
+    trees: &'a mut [TokenTree],
+    /// The uses of each tree still to come (`count_uses`).
+    uses: Vec<u8>,
     /// The trees of the innermost open group, or of the top level.
     current: Vec<TokenTree>,
     /// The groups around it, innermost last.
     outer: Vec<Frame>,
     /// Emptied tree vectors, reused so that a group costs no allocation.
     spare: Vec<Vec<TokenTree>>,
+    /// A vector could not grow: the rest is skipped and the answer is
+    /// `OUT_OF_MEMORY`.
+    out_of_memory: bool,
 }
 
 /// An open group: its delimiter and span, and the trees of the level that
@@ -717,29 +859,51 @@ impl<'a> Sink<'a> for Builder<'a> {
             None => Vec::new(),
         };
         let trees = std::mem::replace(&mut self.current, fresh);
-        self.outer.push(Frame {
+        let frame = Frame {
             delimiter,
             span: self.spans[span as usize],
             trees,
-        });
+        };
+        if push(&mut self.outer, frame).is_err() {
+            self.out_of_memory = true;
+        }
     }
 
     fn close(&mut self) {
         let Some(frame) = self.outer.pop() else {
-            return; // walk_ops balances the groups
+            return; // walk_ops balances the groups, or an open ran out of memory
         };
+        if self.out_of_memory || !room_for_trees(self.current.len()) {
+            self.out_of_memory = true;
+            return;
+        }
+        // The host concatenates a group's trees once.
         let mut group = Group::new(frame.delimiter, self.current.drain(..).collect());
         group.set_span(frame.span);
         let emptied = std::mem::replace(&mut self.current, frame.trees);
-        self.spare.push(emptied);
-        self.current.push(TokenTree::Group(group));
+        if push(&mut self.spare, emptied).is_err()
+            || push(&mut self.current, TokenTree::Group(group)).is_err()
+        {
+            self.out_of_memory = true;
+        }
     }
 
     fn leaf(&mut self, leaf: Leaf<'a>, span_id: u32) -> Result<(), String> {
+        if self.out_of_memory {
+            return Ok(());
+        }
         let span = self.spans[span_id as usize];
         let tree = match leaf {
             Leaf::Host(handle, at_span) => {
-                let mut tree = self.trees[handle].clone();
+                let mut tree = match self.uses[handle] {
+                    // Its last use: a token without a host handle stays.
+                    1 => std::mem::replace(&mut self.trees[handle], placeholder()),
+                    u8::MAX => self.trees[handle].clone(),
+                    _ => {
+                        self.uses[handle] -= 1;
+                        self.trees[handle].clone()
+                    }
+                };
                 // A group's `set_span` gives both its delimiters the span.
                 if at_span {
                     tree.set_span(span);
@@ -766,9 +930,16 @@ impl<'a> Sink<'a> for Builder<'a> {
                 TokenTree::Literal(literal)
             }
         };
-        self.current.push(tree);
+        if push(&mut self.current, tree).is_err() {
+            self.out_of_memory = true;
+        }
         Ok(())
     }
+}
+
+/// What stays in `Context::trees` where a tree was moved out.
+fn placeholder() -> TokenTree {
+    TokenTree::Punct(Punct::new('.', Spacing::Alone))
 }
 
 /// A result the core filled; released exactly once, also on panic.
@@ -874,9 +1045,9 @@ fn punct_char(ch: u8) -> Option<char> {
 mod tests {
     // Not a glob: the crate's own `test` macro would shadow the built-in one.
     use super::{
-        check_ops, punct_char, VireoOutToken, VIREO_ALONE, VIREO_OUT_CLOSE, VIREO_OUT_HOST,
-        VIREO_OUT_HOST_AT, VIREO_OUT_IDENT, VIREO_OUT_LITERAL, VIREO_OUT_OPEN, VIREO_OUT_PUNCT,
-        VIREO_OUT_STRING,
+        check_ops, count_uses, punct_char, VireoOutToken, VIREO_ALONE, VIREO_OUT_CLOSE,
+        VIREO_OUT_HOST, VIREO_OUT_HOST_AT, VIREO_OUT_IDENT, VIREO_OUT_LITERAL, VIREO_OUT_OPEN,
+        VIREO_OUT_PUNCT, VIREO_OUT_STRING,
     };
 
     // The macros stand in the order of the macro table, host/entries.def,
@@ -972,6 +1143,45 @@ mod tests {
         ];
         assert_eq!(check(&ops), Ok(()));
         assert_eq!(check(&[]), Ok(()));
+    }
+
+    // A tree handed back n times is cloned n - 1 times and moved out at the
+    // last; from 255 uses on it is always cloned.
+    #[test]
+    fn counts_the_uses_of_each_tree() {
+        let host = |handle| VireoOutToken {
+            handle,
+            ..op(VIREO_OUT_HOST)
+        };
+        let cases: Vec<(Vec<VireoOutToken>, Vec<u8>)> = vec![
+            (vec![], vec![0, 0, 0]),
+            (vec![host(0), host(2), host(0)], vec![2, 0, 1]),
+            (
+                vec![
+                    host(2),
+                    VireoOutToken {
+                        handle: 2,
+                        ..op(VIREO_OUT_HOST_AT)
+                    },
+                ],
+                vec![0, 0, 2],
+            ),
+            // Texts and groups of the core's own, and an unknown handle.
+            (
+                vec![
+                    op(VIREO_OUT_OPEN),
+                    host(1),
+                    host(3),
+                    op(VIREO_OUT_PUNCT),
+                    op(VIREO_OUT_CLOSE),
+                ],
+                vec![0, 1, 0],
+            ),
+            ((0..300).map(|_| host(1)).collect(), vec![0, 255, 0]),
+        ];
+        for (ops, want) in cases {
+            assert_eq!(count_uses(&ops, 3).ok(), Some(want));
+        }
     }
 
     #[test]
