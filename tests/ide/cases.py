@@ -68,4 +68,17 @@ CASES = [
          attr='flavor = "\\u{D800}"', start="fn main () { let body = async {} ; ",
          end=RUNTIME_TAIL + ' :: core :: compile_error ! '
              '{ "Failed to parse value of `flavor` as string." }', errors=1),
+    # Values without bound: a crate path past its 4096 bytes, and a key of
+    # 100,000 characters. Each gives one error that quotes 200 characters
+    # and marks the cut, and the function is still there.
+    Case("a crate path past its bound is refused at the string", "main", "async fn main() {}",
+         attr='crate = "' + "ab::" * 5000 + 'ab"', start="fn main () { let body = async {} ; ",
+         end=RUNTIME_TAIL + ' :: core :: compile_error ! '
+             '{ "Failed to parse value of `crate` as path: \\"' + "ab::" * 50 + '…\\"" }',
+         errors=1),
+    Case("a long unknown key is quoted cut", "main", "async fn main() {}",
+         attr="k" * 100_000 + " = 1", start="fn main () { let body = async {} ; ",
+         end=RUNTIME_TAIL + ' :: core :: compile_error ! { "Unknown attribute ' + "k" * 200
+             + '… is specified; expected one of: `flavor`, `worker_threads`, `start_paused`, '
+             '`crate`, `unhandled_panic`" }', errors=1),
 ]
