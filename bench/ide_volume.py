@@ -229,16 +229,14 @@ def measure(lib: str, name: str, text: str) -> tuple:
 
 
 def build_identity() -> str:
-    env = dict(os.environ, CARGO_TARGET_DIR=str(ROOT / "bench/target/identity"))
-    built = subprocess.run(
-        ["cargo", "build", "--offline", "--quiet", "--message-format=json",
-         "--manifest-path", str(ROOT / "bench/identity/Cargo.toml")],
-        check=True, stdout=subprocess.PIPE, text=True, env=env)
-    for line in built.stdout.splitlines():
-        r = json.loads(line)
-        if r.get("reason") == "compiler-artifact" and r["target"]["name"] == "identity":
-            return next(f for f in r["filenames"] if f.endswith(".so"))
-    sys.exit("ide_volume: cargo built no identity dylib")
+    """bench/identity as a debug dylib, compiled by rustc alone (cargo would
+    leave a lock file in the source tree)."""
+    out = ROOT / "bench/target/identity"
+    out.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["rustc", "--edition", "2021", "--crate-type", "proc-macro", "--crate-name",
+                    "identity", "--extern", "proc_macro", "-C", "debuginfo=2", "--out-dir", str(out),
+                    str(ROOT / "bench/identity/src/lib.rs")], check=True)
+    return str(out / "libidentity.so")
 
 
 def outcome(answer: str) -> str:
