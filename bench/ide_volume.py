@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Large inputs in the IDE's macro server: the time of one expansion and the
-server's peak memory during it, for `#[vireo::main]` beside an identity
-attribute (bench/identity) on the same input, in the same run.
+server's peak memory during it, for `#[vireo::main]` beside two attributes of
+bench/identity on the same input, in the same run: `identity`, which gives
+the item back, and `reading`, which first has the host hand it every tree
+that a rewrite must look at (the arguments, the item's top level, the
+contents of its attributes and body) and then gives the item back. `reading`
+is what reading alone costs in this host; what `#[vireo::main]` costs beyond
+it is the plug-in's own.
 
   bench/ide_volume.py [--rounds 3] [--mb 1,10,50] [CASE ...]
 
@@ -20,8 +25,8 @@ call. Time is from the request written to the answer read, so it includes
 the server's own reading and writing of the token tree, as the IDE waits for
 it. Both plug-ins are debug builds, as an IDE builds them; the C++ core is
 optimised in every profile. The rounds alternate the two attributes; the
-best time and the smallest peak of each are shown. Machines are shared: read
-the ratios, not the seconds. The larger inputs need a few GB, in the driver
+best time and the smallest peak of each are shown, with ratios to
+`identity`. Machines are shared: read the ratios, not the seconds. The larger inputs need a few GB, in the driver
 and in the server; run one benchmark at a time.
 """
 
@@ -255,14 +260,16 @@ def main() -> int:
     sizes = [int(s) for s in args.mb.split(",")]
     chosen = [c for c in cases(sizes) if not args.cases
               or any(c[0].startswith(a) for a in args.cases)]
-    print(f"{'case':<20} {'identity s':>10} {'vireo s':>9} {'time':>6}"
-          f" {'identity MB':>11} {'vireo MB':>9} {'memory':>6}  vireo's answer", flush=True)
+    runs = (("identity", identity, "identity"), ("reading", identity, "reading"),
+            ("vireo", plugin, "main"))
+    print(f"{'case':<18} {'identity':>15} {'reading':>23} {'vireo':>23}  vireo's answer",
+          flush=True)
     for name, make in chosen:
         text = task(make)
         best = {}
         said = ""
         for _ in range(args.rounds):
-            for who, lib, macro in (("identity", identity, "identity"), ("vireo", plugin, "main")):
+            for who, lib, macro in runs:
                 try:
                     seconds, peak, answer = measure(lib, macro, text)
                 except ProtocolError as e:  # the server died: nothing to compare
@@ -272,9 +279,12 @@ def main() -> int:
                 if who == "vireo":
                     said = outcome(answer)
                 del answer
-        (ti, mi), (tv, mv) = best["identity"], best["vireo"]
-        print(f"{name:<20} {ti:>10.2f} {tv:>9.2f} {tv / ti:>5.2f}x {mi:>11.0f} {mv:>9.0f}"
-              f" {mv / mi:>5.2f}x  {said}", flush=True)
+        ti, mi = best["identity"]
+        cells = [f"{ti:>6.2f} s {mi:>5.0f} MB"]
+        for who in ("reading", "vireo"):
+            t, m = best[who]
+            cells.append(f"{t / ti:>5.2f}x {m / mi:>5.2f}x ({t:.2f} s {m:.0f} MB)")
+        print(f"{name:<18} " + "  ".join(cells) + f"  {said}", flush=True)
         del text
     return 0
 

@@ -11,7 +11,6 @@ extern crate proc_macro;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;
-use std::fmt::{self, Write};
 use std::panic::{catch_unwind, AssertUnwindSafe};
 use std::str::FromStr;
 
@@ -463,94 +462,63 @@ fn room_for_trees(n: usize) -> bool {
     Vec::<TokenTree>::new().try_reserve_exact(n).is_ok()
 }
 
-/// Writes a token's text into a block that fails, rather than aborts, when
-/// it cannot grow.
-struct Block<'a>(&'a mut String);
-
-impl Write for Block<'_> {
-    fn write_str(&mut self, s: &str) -> fmt::Result {
-        if self.0.try_reserve(s.len()).is_err() {
-            return Err(fmt::Error);
-        }
-        self.0.push_str(s);
-        Ok(())
-    }
-}
-
-/// Everything the core may point at during one call. Each converted level
-/// has its own record array and text block, so pushing more of them never
-/// moves what was already handed out.
+/// Everything the core may point at during one call. Texts and record arrays
+/// are separate heap blocks, so pushing more of them never moves what was
+/// already handed out.
 struct Context {
-    /// Span id -> span. Id 0 is the call site; the tree of handle `h` has id
-    /// `h + 1`.
-    spans: Vec<Span>,
-    /// Handle -> the tree.
+    /// Handle -> the tree; its span has the id `handle + 1` (`span_of`).
     trees: Vec<TokenTree>,
-    /// The texts of each level's identifiers and literals, one block a level.
     texts: Vec<String>,
+    /// How many more texts fit in `texts` without it growing.
+    text_room: usize,
     records: Vec<Vec<VireoInToken>>,
-    /// A group's contents could not be converted: the core sees its fetch
-    /// fail, and the answer is `OUT_OF_MEMORY`.
+    /// A level's conversion ran out of memory: a fetch then fails for the
+    /// core, and the answer is `OUT_OF_MEMORY`.
     out_of_memory: bool,
 }
 
 impl Context {
     fn new() -> Context {
         Context {
-            spans: vec![Span::call_site()],
             trees: Vec::new(),
             texts: Vec::new(),
+            text_room: 0,
             records: Vec::new(),
             out_of_memory: false,
         }
     }
 
     /// One level of `stream` as records; nested groups travel as handles.
-    /// The level's texts go into one block, and the records learn where
-    /// once it has stopped growing.
-    #[allow(clippy::question_mark)]
+    /// The vectors are grown once, through `try_reserve`, for the whole
+    /// level, so that the per-token pushes do not reallocate.
     fn convert(&mut self, stream: TokenStream) -> Result<VireoInStream, OutOfMemory> {
         let trees = stream.into_iter();
-        let (count, _) = trees.size_hint();
+        // The host's iterator is a vector's, so its length is exact and the
+        // pushes below stay within what is reserved here.
+        let (room, _) = trees.size_hint();
         let mut records = Vec::new();
-        let mut block = String::new();
-        if records.try_reserve_exact(count).is_err()
-            || self.spans.try_reserve(count).is_err()
-            || self.trees.try_reserve(count).is_err()
-            || self.texts.try_reserve(1).is_err()
+        if records.try_reserve_exact(room).is_err()
+            || self.trees.try_reserve(room).is_err()
             || self.records.try_reserve(1).is_err()
         {
             return Err(OutOfMemory);
         }
         for tree in trees {
-            let record = match self.record(tree, &mut block) {
-                Ok(record) => record,
-                Err(full) => return Err(full),
-            };
-            if let Err(full) = push(&mut records, record) {
-                return Err(full);
-            }
+            let record = self.record(tree);
+            records.push(record);
         }
-        // A text's record holds its offset in the block until here.
-        let base = block.as_ptr();
-        let mut i = 0;
-        while i < records.len() {
-            let r = &mut records[i];
-            if r.tag == VIREO_IDENT || r.tag == VIREO_LITERAL {
-                r.text = base.wrapping_add(r.text as usize);
-            }
-            i += 1;
+        if self.out_of_memory {
+            return Err(OutOfMemory);
         }
         let view = VireoInStream {
             tokens: records.as_ptr(),
             len: records.len(),
         };
-        self.texts.push(block);
         self.records.push(records);
         Ok(view)
     }
 
-    fn record(&mut self, tree: TokenTree, block: &mut String) -> Result<VireoInToken, OutOfMemory> {
+    fn record(&mut self, tree: TokenTree) -> VireoInToken {
         let handle = id(self.trees.len());
         let mut r = VireoInToken {
             text: std::ptr::null(),
@@ -562,18 +530,14 @@ impl Context {
             spacing: VIREO_ALONE,
             ch: 0,
         };
-        // Spans cannot be compared, so every tree gets an id of its own.
-        if push(&mut self.spans, tree.span()).is_err() {
-            return Err(OutOfMemory);
-        }
-        let written = match &tree {
+        // Spans cannot be compared, so every tree's is an id of its own.
+        match &tree {
             TokenTree::Group(g) => {
                 r.tag = VIREO_GROUP;
                 r.delimiter = delimiter_code(g.delimiter());
-                Ok(())
             }
-            TokenTree::Ident(i) => write_text(&mut r, VIREO_IDENT, block, i),
-            TokenTree::Literal(l) => write_text(&mut r, VIREO_LITERAL, block, l),
+            TokenTree::Ident(i) => self.set_text(&mut r, VIREO_IDENT, i.to_string()),
+            TokenTree::Literal(l) => self.set_text(&mut r, VIREO_LITERAL, l.to_string()),
             TokenTree::Punct(p) => {
                 let ch = p.as_char() as u32;
                 r.ch = if ch < 0x80 { ch as u8 } else { b'?' };
@@ -581,13 +545,34 @@ impl Context {
                     Spacing::Joint => VIREO_JOINT,
                     Spacing::Alone => VIREO_ALONE,
                 };
-                Ok(())
             }
-        };
-        if written.is_err() || push(&mut self.trees, tree).is_err() {
-            return Err(OutOfMemory);
         }
-        Ok(r)
+        self.trees.push(tree);
+        r
+    }
+
+    /// A token's text is one allocation of what the host already holds. The
+    /// vector of them grows through `text_room`, which only the texts use.
+    fn set_text(&mut self, r: &mut VireoInToken, tag: u8, text: String) {
+        if self.text_room == 0 && !self.make_text_room() {
+            self.out_of_memory = true;
+            return;
+        }
+        self.text_room -= 1;
+        r.tag = tag;
+        r.text = text.as_ptr();
+        r.text_len = id(text.len());
+        self.texts.push(text);
+    }
+
+    /// Doubles the room for texts, as `push` would, but without aborting.
+    fn make_text_room(&mut self) -> bool {
+        let more = self.texts.len().max(16);
+        if self.texts.try_reserve(more).is_err() {
+            return false;
+        }
+        self.text_room = self.texts.capacity() - self.texts.len();
+        true
     }
 
     /// The contents of the group behind `handle`, converted on first request.
@@ -645,12 +630,11 @@ impl Context {
     /// The core's ops as a stream, checked while they are built.
     fn rebuild(&mut self, result: &VireoResult) -> Result<TokenStream, String> {
         let ops = slice(result.tokens, result.len)?;
-        let (spans, trees) = (self.spans.len(), self.trees.len());
+        let trees = self.trees.len();
         let Ok(uses) = count_uses(ops, trees) else {
             out_of_memory()
         };
         let mut builder = Builder {
-            spans: &self.spans,
             trees: &mut self.trees,
             uses,
             current: Vec::new(),
@@ -658,7 +642,7 @@ impl Context {
             spare: Vec::new(),
             out_of_memory: false,
         };
-        walk_ops(ops, spans, trees, &mut builder)?;
+        walk_ops(ops, trees + 1, trees, &mut builder)?;
         if builder.out_of_memory || !room_for_trees(builder.current.len()) {
             out_of_memory();
         }
@@ -687,24 +671,6 @@ fn count_uses(ops: &[VireoOutToken], trees: usize) -> Result<Vec<u8>, OutOfMemor
         }
     }
     Ok(uses)
-}
-
-/// Appends the text of `token` to the level's `block`, and its offset there
-/// and length to `r`.
-fn write_text(
-    r: &mut VireoInToken,
-    tag: u8,
-    block: &mut String,
-    token: &dyn fmt::Display,
-) -> Result<(), OutOfMemory> {
-    let start = block.len();
-    if write!(Block(block), "{token}").is_err() {
-        return Err(OutOfMemory);
-    }
-    r.tag = tag;
-    r.text = std::ptr::null::<u8>().wrapping_add(start);
-    r.text_len = id(block.len() - start);
-    Ok(())
 }
 
 /// One checked op that is not a delimiter.
@@ -828,7 +794,6 @@ fn check_ops(ops: &[VireoOutToken], spans: usize, trees: usize) -> Result<(), St
 
 /// Builds the stream with an explicit stack, so output of any depth is safe.
 struct Builder<'a> {
-    spans: &'a [Span],
     trees: &'a mut [TokenTree],
     /// The uses of each tree still to come (`count_uses`).
     uses: Vec<u8>,
@@ -861,7 +826,7 @@ impl<'a> Sink<'a> for Builder<'a> {
         let trees = std::mem::replace(&mut self.current, fresh);
         let frame = Frame {
             delimiter,
-            span: self.spans[span as usize],
+            span: span_of(self.trees, span),
             trees,
         };
         if push(&mut self.outer, frame).is_err() {
@@ -892,12 +857,15 @@ impl<'a> Sink<'a> for Builder<'a> {
         if self.out_of_memory {
             return Ok(());
         }
-        let span = self.spans[span_id as usize];
+        let span = span_of(self.trees, span_id);
         let tree = match leaf {
             Leaf::Host(handle, at_span) => {
                 let mut tree = match self.uses[handle] {
                     // Its last use: a token without a host handle stays.
-                    1 => std::mem::replace(&mut self.trees[handle], placeholder()),
+                    1 => {
+                        let stays = placeholder(self.trees[handle].span());
+                        std::mem::replace(&mut self.trees[handle], stays)
+                    }
                     u8::MAX => self.trees[handle].clone(),
                     _ => {
                         self.uses[handle] -= 1;
@@ -937,9 +905,21 @@ impl<'a> Sink<'a> for Builder<'a> {
     }
 }
 
-/// What stays in `Context::trees` where a tree was moved out.
-fn placeholder() -> TokenTree {
-    TokenTree::Punct(Punct::new('.', Spacing::Alone))
+/// What stays in `Context::trees` where a tree was moved out: its span, for
+/// the ops that name it.
+fn placeholder(span: Span) -> TokenTree {
+    let mut punct = Punct::new('.', Spacing::Alone);
+    punct.set_span(span);
+    TokenTree::Punct(punct)
+}
+
+/// Span id -> span: id 0 is the call site, and id `h + 1` the span of the
+/// tree of handle `h`. `walk_ops` has checked the id.
+fn span_of(trees: &[TokenTree], id: u32) -> Span {
+    match id {
+        0 => Span::call_site(),
+        _ => trees[id as usize - 1].span(),
+    }
 }
 
 /// A result the core filled; released exactly once, also on panic.
