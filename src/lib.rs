@@ -607,6 +607,9 @@ impl Context {
             owner: std::ptr::null_mut(),
         });
         call(&host, &mut result.0);
+        // The core has read the records; its answer may still point at the
+        // texts. What goes back is built with less held.
+        self.records = Vec::new();
         let built = match result.0.status {
             VIREO_STATUS_OK => self.rebuild(&result.0),
             VIREO_STATUS_FAILED => match text(result.0.message, result.0.message_len) {
