@@ -229,11 +229,13 @@ TEST(Limits, MegabyteCrateString) {
   struct StringCase {
     const char* name;
     std::string value;
+    const char* error_at;  // where the one error starts and ends; null for none
   };
   const std::vector<StringCase> cases = {
-      {"identifier", std::string(1 << 20, 'a')},
-      {"long path", repeat("::ab", 200000)},
-      {"not a path", repeat("a b ", 1 << 18)},
+      {"identifier", std::string(1 << 20, 'a'), nullptr},
+      {"long path", repeat("::ab", 200000), nullptr},
+      // The string literal, just after `crate = `, of the attribute's text.
+      {"not a path", repeat("a b ", 1 << 18), "a1:9"},
   };
   for (const StringCase& c : cases) {
     ScratchArena arena;  // one case's answers at a time
@@ -241,7 +243,17 @@ TEST(Limits, MegabyteCrateString) {
     standalone::Expanded out =
         host.expand_attribute(vireo_main, "crate = \"" + c.value + "\"", "async fn main() {}");
     ASSERT_FALSE(out.failed) << c.name << ": " << out.message;
-    EXPECT_LE(entry::testing::take_apart(host, out.tokens).errors.size(), 1u) << c.name;
+    auto errors = entry::testing::take_apart(host, out.tokens).errors;
+    if (c.error_at == nullptr) {
+      EXPECT_TRUE(errors.empty()) << c.name << ": " << errors[0].message.substr(0, 80);
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_TRUE(errors[0].message ==
+                "Failed to parse value of `crate` as path: \"" + c.value + "\"")
+        << c.name;
+    EXPECT_EQ(errors[0].start, c.error_at) << c.name;
+    EXPECT_EQ(errors[0].end, c.error_at) << c.name;
   }
 }
 
