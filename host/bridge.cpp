@@ -8,9 +8,10 @@
 namespace vireo {
 
 // The codes of host/abi.h are the values of the core's enums.
-static_assert(VIREO_PARENTHESIS == static_cast<int>(Delimiter::Parenthesis));
-static_assert(VIREO_BRACE == static_cast<int>(Delimiter::Brace));
-static_assert(VIREO_BRACKET == static_cast<int>(Delimiter::Bracket));
+#define VIREO_DELIMITER(name, open, close, code) \
+  static_assert(code == static_cast<int>(Delimiter::name));
+#include "host/delimiter.def"
+#undef VIREO_DELIMITER
 static_assert(VIREO_NONE == static_cast<int>(Delimiter::None));
 static_assert(VIREO_ALONE == static_cast<int>(Spacing::Alone));
 static_assert(VIREO_JOINT == static_cast<int>(Spacing::Joint));

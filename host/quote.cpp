@@ -16,12 +16,6 @@ const QuoteArg& find_arg(std::initializer_list<QuoteArg> args, Str name) {
   throw MissingArgument{};
 }
 
-Delimiter delimiter_of(char c) {
-  if (c == '(' || c == ')') return Delimiter::Parenthesis;
-  if (c == '[' || c == ']') return Delimiter::Bracket;
-  return Delimiter::Brace;
-}
-
 // One piece of a checked template (see quote_template.hpp): what it is and
 // where it ends.
 enum class Piece : uint8_t { Space, Argument, Punct, Ident, Literal, Open, Close };
@@ -132,7 +126,7 @@ void expand(Template text, Span span, std::initializer_list<QuoteArg> args, Toke
         level.push_back(template_literal(t.substr(i, s.end - i), span));
         break;
       case Piece::Open:
-        groups.open(delimiter_of(t[i]), text.shape().trees + arg_trees);
+        groups.open(opened_by(t[i]), text.shape().trees + arg_trees);
         break;
       case Piece::Close:
         groups.close(span);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "host/base/str.hpp"
+#include "host/delimiter.hpp"
 #include "host/punct.hpp"
 
 namespace vireo {
@@ -25,8 +26,8 @@ constexpr bool is_ident_start(char c) {
 }
 constexpr bool is_ident_char(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_open(char c) { return c == '(' || c == '[' || c == '{'; }
-constexpr bool is_close(char c) { return c == ')' || c == ']' || c == '}'; }
+constexpr bool is_open(char c) { return opened_by(c) != Delimiter::None; }
+constexpr bool is_close(char c) { return closed_by(c) != Delimiter::None; }
 constexpr bool is_punct(char c) { return is_punct_char(c); }
 
 // Where `#name` starts at `i`: the `#` is then no punctuation.
@@ -91,7 +92,7 @@ constexpr Shape check(Str t) {
       balanced = depth < max_depth;
       if (balanced) open[depth++] = c;
     } else if (is_close(c)) {
-      char want = c == ')' ? '(' : c == ']' ? '[' : '{';
+      char want = open_char(closed_by(c));
       balanced = depth > 0 && open[--depth] == want;
     }
     if (end == Str::npos || !balanced) {

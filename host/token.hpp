@@ -13,6 +13,7 @@
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/base/vec.hpp"
+#include "host/delimiter.hpp"
 
 namespace vireo {
 
@@ -26,7 +27,6 @@ struct Span {
 };
 static_assert(sizeof(Span) == 4);
 
-enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : uint8_t { Alone, Joint };
 enum class TokenKind : uint8_t { Group, Ident, Punct, Literal };
 

@@ -18,18 +18,10 @@ struct Level {
   bool empty;
 };
 
-const char* delimiter_pair(Delimiter d) {
-  switch (d) {
-    case Delimiter::Parenthesis:
-      return "()";
-    case Delimiter::Brace:
-      return "{}";
-    case Delimiter::Bracket:
-      return "[]";
-    case Delimiter::None:
-      return "none";
-  }
-  return "none";
+// `()`, or `none` for an invisible group.
+std::string delimiter_pair(Delimiter d) {
+  if (d == Delimiter::None) return "none";
+  return {open_char(d), close_char(d)};
 }
 
 void dump_line(std::string& out, const TokenTree& t, size_t depth, const std::string& where) {
@@ -62,14 +54,14 @@ void dump_line(std::string& out, const TokenTree& t, size_t depth, const std::st
 // groups print their contents only.
 void open_text(std::string& out, Delimiter d, bool empty) {
   if (d == Delimiter::None) return;
-  out += delimiter_pair(d)[0];
+  out += open_char(d);
   if (d == Delimiter::Brace && !empty) out += ' ';
 }
 
 void close_text(std::string& out, Delimiter d, bool empty) {
   if (d == Delimiter::None) return;
   if (d == Delimiter::Brace && !empty) out += ' ';
-  out += delimiter_pair(d)[1];
+  out += close_char(d);
 }
 
 }  // namespace

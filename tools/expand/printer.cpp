@@ -33,13 +33,6 @@ bool continues_line(const TokenTree* next, const TokenTree* after_next) {
          next->is_punct('=');
 }
 
-char open_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Brace ? '{' : '[';
-}
-char close_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Brace ? '}' : ']';
-}
-
 class Printer {
  public:
   Printer(bool lines, const DocOrigin& from_comment) : lines_(lines), from_comment_(from_comment) {}

@@ -170,19 +170,9 @@ void Lexer::skip_shebang() {
 Result<Unit, LexError> Lexer::step() {
   Mark at = s_.mark();
   char c = s_.peek();
+  if (Delimiter d = opened_by(c); d != Delimiter::None) return open(at, d);
+  if (Delimiter d = closed_by(c); d != Delimiter::None) return close(at, d, c);
   switch (c) {
-    case '(':
-      return open(at, Delimiter::Parenthesis);
-    case '[':
-      return open(at, Delimiter::Bracket);
-    case '{':
-      return open(at, Delimiter::Brace);
-    case ')':
-      return close(at, Delimiter::Parenthesis, c);
-    case ']':
-      return close(at, Delimiter::Bracket, c);
-    case '}':
-      return close(at, Delimiter::Brace, c);
     case '\'':
       return lexing::lex_quote(s_, out_.lexemes);
     case '"':

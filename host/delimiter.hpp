@@ -1,0 +1,59 @@
+// A group's delimiter and its characters, from host/delimiter.def: the one
+// map between the two, for the lexer, the template reader, the path
+// splitter, the printers and the bridge.
+#pragma once
+
+#include <cstdint>
+
+namespace vireo {
+
+enum class Delimiter : uint8_t {
+#define VIREO_DELIMITER(name, open, close, code) name,
+#include "host/delimiter.def"
+#undef VIREO_DELIMITER
+  None,  // an invisible group
+};
+
+// The character that opens (closes) a group; '\0' for an invisible one.
+constexpr char open_char(Delimiter d) {
+  switch (d) {
+#define VIREO_DELIMITER(name, open, close, code) \
+  case Delimiter::name:                          \
+    return open;
+#include "host/delimiter.def"
+#undef VIREO_DELIMITER
+    default:
+      return '\0';
+  }
+}
+
+constexpr char close_char(Delimiter d) {
+  switch (d) {
+#define VIREO_DELIMITER(name, open, close, code) \
+  case Delimiter::name:                          \
+    return close;
+#include "host/delimiter.def"
+#undef VIREO_DELIMITER
+    default:
+      return '\0';
+  }
+}
+
+// The delimiter whose group `c` opens (closes), or None.
+constexpr Delimiter opened_by(char c) {
+#define VIREO_DELIMITER(name, open, close, code) \
+  if (c == open) return Delimiter::name;
+#include "host/delimiter.def"
+#undef VIREO_DELIMITER
+  return Delimiter::None;
+}
+
+constexpr Delimiter closed_by(char c) {
+#define VIREO_DELIMITER(name, open, close, code) \
+  if (c == close) return Delimiter::name;
+#include "host/delimiter.def"
+#undef VIREO_DELIMITER
+  return Delimiter::None;
+}
+
+}  // namespace vireo
