@@ -4,6 +4,7 @@
 #include <new>
 
 #include "host/base/vec.hpp"
+#include "host/tree_walk.hpp"
 
 namespace vireo {
 
@@ -89,64 +90,50 @@ void write_tree(Vec<VireoOutToken>& records, const TokenTree& t) {
   }
 }
 
-// Visits `stream` in output order: `visit.leaf` for every tree that goes out
-// as one record, `open` and `close` around each group the core built.
-// Iterative, so that a deeply nested tree the core built cannot exhaust the
-// stack on its way out.
-template <class Visit>
-void walk(const TokenStream& stream, Visit& visit) {
-  struct Level {
-    const TokenTree* next;
-    const TokenTree* end;
-  };
-  Vec<Level> stack;
-  stack.reserve(16);
-  stack.push_back({stream.begin(), stream.end()});
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.end) {
-      stack.pop_back();
-      if (!stack.empty()) visit.close();
-      continue;
-    }
-    const TokenTree& t = *level.next++;
-    if (t.kind != TokenKind::Group || t.host != no_host) {
-      visit.leaf(t);
-      continue;
-    }
-    visit.open(t);
-    const TokenStream& inner = t.stream();
-    stack.push_back({inner.begin(), inner.end()});
-  }
-}
+// A group the core built goes out as its records, open and close around
+// its trees'; every other tree (a host group among them) as one record.
+bool goes_out_whole(const TokenTree& t) { return t.kind != TokenKind::Group || t.host != no_host; }
 
 // The number of records a stream takes, so that they are allocated once.
 struct Measure {
   size_t records = 0;
 
-  void leaf(const TokenTree&) { ++records; }
-  void open(const TokenTree&) { ++records; }
-  void close() { ++records; }
+  // A group's close is counted with its open.
+  WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
+    if (goes_out_whole(t)) {
+      ++records;
+      return WalkStep::Over;
+    }
+    records += 2;
+    return WalkStep::Into;
+  }
+  void leave(const TokenTree&, WalkLevel&) {}
 };
 
 struct Write {
   Vec<VireoOutToken>& records;
 
-  void leaf(const TokenTree& t) { write_tree(records, t); }
-  void open(const TokenTree& t) {
+  WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
+    if (goes_out_whole(t)) {
+      write_tree(records, t);
+      return WalkStep::Over;
+    }
     VireoOutToken r = record(VIREO_OUT_OPEN, t.span);
     r.delimiter = static_cast<uint8_t>(t.delimiter);
     records.push_back(r);
+    return WalkStep::Into;
   }
-  void close() { records.push_back(record(VIREO_OUT_CLOSE, Span{})); }
+  void leave(const TokenTree&, WalkLevel&) { records.push_back(record(VIREO_OUT_CLOSE, Span{})); }
 };
 
+// In output order, and iterative, so that a deeply nested tree the core
+// built cannot exhaust the stack on its way out.
 void write_stream(Vec<VireoOutToken>& records, const TokenStream& stream) {
   Measure measure;
-  walk(stream, measure);
+  walk_trees(stream, measure);
   records.reserve(measure.records);
   Write write{records};
-  walk(stream, write);
+  walk_trees(stream, write);
 }
 
 void fail_with_static(VireoResult* out, const char* message, size_t len) noexcept {
