@@ -1,9 +1,11 @@
 // Ready-made core trees into the host's storage, for shapes that source text
 // cannot write (invisible groups) and for generated inputs.
 #include <stdexcept>
+#include <vector>
 
 #include "host/standalone/host_state.hpp"
 #include "host/standalone/string_literal.hpp"
+#include "host/tree_walk.hpp"
 
 namespace vireo::standalone {
 namespace {
@@ -42,39 +44,47 @@ uint32_t reuse(Host::State& state, const TokenTree& t) {
   return static_cast<uint32_t>(state.nodes.size() - 1);
 }
 
-}  // namespace
-
-// Iterative, so that a tree 100,000 groups deep adopts in constant stack. A
-// group's children become one run of State::children when it is done.
-uint32_t adopt_tree(Host::State& state, const TokenTree& root) {
-  if (root.host != no_host) return reuse(state, root);
-  struct Frame {
-    const TokenTree* next;
-    const TokenTree* end;
+// The nodes of the trees walked, each group's children gathered while the
+// walk is inside it.
+struct Adopt {
+  struct Open {
     uint32_t group;
     std::vector<uint32_t> children;
   };
-  uint32_t top = make_node(state, root);
-  std::vector<Frame> stack;
-  if (root.is_group()) stack.push_back({root.stream().begin(), root.stream().end(), top, {}});
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    if (f.next == f.end) {
-      Node& group = state.nodes[f.group];
-      group.first = static_cast<uint32_t>(state.children.size());
-      group.count = static_cast<uint32_t>(f.children.size());
-      state.children.insert(state.children.end(), f.children.begin(), f.children.end());
-      stack.pop_back();
-      continue;
-    }
-    const TokenTree& t = *f.next++;
+  Host::State& state;
+  std::vector<Open> open;
+
+  WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
     bool fresh = t.host == no_host;
     uint32_t handle = fresh ? make_node(state, t) : reuse(state, t);
-    f.children.push_back(handle);
-    if (fresh && t.is_group()) {
-      stack.push_back({t.stream().begin(), t.stream().end(), handle, {}});
-    }
+    open.back().children.push_back(handle);
+    if (!fresh || !t.is_group()) return WalkStep::Over;
+    open.push_back({handle, {}});
+    return WalkStep::Into;
   }
+  void leave(const TokenTree&, WalkLevel&) { close(); }
+  // The innermost group's children become one run of State::children.
+  void close() {
+    Open& done = open.back();
+    Node& group = state.nodes[done.group];
+    group.first = static_cast<uint32_t>(state.children.size());
+    group.count = static_cast<uint32_t>(done.children.size());
+    state.children.insert(state.children.end(), done.children.begin(), done.children.end());
+    open.pop_back();
+  }
+};
+
+}  // namespace
+
+// Iterative, so that a tree 100,000 groups deep adopts in constant stack.
+uint32_t adopt_tree(Host::State& state, const TokenTree& root) {
+  if (root.host != no_host) return reuse(state, root);
+  uint32_t top = make_node(state, root);
+  if (!root.is_group()) return top;
+  Adopt adopt{state, {}};
+  adopt.open.push_back({top, {}});
+  walk_trees<std::vector>(root.stream(), adopt);
+  adopt.close();
   return top;
 }
 

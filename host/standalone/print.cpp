@@ -7,16 +7,10 @@
 #include "host/base/utf8.hpp"
 #include "host/standalone/host_state.hpp"
 #include "host/standalone/string_literal.hpp"
+#include "host/tree_walk.hpp"
 
 namespace vireo::standalone {
 namespace {
-
-struct Level {
-  const TokenTree* next;
-  const TokenTree* end;
-  Delimiter delimiter;
-  bool empty;
-};
 
 // `()`, or `none` for an invisible group.
 std::string delimiter_pair(Delimiter d) {
@@ -103,50 +97,48 @@ std::string Host::dump(const TokenStream& tokens) const {
 
 std::string Host::dump(const TokenStream& tokens,
                        const std::function<std::string(Span)>& label) const {
-  std::string out;
-  std::vector<Level> stack{{tokens.begin(), tokens.end(), Delimiter::None, tokens.empty()}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.end) {
-      stack.pop_back();
-      continue;
+  struct Dump {
+    const std::function<std::string(Span)>& label;
+    std::string out;
+
+    WalkStep tree(const TokenTree& t, WalkLevel&, size_t depth) {
+      dump_line(out, t, depth, label(t.span));
+      return t.is_group() ? WalkStep::Into : WalkStep::Over;
     }
-    const TokenTree& t = *level.next++;
-    dump_line(out, t, stack.size() - 1, label(t.span));
-    if (t.is_group()) stack.push_back({t.stream().begin(), t.stream().end(), t.delimiter, false});
-  }
-  return out;
+    void leave(const TokenTree&, WalkLevel&) {}
+  } dump{label, {}};
+  walk_trees<std::vector>(tokens, dump);
+  return std::move(dump.out);
 }
 
 std::string to_text(const TokenStream& tokens) {
-  std::string out;
-  bool glue = true;  // no space before the next token
-  std::vector<Level> stack{{tokens.begin(), tokens.end(), Delimiter::None, tokens.empty()}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.end) {
-      Level done = level;
-      stack.pop_back();
-      if (!stack.empty()) close_text(out, done.delimiter, done.empty);
+  struct Text {
+    std::string out;
+    bool glue = true;  // no space before the next token
+
+    WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
+      if (!glue) out += ' ';
       glue = false;
-      continue;
+      if (t.is_group()) {
+        open_text(out, t.delimiter, t.stream().empty());
+        glue = true;
+        return WalkStep::Into;
+      }
+      if (t.is_punct()) {
+        out += t.ch;
+        glue = t.spacing == Spacing::Joint;
+      } else {
+        out += source_text(t);
+      }
+      return WalkStep::Over;
     }
-    const TokenTree& t = *level.next++;
-    if (!glue) out += ' ';
-    glue = false;
-    if (t.is_group()) {
-      const TokenStream& inner = t.stream();
-      open_text(out, t.delimiter, inner.empty());
-      glue = true;
-      stack.push_back({inner.begin(), inner.end(), t.delimiter, inner.empty()});
-    } else if (t.is_punct()) {
-      out += t.ch;
-      glue = t.spacing == Spacing::Joint;
-    } else {
-      out += source_text(t);
+    void leave(const TokenTree& group, WalkLevel&) {
+      close_text(out, group.delimiter, group.stream().empty());
+      glue = false;
     }
-  }
-  return out;
+  } text;
+  walk_trees<std::vector>(tokens, text);
+  return std::move(text.out);
 }
 
 }  // namespace vireo::standalone
