@@ -14,29 +14,24 @@ enum class Delimiter : uint8_t {
   None,  // an invisible group
 };
 
+namespace delimiter_detail {
+struct Chars {
+  char open, close;
+};
+inline constexpr Chars chars[] = {
+#define VIREO_DELIMITER(name, open, close, code) {open, close},
+#include "host/delimiter.def"
+#undef VIREO_DELIMITER
+    {'\0', '\0'},  // None
+};
+}  // namespace delimiter_detail
+
 // The character that opens (closes) a group; '\0' for an invisible one.
 constexpr char open_char(Delimiter d) {
-  switch (d) {
-#define VIREO_DELIMITER(name, open, close, code) \
-  case Delimiter::name:                          \
-    return open;
-#include "host/delimiter.def"
-#undef VIREO_DELIMITER
-    default:
-      return '\0';
-  }
+  return delimiter_detail::chars[static_cast<uint8_t>(d)].open;
 }
-
 constexpr char close_char(Delimiter d) {
-  switch (d) {
-#define VIREO_DELIMITER(name, open, close, code) \
-  case Delimiter::name:                          \
-    return close;
-#include "host/delimiter.def"
-#undef VIREO_DELIMITER
-    default:
-      return '\0';
-  }
+  return delimiter_detail::chars[static_cast<uint8_t>(d)].close;
 }
 
 // The delimiter whose group `c` opens (closes), or None.
