@@ -41,16 +41,6 @@ void Scanner::skip_whitespace() {
   }
 }
 
-Lexeme Scanner::lexeme(LexemeKind kind, Mark at) const {
-  Lexeme l;
-  l.kind = kind;
-  l.offset = at.offset;
-  l.length = pos_.offset - at.offset;
-  l.line = at.line;
-  l.column = at.column;
-  return l;
-}
-
 Str Scanner::keep(String text) {
   if (made_ == nullptr) return {};
   made_->push_back(vireo::move(text));

@@ -1,6 +1,7 @@
 // The lexer's reading position over the source, shared by the readers of
 // each token kind (host/standalone/lex/), the escape reader, and the
-// splitting of a crate path's text (host/syntax/path_text.hpp).
+// splitting of a crate path's text (host/syntax/path_text.hpp); with the
+// editions it tells apart and the one error that ends lexing.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,21 @@
 #include "host/base/string.hpp"
 #include "host/base/utf8.hpp"
 #include "host/base/vec.hpp"
-#include "host/lex/lexeme.hpp"
 #include "host/lex/unicode.hpp"
+
+namespace vireo {
+
+// The editions whose tokens differ. 2015 and 2018 lex alike.
+enum class Edition : uint8_t { E2015, E2018, E2021, E2024 };
+
+struct LexError {
+  String message;
+  uint32_t offset = 0;
+  uint32_t line = 1;
+  uint32_t column = 1;
+};
+
+}  // namespace vireo
 
 namespace vireo::lexing {
 
@@ -74,8 +88,6 @@ class Scanner {
   Str since(Mark m) const { return src_.substr(m.offset, pos_.offset - m.offset); }
   Str source() const { return src_; }
 
-  // A lexeme from `at` to the scanner.
-  Lexeme lexeme(LexemeKind kind, Mark at) const;
   // `text` kept for the lexemes to view.
   Str keep(String text);
   static LexError error(Mark at, LexMessage id, Str hole = {});

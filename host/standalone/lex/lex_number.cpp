@@ -87,7 +87,7 @@ Result<Lexeme, LexError> lex_number(Scanner& s) {
     return Scanner::error(start, LexMessage::float_base, base_name(base));
   }
   VIREO_CHECK(eat_suffix(s));
-  Lexeme l = s.lexeme(LexemeKind::Literal, start);
+  Lexeme l = lexeme(s, LexemeKind::Literal, start);
   l.text = s.since(start);
   return l;
 }

@@ -84,7 +84,7 @@ Result<size_t, LexError> check_contents(Scanner s, uint32_t end, QuoteKind kind)
 
 Result<Lexeme, LexError> finish(Scanner& s, Mark start) {
   VIREO_CHECK(eat_suffix(s));
-  Lexeme l = s.lexeme(LexemeKind::Literal, start);
+  Lexeme l = lexeme(s, LexemeKind::Literal, start);
   l.text = literal_text(s, s.since(start));
   return l;
 }

@@ -31,7 +31,7 @@ Result<Lexeme, LexError> lex_raw_ident(Scanner& s, Mark start) {
   if (!can_be_raw(s.since(name))) {
     return Scanner::error(start, LexMessage::forbidden_raw_ident, s.since(name));
   }
-  Lexeme l = s.lexeme(LexemeKind::Ident, start);
+  Lexeme l = lexeme(s, LexemeKind::Ident, start);
   l.text = ident_text(s, s.since(start));
   return l;
 }
@@ -71,7 +71,7 @@ Result<Lexeme, LexError> lex_plain_ident(Scanner& s, Mark start) {
   if ((next == '#' || next == '"' || next == '\'') && s.from(Edition::E2021)) {
     return Scanner::error(start, LexMessage::unknown_prefix, s.since(start));
   }
-  Lexeme l = s.lexeme(LexemeKind::Ident, start);
+  Lexeme l = lexeme(s, LexemeKind::Ident, start);
   l.text = ident_text(s, s.since(start));
   return l;
 }
@@ -81,11 +81,11 @@ void push_lifetime(Scanner& s, Mark start, bool raw, Vec<Lexeme>& out) {
   s.advance(raw ? 3 : 1);
   s.advance_char();
   eat_ident(s);
-  Lexeme quote = s.lexeme(LexemeKind::Punct, start);
+  Lexeme quote = lexeme(s, LexemeKind::Punct, start);
   quote.ch = '\'';
   quote.spacing = Spacing::Joint;
   out.push_back(quote);
-  Lexeme name = s.lexeme(LexemeKind::Ident, start);
+  Lexeme name = lexeme(s, LexemeKind::Ident, start);
   Str written = s.since(start).substr(1);
   name.text = ident_text(s, written);
   out.push_back(name);

@@ -73,7 +73,7 @@ void Lexer::punct(Mark at, char ch) {
     }
   }
   s_.advance(1);
-  Lexeme l = s_.lexeme(LexemeKind::Punct, at);
+  Lexeme l = lexing::lexeme(s_, LexemeKind::Punct, at);
   l.ch = ch;
   out.push_back(l);
 }
@@ -85,7 +85,7 @@ void Lexer::punct(Mark at, char ch) {
 void Lexer::doc_comment(const lexing::DocComment& doc) {
   Vec<Lexeme>& out = out_.lexemes;
   auto make = [&](LexemeKind kind) {
-    Lexeme l = s_.lexeme(kind, doc.at);
+    Lexeme l = lexing::lexeme(s_, kind, doc.at);
     l.length = doc.length;
     return l;
   };
@@ -116,7 +116,7 @@ void Lexer::doc_comment(const lexing::DocComment& doc) {
 
 Result<Unit, LexError> Lexer::open(Mark at, Delimiter d) {
   s_.advance(1);
-  Lexeme l = s_.lexeme(LexemeKind::Open, at);
+  Lexeme l = lexing::lexeme(s_, LexemeKind::Open, at);
   l.delimiter = d;
   open_.push_back(OpenDelimiter{d, at});
   out_.lexemes.push_back(l);
@@ -129,7 +129,7 @@ Result<Unit, LexError> Lexer::close(Mark at, Delimiter d, char ch) {
   if (open_.back().delimiter != d) return Scanner::error(at, LexMessage::mismatched_close, text);
   open_.pop_back();
   s_.advance(1);
-  Lexeme l = s_.lexeme(LexemeKind::Close, at);
+  Lexeme l = lexing::lexeme(s_, LexemeKind::Close, at);
   l.delimiter = d;
   out_.lexemes.push_back(l);
   return Unit{};

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "host/base/str.hpp"
-#include "host/lex/lexeme.hpp"
 #include "host/result.hpp"
+#include "host/standalone/lex/lexeme.hpp"
 
 namespace vireo {
 

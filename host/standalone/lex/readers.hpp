@@ -9,8 +9,20 @@
 #include "host/base/vec.hpp"
 #include "host/lex/scanner.hpp"
 #include "host/result.hpp"
+#include "host/standalone/lex/lexeme.hpp"
 
 namespace vireo::lexing {
+
+// A lexeme from `at` to the scanner.
+inline Lexeme lexeme(const Scanner& s, LexemeKind kind, Mark at) {
+  Lexeme l;
+  l.kind = kind;
+  l.offset = at.offset;
+  l.length = s.mark().offset - at.offset;
+  l.line = at.line;
+  l.column = at.column;
+  return l;
+}
 
 Result<Lexeme, LexError> lex_number(Scanner& s);
 // Idents, raw idents and every prefixed literal (`b'x'`, `r"..."`, `c"..."`).

@@ -1,7 +1,6 @@
-// What lexing Rust source text gives: lexemes, the texts made for them,
-// and the one error that ends lexing. The scanner and escape reader here
-// work in these terms; the lexer itself (host/standalone/lex/) is for the
-// standalone host and the tools, since the plug-in's tokens come from the
+// What the lexer gives: lexemes and the texts made for them (the one error
+// that ends lexing is the scanner's, host/lex/scanner.hpp). For the
+// standalone host and the tools: the plug-in's tokens come from the
 // compiler.
 #pragma once
 
@@ -10,14 +9,12 @@
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/base/vec.hpp"
+#include "host/lex/scanner.hpp"
 #include "host/token.hpp"
 
 namespace vireo {
 
 enum class LexemeKind : uint8_t { Open, Close, Ident, Punct, Literal };
-
-// The editions whose tokens differ. 2015 and 2018 lex alike.
-enum class Edition : uint8_t { E2015, E2018, E2021, E2024 };
 
 struct Lexeme {
   LexemeKind kind;
@@ -39,13 +36,6 @@ struct Lexeme {
 struct Lexed {
   Vec<Lexeme> lexemes;
   Vec<String> made;
-};
-
-struct LexError {
-  String message;
-  uint32_t offset = 0;
-  uint32_t line = 1;
-  uint32_t column = 1;
 };
 
 }  // namespace vireo
