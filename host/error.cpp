@@ -1,6 +1,5 @@
 #include "host/error.hpp"
 
-#include "host/quote.hpp"
 #include "host/result_errors.hpp"
 
 namespace vireo {
@@ -16,13 +15,6 @@ SyntaxError SyntaxError::over(const TokenStream& tokens, String message) {
 
 SyntaxError SyntaxError::over(const TokenTree* first, const TokenTree* last, String message) {
   return SyntaxError{vireo::move(message), first->span, last->span};
-}
-
-TokenStream SyntaxError::to_compile_error() const {
-  Quote q(start);
-  q.punct("::").ident("core").punct("::").ident("compile_error").punct("!");
-  q.at(end).group(Delimiter::Brace, [&](Quote& in) { in.string(message); });
-  return vireo::move(q).take();
 }
 
 }  // namespace vireo

@@ -1,4 +1,5 @@
-// The syntax error value: one message from a start span to an end span.
+// The syntax error value: one message from a start span to an end span. The
+// tokens that report it are the quote builder's (host/compile_error.hpp).
 #pragma once
 
 #include "host/base/string.hpp"
@@ -16,10 +17,6 @@ struct SyntaxError {
   // when there are none.
   static SyntaxError over(const TokenStream& tokens, String message);
   static SyntaxError over(const TokenTree* first, const TokenTree* last, String message);
-
-  // `::core::compile_error! { "message" }`: the path and `!` at `start`, the
-  // braces and the literal at `end`.
-  TokenStream to_compile_error() const;
 };
 
 }  // namespace vireo
