@@ -17,6 +17,7 @@
 #include <new>
 
 #include "host/base/move.hpp"
+#include "host/base/out_of_line.hpp"
 
 namespace vireo {
 
@@ -104,7 +105,10 @@ class Arena {
 };
 
 // From the arena of this thread's call, or the thread's own outside one.
-void* arena_allocate(size_t bytes, size_t align);
+// Out of line: inlined into the containers' allocation, as a batch of the
+// core's build may do, its thread-local lookup took more instructions than
+// the call (130 K more of 31 M over bench/expansion_instructions.sh).
+VIREO_OUT_OF_LINE void* arena_allocate(size_t bytes, size_t align);
 // Arena::extend and Arena::give_back in the same arena.
 bool arena_extend(void* block, size_t bytes, size_t more) noexcept;
 void arena_give_back(void* block, size_t bytes) noexcept;
