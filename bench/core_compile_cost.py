@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """CPU cost of compiling the C++ core, one revision beside another.
 
-Compiles the core (host/ without host/standalone/, and src/) as one unity
+Compiles the core (host/ without standalone/, and src/) as one unity
 translation unit and as N batches of contiguous files, with each compiler at
 each optimisation level, and reports the CPU seconds (user + system, summed
 over the batches) as the median of interleaved rounds: every round compiles

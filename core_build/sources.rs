@@ -6,7 +6,7 @@ use std::fs;
 use std::io;
 use std::path::{Path, PathBuf};
 
-/// The core that the plug-in links: `host/` without `host/standalone/` (the
+/// The core that the plug-in links: `host/` without `standalone/` (the
 /// host of the tests and tools), and `src/`, in a stable order.
 pub fn core(root: &Path) -> Result<Vec<PathBuf>, Failure> {
     let mut sources = collect(&root.join("host"), &["standalone"])?;

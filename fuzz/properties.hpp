@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/string_literal.hpp"
-#include "host/token.hpp"
-#include "host/tree_walk.hpp"
+#include "host/tokens/token.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
+#include "standalone/string_literal.hpp"
 
 namespace vireo::fuzz {
 

@@ -1,6 +1,6 @@
 // The memory of one call. Every allocation the core makes while an entry
 // runs comes from the arena of that call and goes with it, all at once,
-// when the host releases the answer (host/bridge.cpp). So no value of the
+// when the host releases the answer (host/boundary/bridge.cpp). So no value of the
 // core frees anything: its containers, trees and errors are trivially
 // destructible, and no reader has a destructor to run on its exits or a
 // cleanup path for the compiler to build at each call that may throw.

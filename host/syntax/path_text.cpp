@@ -1,11 +1,11 @@
 #include "host/syntax/path_text.hpp"
 
 #include "host/base/utf8.hpp"
-#include "host/lex/comment.hpp"
-#include "host/lex/scanner.hpp"
-#include "host/nested_trees.hpp"
-#include "host/punct.hpp"
 #include "host/syntax/syntax_message.hpp"
+#include "host/text/comment.hpp"
+#include "host/text/scanner.hpp"
+#include "host/tokens/nested_trees.hpp"
+#include "host/tokens/punct.hpp"
 
 namespace vireo {
 namespace {

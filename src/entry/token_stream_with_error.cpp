@@ -1,6 +1,6 @@
 #include "src/entry/token_stream_with_error.hpp"
 
-#include "host/compile_error.hpp"
+#include "host/quote/compile_error.hpp"
 
 namespace vireo::entry {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
-#include "host/tree_walk.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/printer.hpp"
 #include "tools/expand/run.hpp"
 

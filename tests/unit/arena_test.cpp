@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/base/arena.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo {
 namespace {

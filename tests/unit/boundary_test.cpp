@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/abi.h"
-#include "host/bridge.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/tree_host.hpp"
-#include "host/tree_walk.hpp"
+#include "host/boundary/abi.h"
+#include "host/boundary/bridge.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
+#include "standalone/tree_host.hpp"
 
 namespace vireo {
 namespace {

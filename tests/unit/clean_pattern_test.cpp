@@ -5,7 +5,7 @@
 #include <string>
 
 #include "golden_dump.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::select {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "entry_expansion.hpp"
 #include "golden_dump.hpp"
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
 #include "runtime_tail.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
 #include "runtime_tail.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {

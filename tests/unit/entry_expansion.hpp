@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
-#include "host/token.hpp"
-#include "tools/expand/compile_errors.hpp"
+#include "host/tokens/token.hpp"
+#include "standalone/compile_errors.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry::testing {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "golden_dump.hpp"
-#include "host/standalone/standalone_host.hpp"
 #include "reader_cases.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/tree_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/standalone_host.hpp"
+#include "standalone/tree_host.hpp"
 
 namespace vireo {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "golden_dump.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::select {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/quote.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "host/quote/quote.hpp"
 #include "host/syntax/cursor.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::testing_support {
 

@@ -1,15 +1,15 @@
 // walk_trees, the one walk of nested trees: the order of its calls, what a
 // visitor's answers do (into a group or over it, skipping ahead, stopping),
 // a group's trees from elsewhere, and depth that costs no call stack.
-#include "host/tree_walk.hpp"
+#include "host/tokens/tree_walk.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
 #include "reader_cases.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {

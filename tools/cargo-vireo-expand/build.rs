@@ -37,7 +37,7 @@ fn build() -> Result<(), Failure> {
     let obj_dir = out_dir.join("obj");
 
     let core = sources::core(&root)?;
-    let mut own = sources::collect(&root.join("host/standalone"), &[])?;
+    let mut own = sources::collect(&root.join("standalone"), &[])?;
     own.extend(sources::collect(&root.join("tools/expand"), &["main.cpp"])?);
     let mut units = batches::core(&toolchain, &obj_dir, &core)?;
     let mut one_each = Vec::with_capacity(own.len());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "tools/expand/compile_errors.hpp"
+#include "standalone/compile_errors.hpp"
 #include "tools/expand/walk.hpp"
 
 namespace vireo::expand {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/tree_walk.hpp"
+#include "host/tokens/tree_walk.hpp"
 
 namespace vireo::expand {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/tree_walk.hpp"
+#include "host/tokens/tree_walk.hpp"
 #include "tools/expand/line_width.hpp"
 #include "tools/expand/spacing.hpp"
 
@@ -38,7 +38,7 @@ class Printer {
  public:
   Printer(bool lines, const DocOrigin& from_comment) : lines_(lines), from_comment_(from_comment) {}
   std::string run(const TokenStream& tokens);
-  // The walk over the trees (host/tree_walk.hpp).
+  // The walk over the trees (host/tokens/tree_walk.hpp).
   WalkStep tree(const TokenTree& t, WalkLevel& walk, size_t depth);
   void leave(const TokenTree& group, WalkLevel& walk);
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/tree_walk.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::expand {
 

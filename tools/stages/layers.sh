@@ -23,15 +23,15 @@ forbid() {
 shopt -s nullglob
 base=(host/base/*)
 model=(host/*.h host/*.hpp host/*.cpp)
-lex=(host/lex/*)
+lex=(host/text/*)
 syntax=(host/syntax/*)
 entries=($(find src -name '*.cpp' -o -name '*.hpp' -o -name '*.def'))
 
 forbid "${base[@]}" -- 'host/[^b]|host/b[^a]|src/'
 forbid "${model[@]}" -- 'host/(lex|syntax|standalone)/|src/'
 forbid "${lex[@]}" -- 'host/(syntax|standalone)/|src/'
-forbid "${syntax[@]}" -- 'host/standalone/|src/'
-forbid "${entries[@]}" -- 'host/standalone/'
+forbid "${syntax[@]}" -- 'standalone/|src/'
+forbid "${entries[@]}" -- 'standalone/'
 
 # Every batch of every user's build parses the standard headers the core
 # includes: only these few (host/README.md, Containers).
