@@ -6,7 +6,7 @@
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/literal.hpp"
 
-namespace vireo::expand {
+namespace vireo::standalone {
 namespace {
 
 // :: core :: compile_error ! { "message" }
@@ -43,4 +43,4 @@ std::vector<CompileError> compile_errors(const TokenStream& output) {
   return found;
 }
 
-}  // namespace vireo::expand
+}  // namespace vireo::standalone

@@ -8,7 +8,7 @@
 
 #include "host/tokens/token.hpp"
 
-namespace vireo::expand {
+namespace vireo::standalone {
 
 struct CompileError {
   std::string message;
@@ -22,4 +22,4 @@ struct CompileError {
 
 std::vector<CompileError> compile_errors(const TokenStream& output);
 
-}  // namespace vireo::expand
+}  // namespace vireo::standalone

@@ -26,7 +26,7 @@ struct TakenApart {
 inline TakenApart take_apart(const standalone::Host& host, const TokenStream& out) {
   TakenApart parts;
   size_t next = 0;
-  for (const expand::CompileError& e : expand::compile_errors(out)) {
+  for (const standalone::CompileError& e : standalone::compile_errors(out)) {
     for (; next < e.first; ++next) parts.function.push(out[next]);
     parts.errors.push_back({e.message, host.where(e.start), host.where(e.end)});
     next = e.last;

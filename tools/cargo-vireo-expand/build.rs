@@ -30,7 +30,10 @@ fn build() -> Result<(), Failure> {
             return Err(Failure::io("find the repository above", &manifest, missing));
         }
     };
-    cargo_env::watch(&root, &["host", "src", "tools/expand", "core_build"]);
+    cargo_env::watch(
+        &root,
+        &["host", "src", "standalone", "tools/expand", "core_build"],
+    );
     // The viewer runs where it is installed: the target.
     let toolchain = cargo_env::toolchain(&root, "TARGET");
     let out_dir = cargo_env::out_dir();
