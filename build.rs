@@ -1,4 +1,4 @@
-//! Compiles the C++ core (host/ without host/standalone/, and src/) into the
+//! Compiles the C++ core (host/ and src/) into the
 //! static library that the adapter links. How is in `core_build/`: the
 //! toolchain from the environment, fixed batches kept while fresh, outputs
 //! renamed once complete, a reproducible archive, one clear failure.

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "host/abi.h"
 #include "host/base/arena.hpp"
-#include "host/bridge.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
+#include "host/boundary/bridge.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """CPU cost of compiling the C++ core, one revision beside another.
 
-Compiles the core (host/ without host/standalone/, and src/) as one unity
+Compiles the core (host/ and src/) as one unity
 translation unit and as N batches of contiguous files, with each compiler at
 each optimisation level, and reports the CPU seconds (user + system, summed
 over the batches) as the median of interleaved rounds: every round compiles
@@ -44,7 +44,7 @@ def export(rev: str, into: Path) -> Path:
 
 def core_sources(tree: Path) -> list[Path]:
     found = [p for d in ("host", "src") for p in (tree / d).rglob("*.cpp")]
-    return sorted(p for p in found if "standalone" not in p.relative_to(tree).parts)
+    return sorted(found)
 
 
 def write_batches(tree: Path, sources: list[Path], count: int, into: Path) -> list[Path]:

@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/standalone_host.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
 #include "src/entry/item_fn.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace {
 

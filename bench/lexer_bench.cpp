@@ -10,9 +10,9 @@
 #include <string>
 
 #include "host/base/arena.hpp"
-#include "host/standalone/lex/lex_stream.hpp"
-#include "host/standalone/lex/lexer.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/lex/lex_stream.hpp"
+#include "standalone/lex/lexer.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@ use std::fs;
 use std::io;
 use std::path::{Path, PathBuf};
 
-/// The core that the plug-in links: `host/` without `host/standalone/` (the
-/// host of the tests and tools), and `src/`, in a stable order.
+/// The core that the plug-in links: `host/` and `src/`, in a stable order.
+/// (The host of the tests and tools, `standalone/`, is beside `host/`.)
 pub fn core(root: &Path) -> Result<Vec<PathBuf>, Failure> {
-    let mut sources = collect(&root.join("host"), &["standalone"])?;
+    let mut sources = collect(&root.join("host"), &[])?;
     for source in collect(&root.join("src"), &[])? {
         insert_sorted(&mut sources, source);
     }

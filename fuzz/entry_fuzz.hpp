@@ -19,10 +19,10 @@
 
 #include "fuzz/properties.hpp"
 #include "fuzz/token_gen.hpp"
-#include "host/abi.h"
-#include "host/standalone/lex/lexer.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/tree_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/lex/lexer.hpp"
+#include "standalone/standalone_host.hpp"
+#include "standalone/tree_host.hpp"
 
 namespace vireo::fuzz {
 

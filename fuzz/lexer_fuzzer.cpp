@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "fuzz/properties.hpp"
-#include "host/standalone/lex/lex_stream.hpp"
-#include "host/standalone/lex/lexer.hpp"
-#include "host/standalone/lex/nfc.hpp"
 #include "host/syntax/path_text.hpp"
+#include "standalone/lex/lex_stream.hpp"
+#include "standalone/lex/lexer.hpp"
+#include "standalone/lex/nfc.hpp"
 
 namespace {
 

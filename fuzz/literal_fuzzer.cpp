@@ -2,8 +2,8 @@
 // crash, a string's value makes a string literal of the same value, and an
 // integer's value makes an integer literal of the same value.
 #include "fuzz/reader_fuzz.hpp"
-#include "host/standalone/string_literal.hpp"
 #include "host/syntax/literal.hpp"
+#include "standalone/string_literal.hpp"
 
 namespace {
 

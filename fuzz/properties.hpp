@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/string_literal.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
+#include "standalone/string_literal.hpp"
 
 namespace vireo::fuzz {
 
@@ -86,33 +87,27 @@ inline void check_same(const standalone::Expanded& a, const standalone::Expanded
 // A stream as the flat token sequence a reader of its text would see:
 // invisible groups dissolve into their contents, spans are dropped.
 inline std::vector<std::string> shape(const TokenStream& stream) {
-  static constexpr const char* opens[] = {"(", "{", "[", ""};
-  static constexpr const char* closes[] = {")", "}", "]", ""};
-  std::vector<std::string> out;
-  std::vector<std::pair<const TokenTree*, const TokenTree*>> stack{{stream.begin(), stream.end()}};
-  std::vector<Delimiter> open;
-  while (!stack.empty()) {
-    auto& [next, end] = stack.back();
-    if (next == end) {
-      stack.pop_back();
-      if (!open.empty()) {
-        if (open.back() != Delimiter::None) out.emplace_back(closes[int(open.back())]);
-        open.pop_back();
+  struct Shape {
+    std::vector<std::string> out;
+
+    WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
+      if (t.is_group()) {
+        if (t.delimiter != Delimiter::None) out.emplace_back(1, open_char(t.delimiter));
+        return WalkStep::Into;
       }
-      continue;
+      if (t.is_punct()) {
+        out.push_back(std::string(1, t.ch) + (t.spacing == Spacing::Joint ? " joint" : ""));
+      } else {
+        out.push_back((t.is_ident() ? "ident " : "literal ") + standalone::source_text(t));
+      }
+      return WalkStep::Over;
     }
-    const TokenTree& t = *next++;
-    if (t.is_group()) {
-      if (t.delimiter != Delimiter::None) out.emplace_back(opens[int(t.delimiter)]);
-      open.push_back(t.delimiter);
-      stack.emplace_back(t.stream().begin(), t.stream().end());
-    } else if (t.is_punct()) {
-      out.push_back(std::string(1, t.ch) + (t.spacing == Spacing::Joint ? " joint" : ""));
-    } else {
-      out.push_back((t.is_ident() ? "ident " : "literal ") + standalone::source_text(t));
+    void leave(const TokenTree& group, WalkLevel&) {
+      if (group.delimiter != Delimiter::None) out.emplace_back(1, close_char(group.delimiter));
     }
-  }
-  return out;
+  } shape;
+  walk_trees<std::vector>(stream, shape);
+  return std::move(shape.out);
 }
 
 // The printed output lexes again into the same tokens.

@@ -10,9 +10,9 @@
 
 #include "fuzz/properties.hpp"
 #include "fuzz/token_gen.hpp"
-#include "host/standalone/lex/lexer.hpp"
-#include "host/standalone/standalone_host.hpp"
 #include "host/syntax/cursor.hpp"
+#include "standalone/lex/lexer.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::fuzz {
 

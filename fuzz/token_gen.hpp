@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::fuzz {
 

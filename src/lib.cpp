@@ -1,8 +1,8 @@
-// The eight entries of the macro table (host/entries.def), in its order.
+// The eight entries of the macro table (host/boundary/entries.def), in its order.
 // Each converts the host's streams, calls the function behind its row and
 // delivers the result; run_entry keeps every failure inside the VireoResult.
-#include "host/bridge.hpp"
-#include "host/error.hpp"
+#include "host/boundary/bridge.hpp"
+#include "host/quote/compile_error.hpp"
 #include "src/entry/drivers.hpp"
 #include "src/messages.hpp"
 #include "src/select/clean_pattern.hpp"
@@ -14,7 +14,7 @@ namespace {
 // main_fail and test_fail: one compile error at the call site; the item is
 // dropped unread.
 TokenStream fail_entry(Message id) {
-  return SyntaxError::at(Span::call_site(), message(id)).to_compile_error();
+  return compile_error(SyntaxError::at(Span::call_site(), message(id)));
 }
 
 }  // namespace

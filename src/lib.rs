@@ -1,6 +1,6 @@
 #![doc = include_str!("../README.md")]
 
-// The work is done by the C++ core behind the C ABI of `host/abi.h`; this
+// The work is done by the C++ core behind the C ABI of `host/boundary/abi.h`; this
 // file only moves tokens across it.
 //
 // One expansion is one `Context`: it numbers the spans and trees it hands to
@@ -264,7 +264,7 @@ pub fn select_priv_clean_pattern(input: TokenStream) -> TokenStream {
 }
 
 // ---------------------------------------------------------------------------
-// The C ABI, field for field as in host/abi.h.
+// The C ABI, field for field as in host/boundary/abi.h.
 
 const VIREO_GROUP: u8 = 0;
 const VIREO_IDENT: u8 = 1;
@@ -342,7 +342,7 @@ struct VireoResult {
     owner: *mut c_void,
 }
 
-// The layout of host/abi.h on every 64-bit target the plug-in is built for.
+// The layout of host/boundary/abi.h on every 64-bit target the plug-in is built for.
 #[cfg(target_pointer_width = "64")]
 const _: () = {
     use std::mem::{offset_of, size_of};
@@ -1033,14 +1033,14 @@ mod tests {
         VIREO_OUT_PUNCT, VIREO_OUT_STRING,
     };
 
-    // The macros stand in the order of the macro table, host/entries.def,
+    // The macros stand in the order of the macro table, host/boundary/entries.def,
     // each calling the core's entry of its own name.
     #[test]
     fn exports_the_macro_table_in_order() {
         let source = include_str!("lib.rs");
         let mut from = 0;
         let mut rows = 0;
-        for line in include_str!("../host/entries.def").lines() {
+        for line in include_str!("../host/boundary/entries.def").lines() {
             let (kind, rest) = if let Some(rest) = line.strip_prefix("VIREO_ATTRIBUTE_ENTRY(") {
                 ("#[proc_macro_attribute]", rest)
             } else if let Some(rest) = line.strip_prefix("VIREO_FUNCTION_ENTRY(") {
@@ -1067,10 +1067,10 @@ mod tests {
         assert_eq!(rows, 8);
     }
 
-    // Exactly the characters of host/punct.def, and the `'` of a lifetime.
+    // Exactly the characters of host/tokens/punct.def, and the `'` of a lifetime.
     #[test]
     fn punctuation_is_that_of_host_punct_def() {
-        let mut listed: Vec<u8> = include_str!("../host/punct.def")
+        let mut listed: Vec<u8> = include_str!("../host/tokens/punct.def")
             .lines()
             .filter_map(|line| line.strip_prefix("VIREO_PUNCT_CHAR('"))
             .map(|rest| rest.as_bytes()[0])

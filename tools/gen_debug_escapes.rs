@@ -5,7 +5,7 @@
 // is the toolchain's own behaviour, so it follows the toolchain's Unicode.
 //
 //   rustc -O tools/gen_debug_escapes.rs -o /tmp/gen_debug_escapes
-//   /tmp/gen_debug_escapes > host/standalone/debug_escapes.def
+//   /tmp/gen_debug_escapes > standalone/debug_escapes.def
 fn escaped(cp: u32) -> bool {
     char::from_u32(cp).is_some_and(|c| c.escape_debug().to_string().starts_with("\\u"))
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the lexer's Unicode tables.
 
-Usage: tools/gen_unicode_tables.py [UCD_DIR] > host/lex/unicode_tables.def
-       tools/gen_unicode_tables.py --nfc > host/standalone/lex/nfc_tables.def
+Usage: tools/gen_unicode_tables.py [UCD_DIR] > host/text/unicode_tables.def
+       tools/gen_unicode_tables.py --nfc > standalone/lex/nfc_tables.def
 UCD_DIR defaults to /usr/share/unicode (Debian package unicode-data). The
 normalization data comes from Python's own unicodedata module.
 """

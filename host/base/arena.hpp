@@ -1,6 +1,6 @@
 // The memory of one call. Every allocation the core makes while an entry
 // runs comes from the arena of that call and goes with it, all at once,
-// when the host releases the answer (host/bridge.cpp). So no value of the
+// when the host releases the answer (host/boundary/bridge.cpp). So no value of the
 // core frees anything: its containers, trees and errors are trivially
 // destructible, and no reader has a destructor to run on its exits or a
 // cleanup path for the compiler to build at each call that may throw.
@@ -17,6 +17,7 @@
 #include <new>
 
 #include "host/base/move.hpp"
+#include "host/base/out_of_line.hpp"
 
 namespace vireo {
 
@@ -104,7 +105,10 @@ class Arena {
 };
 
 // From the arena of this thread's call, or the thread's own outside one.
-void* arena_allocate(size_t bytes, size_t align);
+// Out of line: inlined into the containers' allocation, as a batch of the
+// core's build may do, its thread-local lookup took more instructions than
+// the call (130 K more of 31 M over bench/expansion_instructions.sh).
+VIREO_OUT_OF_LINE void* arena_allocate(size_t bytes, size_t align);
 // Arena::extend and Arena::give_back in the same arena.
 bool arena_extend(void* block, size_t bytes, size_t more) noexcept;
 void arena_give_back(void* block, size_t bytes) noexcept;

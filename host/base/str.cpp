@@ -9,7 +9,9 @@ size_t Str::find(char c, size_t from) const {
 }
 
 size_t Str::find(Str text, size_t from) const {
-  if (text.size_ > size_) return npos;
+  // As the standard view: nothing is found from past the end (and `from +
+  // size` cannot wrap around).
+  if (from > size_ || text.size_ > size_ - from) return npos;
   for (size_t i = from; i + text.size_ <= size_; ++i) {
     if (std::memcmp(data_ + i, text.data_, text.size_) == 0) return i;
   }

@@ -26,11 +26,13 @@ class Str {
   template <class Text, class = vireo::enable_if_t<vireo::is_convertible_v<
                             decltype(vireo::declval<const Text&>().data()), const char*>>>
   constexpr Str(const Text& text) : data_(text.data()), size_(text.size()) {}
-  // Into a standard view or string, for the tests and tools.
+  // Into a standard view or string, for the tests and tools: implicitly into
+  // another view (a type that copies trivially), explicitly into a string
+  // that would copy the text, so that no copy is made unseen.
   template <class View,
             class = vireo::enable_if_t<!vireo::is_same_v<View, Str> &&
                                        vireo::is_constructible_v<View, const char*, size_t>>>
-  operator View() const {
+  explicit(!vireo::is_trivially_copyable_v<View>) operator View() const {
     return View(data_, size_);
   }
 

@@ -31,13 +31,14 @@ class String {
   char operator[](size_t i) const { return bytes_[i]; }
   char back() const { return bytes_.back(); }
   // A String reads as a Str wherever one is asked for (Str takes any text
-  // with data() and size()); and as a standard string or view in the tests
-  // and tools.
+  // with data() and size()); and as a standard view in the tests and tools,
+  // or, written out (`std::string(s)`), as a standard string: a copy is
+  // never made unseen.
   Str view() const { return {bytes_.data(), bytes_.size()}; }
   template <class View,
             class = vireo::enable_if_t<!vireo::is_same_v<View, Str> &&
                                        vireo::is_constructible_v<View, const char*, size_t>>>
-  operator View() const {
+  explicit(!vireo::is_trivially_copyable_v<View>) operator View() const {
     return View(bytes_.data(), bytes_.size());
   }
 

@@ -3,9 +3,9 @@
 
 #include "host/base/option.hpp"
 #include "host/base/vec.hpp"
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/meta.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

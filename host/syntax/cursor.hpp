@@ -8,9 +8,9 @@
 #include "host/base/option.hpp"
 #include "host/base/str.hpp"
 #include "host/base/traits.hpp"
-#include "host/result.hpp"
 #include "host/syntax/syntax_message.hpp"
-#include "host/token.hpp"
+#include "host/tokens/result.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo {
 

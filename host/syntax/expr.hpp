@@ -1,8 +1,8 @@
 // Expressions, read for their extent and held as their tokens.
 #pragma once
 
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -1,8 +1,8 @@
 // Generic parameters `<'a, T: Bound = D, const N: usize>` and where clauses.
 #pragma once
 
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

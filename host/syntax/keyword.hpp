@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/base/str.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo {
 

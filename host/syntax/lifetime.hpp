@@ -3,8 +3,8 @@
 // A lifetime or label: a joint `'` and an identifier (`'static`, `'_`).
 #pragma once
 
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -3,9 +3,9 @@
 
 #include "host/base/hex.hpp"
 #include "host/base/string.hpp"
-#include "host/lex/unescape.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/literal_number.hpp"
+#include "host/text/unescape.hpp"
 
 namespace vireo {
 namespace {

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "host/base/vec.hpp"
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/expr.hpp"
 #include "host/syntax/path.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -4,8 +4,8 @@
 
 #include "host/base/str.hpp"
 #include "host/base/vec.hpp"
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -1,11 +1,11 @@
 #include "host/syntax/path_text.hpp"
 
 #include "host/base/utf8.hpp"
-#include "host/lex/comment.hpp"
-#include "host/lex/scanner.hpp"
-#include "host/nested_trees.hpp"
-#include "host/punct.hpp"
 #include "host/syntax/syntax_message.hpp"
+#include "host/text/comment.hpp"
+#include "host/text/scanner.hpp"
+#include "host/tokens/nested_trees.hpp"
+#include "host/tokens/punct.hpp"
 
 namespace vireo {
 namespace {
@@ -19,20 +19,6 @@ bool takes_punct(char c) { return is_punct_char(c) && c != '#'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool starts_ident(const Scanner& s, size_t k) { return lexing::is_ident_start(s.peek_char(k)); }
-
-Option<Delimiter> opening(char c) {
-  if (c == '(') return Delimiter::Parenthesis;
-  if (c == '[') return Delimiter::Bracket;
-  if (c == '{') return Delimiter::Brace;
-  return none;
-}
-
-Option<Delimiter> closing(char c) {
-  if (c == ')') return Delimiter::Parenthesis;
-  if (c == ']') return Delimiter::Bracket;
-  if (c == '}') return Delimiter::Brace;
-  return none;
-}
 
 // The next token's trees, pushed onto `out`; false for what this splitter
 // does not take.
@@ -104,11 +90,11 @@ Result<TokenStream> split_path_text(Str text, Span span) {
       // an unclosed one is no text at all.
       lexing::CommentShape comment = lexing::skip_comment(s);
       if (comment.doc || !comment.closed) return refusal(span);
-    } else if (Option<Delimiter> d = opening(c)) {
+    } else if (Delimiter d = opened_by(c); d != Delimiter::None) {
       s.advance(1);
-      trees.open(*d);
-    } else if (Option<Delimiter> d = closing(c)) {
-      if (!trees.close(*d, span)) return refusal(span);
+      trees.open(d);
+    } else if (Delimiter d = closed_by(c); d != Delimiter::None) {
+      if (!trees.close(d, span)) return refusal(span);
       s.advance(1);
     } else if (!next_token(s, span, trees.level())) {
       return refusal(span);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "host/base/str.hpp"
-#include "host/result.hpp"
-#include "host/token.hpp"
+#include "host/tokens/result.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo {
 

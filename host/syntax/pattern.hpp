@@ -16,9 +16,9 @@
 #include "host/base/box.hpp"
 #include "host/base/option.hpp"
 #include "host/base/vec.hpp"
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/path.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -3,8 +3,8 @@
 // the public entries copy the run of trees it passed over.
 #pragma once
 
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -6,10 +6,10 @@
 
 #include "host/base/option.hpp"
 #include "host/base/vec.hpp"
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/generics.hpp"
 #include "host/syntax/type.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

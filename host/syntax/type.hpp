@@ -3,8 +3,8 @@
 // `!`, `_`, qualified paths, macros, HRTBs.
 #pragma once
 
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -4,8 +4,8 @@
 // path)`. Nothing written reads as inherited.
 #pragma once
 
-#include "host/result.hpp"
 #include "host/syntax/cursor.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "host/base/vec.hpp"
-#include "host/result.hpp"
 #include "host/syntax/meta.hpp"
+#include "host/tokens/result.hpp"
 #include "src/entry/final_config.hpp"
 #include "src/entry/item_fn.hpp"
 

@@ -8,9 +8,9 @@
 
 #include "host/base/option.hpp"
 #include "host/base/str.hpp"
-#include "host/result.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/path.hpp"
+#include "host/tokens/result.hpp"
 #include "src/entry/final_config.hpp"
 
 namespace vireo::entry {

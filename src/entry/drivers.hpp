@@ -1,8 +1,8 @@
 // The drivers of the `main` and `test` attributes.
 #pragma once
 
-#include "host/error.hpp"
-#include "host/token.hpp"
+#include "host/tokens/error.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::entry {
 

@@ -8,12 +8,12 @@
 
 #include "host/base/slice.hpp"
 #include "host/base/vec.hpp"
-#include "host/result.hpp"
 #include "host/syntax/attribute.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/signature.hpp"
 #include "host/syntax/visibility.hpp"
-#include "host/token.hpp"
+#include "host/tokens/result.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::entry {
 

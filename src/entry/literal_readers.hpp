@@ -8,9 +8,9 @@
 
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
-#include "host/result.hpp"
 #include "host/syntax/literal.hpp"
 #include "host/syntax/path.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo::entry {
 

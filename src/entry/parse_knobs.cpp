@@ -1,6 +1,6 @@
 #include "src/entry/parse_knobs.hpp"
 
-#include "host/quote.hpp"
+#include "host/quote/quote.hpp"
 #include "src/entry/runtime_emitter.hpp"
 #include "src/messages.hpp"
 

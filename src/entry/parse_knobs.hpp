@@ -3,7 +3,7 @@
 // Despite its name it reads nothing: its input is already an ItemFn.
 #pragma once
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 #include "src/entry/final_config.hpp"
 #include "src/entry/item_fn.hpp"
 

@@ -1,6 +1,6 @@
 #include "src/entry/runtime_emitter.hpp"
 
-#include "host/quote.hpp"
+#include "host/quote/quote.hpp"
 #include "src/messages.hpp"
 
 namespace vireo::entry {

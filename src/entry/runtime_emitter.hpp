@@ -11,7 +11,7 @@
 #include "host/base/slice.hpp"
 #include "host/base/str.hpp"
 #include "host/base/vec.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 #include "src/entry/final_config.hpp"
 
 namespace vireo::entry {

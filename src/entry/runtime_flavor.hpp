@@ -3,7 +3,7 @@
 
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
-#include "host/result.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo::entry {
 

@@ -1,8 +1,8 @@
 // Output followed by the one compile error that explains what went wrong.
 #pragma once
 
-#include "host/error.hpp"
-#include "host/token.hpp"
+#include "host/tokens/error.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::entry {
 

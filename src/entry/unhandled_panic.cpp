@@ -1,6 +1,6 @@
 #include "src/entry/unhandled_panic.hpp"
 
-#include "host/quote.hpp"
+#include "host/quote/quote.hpp"
 #include "src/messages.hpp"
 
 namespace vireo::entry {

@@ -3,9 +3,9 @@
 
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
-#include "host/result.hpp"
+#include "host/tokens/result.hpp"
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::entry {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/syntax/pattern.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::select {
 

@@ -6,7 +6,7 @@
 #include "src/select/output_enum.hpp"
 
 #include "host/base/str.hpp"
-#include "host/quote.hpp"
+#include "host/quote/quote.hpp"
 #include "src/messages.hpp"
 
 namespace vireo::select {

@@ -2,7 +2,7 @@
 // branches.
 #pragma once
 
-#include "host/expansion.hpp"
+#include "host/boundary/expansion.hpp"
 
 namespace vireo::select {
 

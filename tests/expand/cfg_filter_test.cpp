@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "host/standalone/standalone_host.hpp"
 #include "host/syntax/cursor.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/cfg_filter.hpp"
 
 namespace vireo::expand {

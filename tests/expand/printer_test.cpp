@@ -7,7 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/printer.hpp"
 #include "tools/expand/run.hpp"
 
@@ -20,31 +21,29 @@ using standalone::lex_plain;
 // groups vanish and a joint punct before a non-punct counts as alone, as
 // neither survives any printing.
 void flatten(const TokenStream& s, std::vector<std::string>& out) {
-  struct Level {
-    const TokenTree* next;
-    const TokenTree* end;
-  };
-  std::vector<Level> stack{{s.begin(), s.end()}};
-  while (!stack.empty()) {
-    Level& l = stack.back();
-    if (l.next == l.end) {
-      stack.pop_back();
-      if (!stack.empty()) out.push_back("close");
-      continue;
+  struct Flatten {
+    std::vector<std::string>& out;
+
+    WalkStep tree(const TokenTree& t, WalkLevel& level, size_t) {
+      if (t.is_group()) {
+        if (t.delimiter != Delimiter::None)
+          out.push_back("open " + std::to_string(int(t.delimiter)));
+        return WalkStep::Into;
+      }
+      if (t.is_punct()) {
+        bool joint =
+            t.spacing == Spacing::Joint && level.next != level.end && level.next->is_punct();
+        out.push_back(std::string("punct ") + t.ch + (joint ? " joint" : ""));
+      } else {
+        out.push_back(std::string(t.is_ident() ? "ident " : "literal ") + std::string(t.text));
+      }
+      return WalkStep::Over;
     }
-    const TokenTree& t = *l.next++;
-    if (t.is_group()) {
-      if (t.delimiter != Delimiter::None) out.push_back("open " + std::to_string(int(t.delimiter)));
-      if (t.delimiter == Delimiter::None) out.push_back("close");  // balanced by pop
-      stack.push_back({t.stream().begin(), t.stream().end()});
-      if (t.delimiter == Delimiter::None) out.pop_back();
-    } else if (t.is_punct()) {
-      bool joint = t.spacing == Spacing::Joint && l.next != l.end && l.next->is_punct();
-      out.push_back(std::string("punct ") + t.ch + (joint ? " joint" : ""));
-    } else {
-      out.push_back(std::string(t.is_ident() ? "ident " : "literal ") + std::string(t.text));
+    void leave(const TokenTree& group, WalkLevel&) {
+      if (group.delimiter != Delimiter::None) out.push_back("close");
     }
-  }
+  } flatten{out};
+  walk_trees<std::vector>(s, flatten);
 }
 
 std::vector<std::string> shape(const TokenStream& s) {

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/use_bindings.hpp"
 
 namespace vireo::expand {

@@ -2,7 +2,7 @@
 // groups in which nothing changed handed back as the host's own trees.
 #include <gtest/gtest.h>
 
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/walk.hpp"
 
 namespace vireo::expand {

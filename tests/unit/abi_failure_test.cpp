@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/tree_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/standalone_host.hpp"
+#include "standalone/tree_host.hpp"
 
 // The thread sanitizer's runtime defines `operator new` itself, and cannot
 // share it; its builds skip the allocation sweeps.

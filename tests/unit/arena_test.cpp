@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/base/arena.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo {
 namespace {
@@ -74,8 +74,11 @@ TEST(Arena, ExtendsOnlyTheLastBlockAndOnlyWithinItsChunk) {
 
 // A large block leaves its list from anywhere in it; a small one (unless
 // every block is apart), or one of another arena, stays until its own arena
-// goes. The sanitizer builds
-// catch a block freed twice or never.
+// goes. The test has no assertion of its own: what it checks is caught by
+// AddressSanitizer alone (the `sanitizers` stage), as a block freed twice,
+// freed while in use (the writes after each give-back), or never freed (the
+// leak check at exit). In the plain build (the `unit` stage) it runs the
+// same calls and shows only that none of them crashes.
 TEST(Arena, GivesLargeBlocksBackInAnyOrder) {
   for (int order = 0; order < 6; ++order) {
     Arena* arena = Arena::make();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/standalone/standalone_host.hpp"
 #include "reader_cases.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {

@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/abi.h"
-#include "host/bridge.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/tree_host.hpp"
+#include "host/boundary/abi.h"
+#include "host/boundary/bridge.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
+#include "standalone/tree_host.hpp"
 
 namespace vireo {
 namespace {
@@ -28,34 +29,30 @@ std::string dump_ids(const Host& host, const TokenStream& stream) {
 // Copies every tree as a tree of the core's own, so that everything goes
 // back as ops rather than handles. Iterative, for the deep cases.
 TokenStream remake(const TokenStream& in) {
-  struct Level {
-    const TokenTree* next;
-    const TokenTree* end;
-    TokenTree group;
-    TokenStream out;
-  };
-  std::vector<Level> stack;
-  stack.push_back({in.begin(), in.end(), {}, {}});
-  while (true) {
-    Level& level = stack.back();
-    if (level.next == level.end) {
-      if (stack.size() == 1) return std::move(level.out);
-      Level done = std::move(level);
-      stack.pop_back();
-      stack.back().out.push(
-          TokenTree::group(done.group.delimiter, std::move(done.out), done.group.span));
-      continue;
+  struct Remake {
+    std::vector<TokenStream> out{1};  // one a level: the top, then each group
+
+    WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
+      if (t.is_group()) {
+        out.emplace_back();
+        return WalkStep::Into;
+      }
+      if (t.is_punct()) {
+        out.back().push(TokenTree::punct(t.ch, t.spacing, t.span));
+      } else {
+        out.back().push(t.is_ident() ? TokenTree::ident(t.text, t.span)
+                                     : TokenTree::literal(t.text, t.span));
+      }
+      return WalkStep::Over;
     }
-    const TokenTree& t = *level.next++;
-    if (t.is_group()) {
-      stack.push_back({t.stream().begin(), t.stream().end(), t, {}});
-    } else if (t.is_punct()) {
-      level.out.push(TokenTree::punct(t.ch, t.spacing, t.span));
-    } else {
-      level.out.push(t.is_ident() ? TokenTree::ident(t.text, t.span)
-                                  : TokenTree::literal(t.text, t.span));
+    void leave(const TokenTree& group, WalkLevel&) {
+      TokenStream done = std::move(out.back());
+      out.pop_back();
+      out.back().push(TokenTree::group(group.delimiter, std::move(done), group.span));
     }
-  }
+  } remake;
+  walk_trees<std::vector>(in, remake);
+  return std::move(remake.out.back());
 }
 
 void identity(const VireoHost* host, VireoInStream input, VireoResult* out) {

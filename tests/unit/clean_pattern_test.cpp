@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "host/standalone/standalone_host.hpp"
+#include "golden_dump.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::select {
 namespace {
@@ -99,12 +100,7 @@ TEST(CleanPattern, CleanedTokensKeepTheirSpans) {
   TokenStream input = host.stream("Point { x: ref mut y }");
   Expanded e = clean(host, input);
   ASSERT_FALSE(e.failed) << e.message;
-  EXPECT_EQ(host.dump(e.tokens), R"(IDENT Point 1:1
-GROUP {} 1:7
-  IDENT x 1:9
-  PUNCT ':' alone 1:10
-  IDENT y 1:20
-)");
+  testing_support::expect_dump("clean_pattern_spans", host.dump(e.tokens));
   EXPECT_EQ(e.tokens[0].host, input[0].host);
   EXPECT_EQ(e.tokens[1].host, no_host);  // rebuilt: it lost two markers
 }

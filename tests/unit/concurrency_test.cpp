@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/abi.h"
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {
@@ -60,7 +60,7 @@ TEST(Concurrency, CasesCoverEveryEntry) {
   };
 #define VIREO_ATTRIBUTE_ENTRY(name) EXPECT_TRUE(has_attribute(vireo_##name)) << #name;
 #define VIREO_FUNCTION_ENTRY(name) EXPECT_TRUE(has_function(vireo_##name)) << #name;
-#include "host/entries.def"
+#include "host/boundary/entries.def"
 }
 
 // The whole answer: failure, message, and every token with its span.

@@ -12,7 +12,7 @@
 #include "host/base/string.hpp"
 #include "host/base/traits.hpp"
 #include "host/base/vec.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {

@@ -6,13 +6,17 @@
 #include <string>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
+#include "golden_dump.hpp"
+#include "host/boundary/abi.h"
+#include "runtime_tail.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {
 
 using standalone::to_text;
+using testing::runtime_expression;
+using testing::runtime_tail;
 using testing::runtime_text;
 using testing::take_apart;
 
@@ -21,7 +25,7 @@ struct EmitCase {
   VireoAttributeEntry entry;
   const char* args;
   const char* item;
-  const char* text;
+  std::string text;
 };
 
 class FunctionTextTest : public ::testing::TestWithParam<EmitCase> {};
@@ -34,41 +38,32 @@ TEST_P(FunctionTextTest, RewritesTheWholeFunction) {
   EXPECT_EQ(to_text(out.tokens), GetParam().text);
 }
 
-#define VIREO_LINT_ALLOW                                                              \
-  "# [allow (clippy :: expect_used , clippy :: diverging_sub_expression , clippy :: " \
-  "needless_return , clippy :: unwrap_in_result)] "
-#define VIREO_BLOCK_ON(build) \
-  ". enable_all () . " build " . expect (\"Failed building the Runtime\") . block_on (body) ; } "
-#define VIREO_FALLBACK(checks) \
-  "# [cfg (not (all (" checks ")))] { panic ! (\"fell through checks\") } }"
+constexpr const char* current_thread = "vireo :: runtime :: Builder :: new_current_thread ()";
+constexpr const char* multi_thread = "vireo :: runtime :: Builder :: new_multi_thread ()";
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, FunctionTextTest,
     ::testing::Values(
         EmitCase{"main_current_thread", vireo_main, "flavor = \"current_thread\"",
                  "async fn main() { work().await; }",
-                 "fn main () { let body = async { work () . await ; } ; # [cfg (all "
-                 "())] " VIREO_LINT_ALLOW
-                 "{ return vireo :: runtime :: Builder :: new_current_thread () " VIREO_BLOCK_ON(
-                     "build ()") VIREO_FALLBACK("")},
+                 "fn main () { let body = async { work () . await ; } ; " +
+                     runtime_tail(current_thread) + " }"},
         // The return type stays in the signature only; inner attributes
         // become outer ones after the function's own.
         EmitCase{
             "main_return_type_inner_attrs", vireo_main, "",
             "#[doc = \"d\"] pub async fn main() -> Result<(), E> { #![allow(unused)] Ok(()) }",
             "# [doc = \"d\"] # [allow (unused)] pub fn main () -> Result < () , E > { let body = "
-            "async { Ok (()) } ; # [cfg (all ())] " VIREO_LINT_ALLOW
-            "{ return vireo :: runtime :: Builder :: new_multi_thread () " VIREO_BLOCK_ON(
-                "build ()") VIREO_FALLBACK("")},
+            "async { Ok (()) } ; " +
+                runtime_tail(multi_thread) + " }"},
         // Only `async` leaves the signature.
         EmitCase{
             "main_signature_kept", vireo_main, "",
             "pub(crate) async unsafe extern \"C\" fn run<'a, T: Copy>(x: &'a T) -> T where T: "
             "Send {}",
             "pub (crate) unsafe extern \"C\" fn run < 'a , T : Copy > (x : & 'a T) -> T where T "
-            ": Send { let body = async {} ; # [cfg (all ())] " VIREO_LINT_ALLOW
-            "{ return vireo :: runtime :: Builder :: new_multi_thread () " VIREO_BLOCK_ON(
-                "build ()") VIREO_FALLBACK("")},
+            ": Send { let body = async {} ; " +
+                runtime_tail(multi_thread) + " }"},
         // A configured path names the runtime everywhere, `pin!` included.
         EmitCase{
             "test_crate_path", vireo_test, "crate = \"my_rt\"",
@@ -76,19 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
             "# [inline] # [allow (unused)] # [:: core :: prelude :: v1 :: test] fn t () -> Result "
             "< () , E > { let body = async { a ; b } ; my_rt :: pin ! (body) ; let body : :: "
             "core :: pin :: Pin < & mut dyn :: core :: future :: Future < Output = Result < () "
-            ", E > >> = body ; # [cfg (all ())] " VIREO_LINT_ALLOW
-            "{ return my_rt :: runtime :: Builder :: new_current_thread () " VIREO_BLOCK_ON(
-                "build ()") VIREO_FALLBACK("")},
+            ", E > >> = body ; " +
+                runtime_tail("my_rt :: runtime :: Builder :: new_current_thread ()") + " }"},
         // The local flavour's check guards the runtime block.
         EmitCase{
             "test_local", vireo_test_rt, "flavor = \"local\"", "async fn t() {}",
             "# [:: core :: prelude :: v1 :: test] fn t () { let body = async {} ; vireo :: pin ! "
             "(body) ; let body : :: core :: pin :: Pin < & mut dyn :: core :: future :: Future "
             "< Output = () >> = body ; # [cfg (not (vireo_unstable))] compile_error ! (\"The "
-            "local runtime flavor is only available when `vireo_unstable` is set.\") ; # [cfg "
-            "(all (vireo_unstable))] " VIREO_LINT_ALLOW
-            "{ return vireo :: runtime :: Builder :: new_current_thread () " VIREO_BLOCK_ON(
-                "build_local (Default :: default ())") VIREO_FALLBACK("vireo_unstable")}),
+            "local runtime flavor is only available when `vireo_unstable` is set.\") ; " +
+                runtime_tail(current_thread, "build_local (Default :: default ())",
+                             "vireo_unstable") +
+                " }"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RuntimeCase {
@@ -107,9 +101,7 @@ TEST_P(RuntimeExpressionTest, FollowsTheConfiguration) {
   ASSERT_FALSE(out.failed) << out.message;
   testing::TakenApart parts = take_apart(host, out.tokens);
   ASSERT_TRUE(parts.errors.empty()) << parts.errors[0].message;
-  EXPECT_EQ(runtime_text(parts.function),
-            std::string("return ") + GetParam().chain + " . enable_all () . " + GetParam().build +
-                " . expect (\"Failed building the Runtime\") . block_on (body) ;");
+  EXPECT_EQ(runtime_text(parts.function), runtime_expression(GetParam().chain, GetParam().build));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,178 +211,7 @@ TEST(EntryEmit, EveryTokenAtItsSpan) {
       host.expand_attribute(vireo_test, "flavor = \"local\", crate = \"rt\", start_paused = true",
                             "async fn t() -> u8 {\n    let v = 1;\n    f(v);\n}");
   ASSERT_FALSE(out.failed) << out.message;
-  EXPECT_EQ(host.dump(out.tokens), R"(PUNCT '#' alone call_site
-GROUP [] call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT core call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT prelude call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT v1 call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT test call_site
-IDENT fn 1:7
-IDENT t 1:10
-GROUP () 1:11
-PUNCT '-' joint 1:14
-PUNCT '>' alone 1:15
-IDENT u8 1:17
-GROUP {} 1:20
-  IDENT let call_site
-  IDENT body call_site
-  PUNCT '=' alone call_site
-  IDENT async call_site
-  GROUP {} 1:20
-    IDENT let 2:5
-    IDENT v 2:9
-    PUNCT '=' alone 2:11
-    LITERAL 1 2:13
-    PUNCT ';' alone 2:14
-    IDENT f 3:5
-    GROUP () 3:6
-      IDENT v 3:7
-    PUNCT ';' alone 3:9
-  PUNCT ';' alone call_site
-  IDENT rt a1:27
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT pin call_site
-  PUNCT '!' alone call_site
-  GROUP () call_site
-    IDENT body call_site
-  PUNCT ';' alone call_site
-  IDENT let call_site
-  IDENT body call_site
-  PUNCT ':' alone call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT core call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT pin call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT Pin call_site
-  PUNCT '<' alone call_site
-  PUNCT '&' alone call_site
-  IDENT mut call_site
-  IDENT dyn call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT core call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT future call_site
-  PUNCT ':' joint call_site
-  PUNCT ':' alone call_site
-  IDENT Future call_site
-  PUNCT '<' alone call_site
-  IDENT Output call_site
-  PUNCT '=' alone call_site
-  IDENT u8 1:17
-  PUNCT '>' joint call_site
-  PUNCT '>' alone call_site
-  PUNCT '=' alone call_site
-  IDENT body call_site
-  PUNCT ';' alone call_site
-  PUNCT '#' alone call_site
-  GROUP [] call_site
-    IDENT cfg call_site
-    GROUP () call_site
-      IDENT not call_site
-      GROUP () call_site
-        IDENT vireo_unstable call_site
-  IDENT compile_error call_site
-  PUNCT '!' alone call_site
-  GROUP () call_site
-    LITERAL "The local runtime flavor is only available when `vireo_unstable` is set." call_site
-  PUNCT ';' alone call_site
-  PUNCT '#' alone 3:9
-  GROUP [] 3:9
-    IDENT cfg 3:9
-    GROUP () 3:9
-      IDENT all 3:9
-      GROUP () 3:9
-        IDENT vireo_unstable call_site
-  PUNCT '#' alone 3:9
-  GROUP [] 3:9
-    IDENT allow 3:9
-    GROUP () 3:9
-      IDENT clippy 3:9
-      PUNCT ':' joint 3:9
-      PUNCT ':' alone 3:9
-      IDENT expect_used 3:9
-      PUNCT ',' alone 3:9
-      IDENT clippy 3:9
-      PUNCT ':' joint 3:9
-      PUNCT ':' alone 3:9
-      IDENT diverging_sub_expression 3:9
-      PUNCT ',' alone 3:9
-      IDENT clippy 3:9
-      PUNCT ':' joint 3:9
-      PUNCT ':' alone 3:9
-      IDENT needless_return 3:9
-      PUNCT ',' alone 3:9
-      IDENT clippy 3:9
-      PUNCT ':' joint 3:9
-      PUNCT ':' alone 3:9
-      IDENT unwrap_in_result 3:9
-  GROUP {} 3:9
-    IDENT return 3:9
-    IDENT rt a1:27
-    PUNCT ':' joint 3:5
-    PUNCT ':' alone 3:5
-    IDENT runtime 3:5
-    PUNCT ':' joint 3:5
-    PUNCT ':' alone 3:5
-    IDENT Builder 3:5
-    PUNCT ':' joint 3:5
-    PUNCT ':' alone 3:5
-    IDENT new_current_thread 3:5
-    GROUP () 3:5
-    PUNCT '.' alone 3:5
-    IDENT start_paused 3:5
-    GROUP () 3:5
-      IDENT true call_site
-    PUNCT '.' alone 3:9
-    IDENT enable_all 3:9
-    GROUP () 3:9
-    PUNCT '.' alone 3:9
-    IDENT build_local 3:5
-    GROUP () 3:5
-      IDENT Default 3:5
-      PUNCT ':' joint 3:5
-      PUNCT ':' alone 3:5
-      IDENT default 3:5
-      GROUP () 3:5
-    PUNCT '.' alone 3:9
-    IDENT expect 3:9
-    GROUP () 3:9
-      LITERAL "Failed building the Runtime" 3:9
-    PUNCT '.' alone 3:9
-    IDENT block_on 3:9
-    GROUP () 3:9
-      IDENT body call_site
-    PUNCT ';' alone 3:9
-  PUNCT '#' alone 3:9
-  GROUP [] 3:9
-    IDENT cfg 3:9
-    GROUP () 3:9
-      IDENT not 3:9
-      GROUP () 3:9
-        IDENT all 3:9
-        GROUP () 3:9
-          IDENT vireo_unstable call_site
-  GROUP {} 3:9
-    IDENT panic 3:9
-    PUNCT '!' alone 3:9
-    GROUP () 3:9
-      LITERAL "fell through checks" 3:9
-)");
+  testing_support::expect_dump("entry_every_token", host.dump(out.tokens));
 }
 
 }  // namespace

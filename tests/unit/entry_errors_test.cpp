@@ -5,8 +5,9 @@
 #include <string>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
+#include "runtime_tail.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {
@@ -16,11 +17,7 @@ using standalone::to_text;
 // What the fallback configuration (a current-thread runtime with nothing
 // set) makes of a function whose body is `{}`, after its head.
 const std::string runtime_block =
-    "# [cfg (all ())] # [allow (clippy :: expect_used , clippy :: diverging_sub_expression , "
-    "clippy :: needless_return , clippy :: unwrap_in_result)] { return vireo :: runtime :: "
-    "Builder :: new_current_thread () . enable_all () . build () . expect (\"Failed building "
-    "the Runtime\") . block_on (body) ; } # [cfg (not (all ()))] { panic ! (\"fell through "
-    "checks\") }";
+    testing::runtime_tail("vireo :: runtime :: Builder :: new_current_thread ()");
 
 std::string main_fallback(const std::string& head) {
   return head + " { let body = async {} ; " + runtime_block + " }";

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
-#include "host/token.hpp"
-#include "tools/expand/compile_errors.hpp"
+#include "host/tokens/token.hpp"
+#include "standalone/compile_errors.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry::testing {
 
@@ -26,7 +26,7 @@ struct TakenApart {
 inline TakenApart take_apart(const standalone::Host& host, const TokenStream& out) {
   TakenApart parts;
   size_t next = 0;
-  for (const expand::CompileError& e : expand::compile_errors(out)) {
+  for (const standalone::CompileError& e : standalone::compile_errors(out)) {
     for (; next < e.first; ++next) parts.function.push(out[next]);
     parts.errors.push_back({e.message, host.where(e.start), host.where(e.end)});
     next = e.last;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
+#include "host/boundary/abi.h"
 
 namespace vireo::entry {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {

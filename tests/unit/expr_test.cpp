@@ -115,21 +115,11 @@ TEST(Expr, RealWorldExpressionsPrintBackExactly) { expect_round_trips(kExprs, re
 // Where an expression ends matters as much as what it takes: the arm's `=>`,
 // a statement's `;`, and the brace after a condition.
 TEST(Expr, StopsWhereTheExpressionEnds) {
-  struct Case {
-    const char* input;
-    const char* expr;
-  } cases[] = {
+  const StopCase cases[] = {
       {"a => b", "a"},    {"x, y", "x"},           {"x; y", "x"},           {"f(x) {}", "f (x)"},
       {"S {} x", "S {}"}, {"a..b => c", "a .. b"}, {"return; x", "return"}, {"1 + 2 3", "1 + 2"},
   };
-  standalone::Host host;
-  for (const Case& tc : cases) {
-    TokenStream input = host.stream(tc.input);
-    Cursor c = Cursor::over(input);
-    Result<Expr> expr = read_expr(c);
-    ASSERT_TRUE(expr.ok()) << tc.input << ": " << expr.error().message;
-    EXPECT_EQ(to_text(expr->tokens), tc.expr) << tc.input;
-  }
+  expect_stops(cases, read_expr);
 }
 
 const FailCase kExprFailures[] = {

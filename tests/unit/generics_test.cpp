@@ -49,28 +49,20 @@ TEST(Generics, WhereClausesPrintBackExactly) {
 // A where clause ends before a body or `;`, and a parameter list at its
 // `>` even when the lexer joined it to what follows.
 TEST(Generics, StopsBeforeWhatFollows) {
-  struct Case {
-    const char* input;
-    Result<TokenStream> (*read)(Cursor&);
-    const char* taken;
-  } cases[] = {
-      {"where T: Fn() -> u8 { body }", read_where_clause, "where T : Fn () -> u8"},
-      {"where T: Copy;", read_where_clause, "where T : Copy"},
-      {"where T: Copy, { }", read_where_clause, "where T : Copy ,"},
-      {"where T: Copy = u8;", read_where_clause, "where T : Copy"},
-      {"<T>(x: T)", read_generic_params, "< T >"},
-      {"<T>::f", read_generic_params, "< T >"},
-      {"(x)", read_generic_params, ""},
-      {"fn", read_where_clause, ""},
+  const StopCase where_clauses[] = {
+      {"where T: Fn() -> u8 { body }", "where T : Fn () -> u8"},
+      {"where T: Copy;", "where T : Copy"},
+      {"where T: Copy, { }", "where T : Copy ,"},
+      {"where T: Copy = u8;", "where T : Copy"},
+      {"fn", ""},
   };
-  standalone::Host host;
-  for (const Case& tc : cases) {
-    TokenStream input = host.stream(tc.input);
-    Cursor c = Cursor::over(input);
-    Result<TokenStream> taken = tc.read(c);
-    ASSERT_TRUE(taken.ok()) << tc.input << ": " << taken.error().message;
-    EXPECT_EQ(to_text(*taken), tc.taken) << tc.input;
-  }
+  expect_stops(where_clauses, read_where_clause);
+  const StopCase params[] = {
+      {"<T>(x: T)", "< T >"},
+      {"<T>::f", "< T >"},
+      {"(x)", ""},
+  };
+  expect_stops(params, read_generic_params);
 }
 
 const FailCase kParamFailures[] = {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/abi.h"
 #include "invisible_groups.hpp"
 #include "src/entry/item_fn.hpp"
 #include "src/entry/test_attribute.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {

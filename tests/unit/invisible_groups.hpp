@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::testing_support {
 

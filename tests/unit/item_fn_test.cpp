@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
+#include "golden_dump.hpp"
 #include "reader_cases.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::entry {
 namespace {
@@ -158,41 +159,7 @@ TEST(ItemFn, UnchangedRoundTrip) {
   TokenStream body;
   for (Stmt s : f->stmts) body.append(trees_of(s));
   TokenStream out = std::move(*f).into_tokens({}, body, {});
-  EXPECT_EQ(host.dump(out), R"(PUNCT '#' alone 1:1
-GROUP [] 1:2
-  IDENT inline 1:3
-PUNCT '#' alone 2:1
-GROUP [] 2:3
-  IDENT allow 2:4
-  GROUP () 2:9
-    IDENT unused 2:10
-IDENT pub 1:11
-IDENT async 1:15
-IDENT fn 1:21
-IDENT f 1:24
-PUNCT '<' alone 1:25
-IDENT T 1:26
-PUNCT '>' alone 1:27
-GROUP () 1:28
-  IDENT x 1:29
-  PUNCT ':' alone 1:30
-  IDENT T 1:32
-PUNCT '-' joint 1:35
-PUNCT '>' alone 1:36
-IDENT T 1:38
-IDENT where 1:40
-IDENT T 1:46
-PUNCT ':' alone 1:47
-IDENT Copy 1:49
-GROUP {} 1:54
-  IDENT let 2:19
-  IDENT y 2:23
-  PUNCT '=' alone 2:25
-  IDENT x 2:27
-  PUNCT ';' alone 2:28
-  PUNCT ';' alone 2:29
-  IDENT y 2:31
-)");
+  testing_support::expect_dump("item_fn_round_trip", host.dump(out));
 }
 
 TEST(ItemFn, IntoTokensPlacesEachPiece) {

@@ -2,13 +2,13 @@
 // errors, as tables. Lexemes render compactly: an ident as its text, a
 // literal as `L:text`, a punct as `P:c` (`P:c+` when joint), delimiters as
 // themselves.
-#include "host/standalone/lex/lexer.hpp"
+#include "standalone/lex/lexer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/standalone/lex/lex_stream.hpp"
+#include "standalone/lex/lex_stream.hpp"
 #include "tests/unit/reader_cases.hpp"
 
 namespace vireo {

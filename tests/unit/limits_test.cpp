@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "entry_expansion.hpp"
-#include "host/abi.h"
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
-#include "host/standalone/tree_host.hpp"
+#include "host/boundary/abi.h"
+#include "standalone/standalone_host.hpp"
+#include "standalone/tree_host.hpp"
 
 namespace vireo {
 namespace {
@@ -250,6 +250,7 @@ TEST(Limits, MegabyteCrateString) {
               "Failed to parse value of `crate` as path: \"" + c.quoted + "\xE2\x80\xA6\"")
         << c.name;
     EXPECT_EQ(parts.errors[0].start, "a1:9") << c.name;
+    EXPECT_EQ(parts.errors[0].end, "a1:9") << c.name;
     EXPECT_EQ(standalone::to_text(parts.function).substr(0, 12), "fn main () {") << c.name;
   }
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/standalone/standalone_host.hpp"
 #include "invisible_groups.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {

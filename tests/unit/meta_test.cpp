@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
 #include "reader_cases.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {

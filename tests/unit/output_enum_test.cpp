@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
+#include "golden_dump.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::select {
 namespace {
@@ -135,42 +136,7 @@ TEST(OutputEnum, WritesBothDeclarationsAtTheCallSite) {
   EXPECT_EQ(to_text(e.tokens),
             "pub (super) enum Out < _0 , _1 , _2 > { _0 (_0) , _1 (_1) , _2 (_2) , Disabled , } "
             "pub (super) type Mask = u8 ;");
-  EXPECT_EQ(host.dump(e.tokens), R"(IDENT pub call_site
-GROUP () call_site
-  IDENT super call_site
-IDENT enum call_site
-IDENT Out call_site
-PUNCT '<' alone call_site
-IDENT _0 call_site
-PUNCT ',' alone call_site
-IDENT _1 call_site
-PUNCT ',' alone call_site
-IDENT _2 call_site
-PUNCT '>' alone call_site
-GROUP {} call_site
-  IDENT _0 call_site
-  GROUP () call_site
-    IDENT _0 call_site
-  PUNCT ',' alone call_site
-  IDENT _1 call_site
-  GROUP () call_site
-    IDENT _1 call_site
-  PUNCT ',' alone call_site
-  IDENT _2 call_site
-  GROUP () call_site
-    IDENT _2 call_site
-  PUNCT ',' alone call_site
-  IDENT Disabled call_site
-  PUNCT ',' alone call_site
-IDENT pub call_site
-GROUP () call_site
-  IDENT super call_site
-IDENT type call_site
-IDENT Mask call_site
-PUNCT '=' alone call_site
-IDENT u8 call_site
-PUNCT ';' alone call_site
-)");
+  testing_support::expect_dump("output_enum_call_site", host.dump(e.tokens));
 }
 
 TEST(OutputEnum, NoBranchesLeavesOnlyDisabled) {

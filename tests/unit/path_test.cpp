@@ -66,27 +66,17 @@ TEST(Path, ExprPathsPrintBackExactly) { expect_round_trips(kExprPaths, read_expr
 // is an operator, a module path takes no arguments, and a `::` that does not
 // go on to a segment belongs to whatever comes next (a use tree's `{`).
 TEST(Path, StopsWhereItsStyleEnds) {
-  struct Case {
-    const char* input;
-    Result<Path> (*read)(Cursor&);
-    const char* path;
-  } cases[] = {
-      {"a < b", read_expr_path, "a"},
-      {"Vec<u8>", read_mod_path, "Vec"},
-      {"a::b::{c, d}", read_type_path, "a :: b"},
-      {"a::*", read_type_path, "a"},
-      {"f(x)", read_expr_path, "f"},
-      {"T: Copy", read_type_path, "T"},
-      {"Vec<u8>>= x", read_type_path, "Vec < u8 >"},
+  const StopCase expr_paths[] = {{"a < b", "a"}, {"f(x)", "f"}};
+  expect_stops(expr_paths, read_expr_path);
+  const StopCase mod_paths[] = {{"Vec<u8>", "Vec"}};
+  expect_stops(mod_paths, read_mod_path);
+  const StopCase type_paths[] = {
+      {"a::b::{c, d}", "a :: b"},
+      {"a::*", "a"},
+      {"T: Copy", "T"},
+      {"Vec<u8>>= x", "Vec < u8 >"},
   };
-  standalone::Host host;
-  for (const Case& tc : cases) {
-    TokenStream input = host.stream(tc.input);
-    Cursor c = Cursor::over(input);
-    Result<Path> path = tc.read(c);
-    ASSERT_TRUE(path.ok()) << tc.input << ": " << path.error().message;
-    EXPECT_EQ(to_text(path->tokens), tc.path) << tc.input;
-  }
+  expect_stops(type_paths, read_type_path);
 }
 
 TEST(Path, HoldsSegmentsArgumentsAndQualifiedSelf) {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "host/standalone/lex/lex_stream.hpp"
-#include "host/standalone/standalone_host.hpp"
 #include "host/syntax/path_text.hpp"
+#include "standalone/lex/lex_stream.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tests/unit/reader_cases.hpp"
 
 namespace vireo {

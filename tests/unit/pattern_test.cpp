@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "host/standalone/standalone_host.hpp"
+#include "reader_cases.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {
@@ -103,20 +104,12 @@ TEST(Pattern, AlternativesReadAsOneOrPattern) {
 }
 
 TEST(Pattern, StopsWhereAParameterOrBranchGoesOn) {
-  struct Case {
-    const char* input;
-    const char* rest;
+  const testing_support::StopCase cases[] = {
+      {"x: u8", "x"},        {"(a, b): (u8, u8)", "(a , b)"},
+      {"a | b", "a"},        {"Some(v) = fut", "Some (v)"},
+      {"mut x, y", "mut x"}, {"0.. => x", "0 .."},
   };
-  for (Case c :
-       {Case{"x: u8", ": u8"}, Case{"(a, b): (u8, u8)", ": (u8 , u8)"}, Case{"a | b", "| b"},
-        Case{"Some(v) = fut", "= fut"}, Case{"mut x, y", ", y"}, Case{"0.. => x", "=> x"}}) {
-    Host host;
-    TokenStream input = host.stream(c.input);
-    Cursor cur = Cursor::over(input);
-    Result<Pat> pat = read_pat(cur);
-    ASSERT_TRUE(pat.ok()) << c.input << ": " << pat.error().message;
-    EXPECT_EQ(to_text(TokenStream(Vec<TokenTree>(cur.ptr, cur.end))), c.rest) << c.input;
-  }
+  testing_support::expect_stops(cases, read_pat);
 }
 
 class PatternRejectTest : public testing::TestWithParam<const char*> {};

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "host/bridge.hpp"
-#include "host/quote.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "host/boundary/bridge.hpp"
+#include "host/quote/quote.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {

@@ -1,6 +1,6 @@
 // Table drivers for the syntax readers' tests: inputs that must read whole
-// and print back token for token, and inputs that must fail with a message
-// at a position.
+// and print back token for token, inputs of which a reader must take only
+// the start, and inputs that must fail with a message at a position.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/quote.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "host/quote/quote.hpp"
 #include "host/syntax/cursor.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::testing_support {
 
@@ -30,6 +30,29 @@ void expect_round_trips(const Sources& sources, Read read) {
     TokenStream printed;
     to_tokens(printed, *result);
     EXPECT_EQ(host.dump(printed), host.dump(input)) << source;
+  }
+}
+
+struct StopCase {
+  const char* input;
+  const char* taken;  // the trees the reader took, as to_text prints them
+};
+
+// Reads the start of each input with `read`, which must stop where the
+// case says: the trees before the cursor are the ones it took.
+template <class Cases, class Read>
+void expect_stops(const Cases& cases, Read read) {
+  standalone::Host host;
+  for (const StopCase& tc : cases) {
+    TokenStream input = host.stream(tc.input);
+    Cursor c = Cursor::over(input);
+    auto result = read(c);
+    if (!result.ok()) {
+      ADD_FAILURE() << tc.input << ": " << result.error().message;
+      continue;
+    }
+    TokenStream taken(Vec<TokenTree>(input.begin(), c.ptr));
+    EXPECT_EQ(standalone::to_text(taken), tc.taken) << tc.input;
   }
 }
 

@@ -1,5 +1,5 @@
 // Result, VIREO_TRY / VIREO_CHECK and the hole filler every message table uses.
-#include "host/result.hpp"
+#include "host/tokens/result.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The one escape of text into a string literal, against what rustc's
 // `Literal::string` and its doc comments write (seen on rustc 1.95).
-#include "host/standalone/string_literal.hpp"
+#include "standalone/string_literal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -60,10 +60,7 @@ TEST(Type, RealWorldTypesPrintBackExactly) { expect_round_trips(kTypes, read_typ
 // A type stops where a `+` would no longer bound it, and before tokens that
 // are no part of any type.
 TEST(Type, StopsWhereTheTypeEnds) {
-  struct Case {
-    const char* input;
-    const char* type;
-  } cases[] = {
+  const StopCase cases[] = {
       {"&dyn A + B", "& dyn A"},
       {"*const T + U", "* const T"},
       {"u8 = 3", "u8"},
@@ -72,14 +69,7 @@ TEST(Type, StopsWhereTheTypeEnds) {
       {"T, U", "T"},
       {"u8; 4", "u8"},
   };
-  standalone::Host host;
-  for (const Case& tc : cases) {
-    TokenStream input = host.stream(tc.input);
-    Cursor c = Cursor::over(input);
-    Result<Type> type = read_type(c);
-    ASSERT_TRUE(type.ok()) << tc.input << ": " << type.error().message;
-    EXPECT_EQ(to_text(type->tokens), tc.type) << tc.input;
-  }
+  expect_stops(cases, read_type);
 }
 
 const FailCase kTypeFailures[] = {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo {
 namespace {

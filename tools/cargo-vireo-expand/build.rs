@@ -30,14 +30,17 @@ fn build() -> Result<(), Failure> {
             return Err(Failure::io("find the repository above", &manifest, missing));
         }
     };
-    cargo_env::watch(&root, &["host", "src", "tools/expand", "core_build"]);
+    cargo_env::watch(
+        &root,
+        &["host", "src", "standalone", "tools/expand", "core_build"],
+    );
     // The viewer runs where it is installed: the target.
     let toolchain = cargo_env::toolchain(&root, "TARGET");
     let out_dir = cargo_env::out_dir();
     let obj_dir = out_dir.join("obj");
 
     let core = sources::core(&root)?;
-    let mut own = sources::collect(&root.join("host/standalone"), &[])?;
+    let mut own = sources::collect(&root.join("standalone"), &[])?;
     own.extend(sources::collect(&root.join("tools/expand"), &["main.cpp"])?);
     let mut units = batches::core(&toolchain, &obj_dir, &core)?;
     let mut one_each = Vec::with_capacity(own.len());

@@ -11,7 +11,7 @@ namespace {
 constexpr Entry entries[] = {
 #define VIREO_ATTRIBUTE_ENTRY(name) {#name, vireo_##name, nullptr},
 #define VIREO_FUNCTION_ENTRY(name) {#name, nullptr, vireo_##name},
-#include "host/entries.def"
+#include "host/boundary/entries.def"
 };
 
 // `main` or `test` as the runtime library binds it.

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/abi.h"
+#include "host/boundary/abi.h"
 #include "tools/expand/options.hpp"
 
 namespace vireo::expand {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/syntax/meta.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 #include "tools/expand/options.hpp"
 
 namespace vireo::expand {

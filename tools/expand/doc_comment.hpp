@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/standalone/standalone_host.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::expand {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "tools/expand/compile_errors.hpp"
+#include "standalone/compile_errors.hpp"
 #include "tools/expand/walk.hpp"
 
 namespace vireo::expand {
@@ -25,7 +25,7 @@ standalone::Expanded Expander::run(const Site& site) {
 // An error's start span picks the line and column; the call site stands
 // for the whole invocation.
 void Expander::report_compile_errors(const TokenStream& output, Range call) {
-  for (const CompileError& e : compile_errors(output)) {
+  for (const standalone::CompileError& e : standalone::compile_errors(output)) {
     auto start = host_.position(e.start);
     if (!start) {
       diagnostics_.push_back(Diagnostic{e.message, call});

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/bindings.hpp"
 #include "tools/expand/sites.hpp"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/expander.hpp"
 
 namespace vireo::expand {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/tokens/tree_walk.hpp"
+
 namespace vireo::expand {
 namespace {
 
@@ -23,27 +25,23 @@ size_t width_of(const TokenTree& t) {
 }  // namespace
 
 bool wider_than(const TokenStream& level, size_t i, size_t count, size_t room) {
-  struct Frame {
-    const TokenStream* trees;
-    size_t next;
-    size_t end;
-  };
-  std::vector<Frame> stack{{&level, i, i + count < level.size() ? i + count : level.size()}};
-  size_t width = 0;
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    if (f.next == f.end) {
-      stack.pop_back();
-      continue;
+  struct Width {
+    size_t room;
+    size_t width = 0;
+    bool wider = false;
+
+    WalkStep tree(const TokenTree& t, WalkLevel&, size_t depth) {
+      if (holds_statements(t)) return WalkStep::Stop;
+      width += width_of(t);
+      wider = width > room;
+      if (wider || (depth == 0 && t.is_punct(';'))) return WalkStep::Stop;
+      return t.is_group() ? WalkStep::Into : WalkStep::Over;
     }
-    const TokenTree& t = (*f.trees)[f.next++];
-    if (holds_statements(t)) return false;
-    width += width_of(t);
-    if (width > room) return true;
-    if (stack.size() == 1 && t.is_punct(';')) return false;
-    if (t.is_group()) stack.push_back(Frame{&t.stream(), 0, t.stream().size()});
-  }
-  return false;
+    void leave(const TokenTree&, WalkLevel&) {}
+  } measure{room};
+  const TokenTree* first = level.begin() + i;
+  walk_trees<std::vector>(first, count < level.size() - i ? first + count : level.end(), measure);
+  return measure.wider;
 }
 
 }  // namespace vireo::expand

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::expand {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/cfg_filter.hpp"
 #include "tools/expand/expander.hpp"
 

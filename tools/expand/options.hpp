@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/standalone/lex/lexer.hpp"
+#include "standalone/lex/lexer.hpp"
 
 namespace vireo::expand {
 

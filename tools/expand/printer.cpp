@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/tokens/tree_walk.hpp"
 #include "tools/expand/line_width.hpp"
 #include "tools/expand/spacing.hpp"
 
@@ -33,17 +34,13 @@ bool continues_line(const TokenTree* next, const TokenTree* after_next) {
          next->is_punct('=');
 }
 
-char open_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? '(' : d == Delimiter::Brace ? '{' : '[';
-}
-char close_char(Delimiter d) {
-  return d == Delimiter::Parenthesis ? ')' : d == Delimiter::Brace ? '}' : ']';
-}
-
 class Printer {
  public:
   Printer(bool lines, const DocOrigin& from_comment) : lines_(lines), from_comment_(from_comment) {}
   std::string run(const TokenStream& tokens);
+  // The walk over the trees (host/tokens/tree_walk.hpp).
+  WalkStep tree(const TokenTree& t, WalkLevel& walk, size_t depth);
+  void leave(const TokenTree& group, WalkLevel& walk);
 
  private:
   struct Level {
@@ -242,33 +239,34 @@ void Printer::token(const TokenTree& t, const TokenTree* next) {
   if (t.is_punct(',') && (at.list || (in_block() && !at.params && at.angles == 0))) newline();
 }
 
+WalkStep Printer::tree(const TokenTree& t, WalkLevel& walk, size_t) {
+  Level& level = stack_.back();
+  level.next = static_cast<size_t>(walk.next - level.trees->begin());
+  if (comment(level)) {
+    walk.next = level.trees->begin() + level.next;
+    return WalkStep::Over;
+  }
+  size_t depth = stack_.size();
+  token(t, walk.next < walk.end ? walk.next : nullptr);
+  return stack_.size() > depth ? WalkStep::Into : WalkStep::Over;
+}
+
+void Printer::leave(const TokenTree&, WalkLevel& walk) {
+  Level done = stack_.back();
+  stack_.pop_back();
+  close(done);
+  if (!in_block()) return;
+  const TokenTree* after = walk.next < walk.end ? walk.next : nullptr;
+  const TokenTree* after_next = walk.end - walk.next > 1 ? walk.next + 1 : nullptr;
+  if (done.attribute ||
+      (done.group->is_group(Delimiter::Brace) && !continues_line(after, after_next))) {
+    newline();
+  }
+}
+
 std::string Printer::run(const TokenStream& tokens) {
   stack_.push_back(Level{&tokens, 0, nullptr, true, false});
-  while (true) {
-    Level& level = stack_.back();
-    if (level.next == level.trees->size()) {
-      if (stack_.size() == 1) break;
-      Level done = level;
-      stack_.pop_back();
-      close(done);
-      if (!in_block()) continue;
-      Level& parent = stack_.back();
-      const TokenTree* after =
-          parent.next < parent.trees->size() ? &(*parent.trees)[parent.next] : nullptr;
-      const TokenTree* after_next =
-          parent.next + 1 < parent.trees->size() ? &(*parent.trees)[parent.next + 1] : nullptr;
-      if (done.attribute ||
-          (done.group->is_group(Delimiter::Brace) && !continues_line(after, after_next))) {
-        newline();
-      }
-      continue;
-    }
-    const TokenTree& t = (*level.trees)[level.next++];
-    if (comment(level)) continue;
-    const TokenTree* next =
-        level.next < level.trees->size() ? &(*level.trees)[level.next] : nullptr;
-    token(t, next);
-  }
+  walk_trees<std::vector>(tokens, *this);
   while (!out_.empty() && out_.back() == '\n') out_.pop_back();
   return std::move(out_);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 #include "tools/expand/doc_comment.hpp"
 
 namespace vireo::expand {

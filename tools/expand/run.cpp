@@ -5,7 +5,7 @@
 #include <utility>
 #include "host/base/arena.hpp"
 
-#include "host/standalone/lex/lexer.hpp"
+#include "standalone/lex/lexer.hpp"
 #include "tools/expand/diagnostic.hpp"
 #include "tools/expand/doc_comment.hpp"
 #include "tools/expand/printer.hpp"

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 #include "tools/expand/bindings.hpp"
 #include "tools/expand/cfg_filter.hpp"
 #include "tools/expand/formatter.hpp"

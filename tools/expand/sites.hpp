@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 #include "tools/expand/bindings.hpp"
 
 namespace vireo::expand {

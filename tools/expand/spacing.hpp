@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::expand {
 

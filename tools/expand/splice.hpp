@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 #include "tools/expand/expander.hpp"
 #include "tools/expand/source_file.hpp"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/standalone/standalone_host.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::expand {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 #include "tools/expand/bindings.hpp"
 #include "tools/expand/walk.hpp"
 

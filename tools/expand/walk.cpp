@@ -5,49 +5,51 @@
 #include <vector>
 
 #include "host/base/arena.hpp"
-#include "host/standalone/standalone_host.hpp"
+#include "host/tokens/tree_walk.hpp"
+#include "standalone/standalone_host.hpp"
 
 namespace vireo::expand {
 
 TokenStream rewrite(const TokenStream& stream, const RewriteStep& step) {
-  struct Frame {
-    const TokenStream* level;
-    size_t next;
-    TokenStream out;
-    const TokenTree* group;  // the group being rebuilt; null at the top
-    bool changed;
-  };
-  std::vector<Frame> stack;
-  stack.push_back(Frame{&stream, 0, {}, nullptr, false});
-  while (true) {
-    Frame& f = stack.back();
-    if (f.next == f.level->size()) {
-      if (stack.size() == 1) return std::move(f.out);
-      Frame done = std::move(f);
-      stack.pop_back();
-      Frame& parent = stack.back();
+  struct Rewrite {
+    struct Frame {
+      const TokenStream* level;
+      TokenStream out;
+      bool changed;
+    };
+    const RewriteStep& step;
+    std::vector<Frame> frames;  // one a level: the top, then each group being rebuilt
+
+    WalkStep tree(const TokenTree& t, WalkLevel& level, size_t) {
+      Frame& f = frames.back();
+      Taken taken = step(*f.level, static_cast<size_t>(&t - f.level->begin()), f.out);
+      if (taken.count > 0) {
+        level.next = &t + taken.count;
+        f.changed = f.changed || taken.changed;
+        return WalkStep::Over;
+      }
+      if (!t.is_group()) {
+        f.out.push(t);
+        return WalkStep::Over;
+      }
+      frames.push_back(Frame{&t.stream(), {}, false});
+      return WalkStep::Into;
+    }
+    void leave(const TokenTree& group, WalkLevel&) {
+      Frame done = std::move(frames.back());
+      frames.pop_back();
+      Frame& parent = frames.back();
       if (!done.changed) {
-        parent.out.push(*done.group);
-        continue;
+        parent.out.push(group);
+        return;
       }
       parent.changed = true;
-      parent.out.push(
-          TokenTree::group(done.group->delimiter, std::move(done.out), done.group->span));
-      continue;
+      parent.out.push(TokenTree::group(group.delimiter, std::move(done.out), group.span));
     }
-    Taken taken = step(*f.level, f.next, f.out);
-    if (taken.count > 0) {
-      f.next += taken.count;
-      f.changed = f.changed || taken.changed;
-      continue;
-    }
-    const TokenTree& t = (*f.level)[f.next++];
-    if (!t.is_group()) {
-      f.out.push(t);
-      continue;
-    }
-    stack.push_back(Frame{&t.stream(), 0, {}, &t, false});
-  }
+  } rewrite{step, {}};
+  rewrite.frames.push_back({&stream, {}, false});
+  walk_trees<std::vector>(stream, rewrite);
+  return std::move(rewrite.frames.back().out);
 }
 
 namespace {
@@ -78,44 +80,47 @@ void forget_contents(const TokenStream& level, size_t from, size_t to) {
 // made with them past its own return. The top level's trees outlive the
 // walk; the contents a step read of them are forgotten with the arena.
 void visit(const TokenStream& stream, const VisitStep& step, const GroupLoader& load) {
-  struct Frame {
-    TokenStream loaded;  // a group's trees; moves with the frame
-    size_t next;
-  };
-  std::unique_ptr<Arena, FreeArena> loads(Arena::make());
-  std::vector<Frame> stack;
-  stack.push_back(Frame{{}, 0});
-  size_t top_from = 0;  // the first top-level tree the arena's steps may have read
-  auto empty_loads = [&](size_t top_to) {
-    forget_contents(stream, top_from, top_to);
-    loads.reset(Arena::make());
-    top_from = top_to;
-  };
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    const TokenStream& level = stack.size() == 1 ? stream : f.loaded;
-    if (f.next == level.size()) {
-      stack.pop_back();
-      if (stack.size() == 1) empty_loads(stack.back().next);
-      continue;
+  struct Visit {
+    const TokenStream& top;
+    const VisitStep& step;
+    const GroupLoader& load;
+    std::unique_ptr<Arena, FreeArena> loads;
+    std::vector<TokenStream> loaded;  // the trees of each group the walk is in
+    size_t top_from = 0;              // the first top-level tree the arena's steps may have read
+
+    void empty_loads(size_t top_to) {
+      forget_contents(top, top_from, top_to);
+      loads.reset(Arena::make());
+      top_from = top_to;
     }
-    size_t taken;
-    {
+    WalkStep tree(const TokenTree& t, WalkLevel& level, size_t depth) {
+      const TokenStream& trees = depth == 0 ? top : loaded[depth - 1];
+      size_t i = static_cast<size_t>(&t - trees.begin());
+      size_t taken;
+      {
+        UseArena in_loads(loads.get());
+        taken = step(trees, i);
+      }
+      if (taken > 0) {
+        level.next = &t + taken;
+        if (depth == 0) empty_loads(i + taken);
+        return WalkStep::Over;
+      }
+      return t.is_group() ? WalkStep::Into : WalkStep::Over;
+    }
+    // A loaded stream's trees stay where they are as the vector grows.
+    const TokenStream& contents(const TokenTree& group) {
       UseArena in_loads(loads.get());
-      taken = step(level, f.next);
+      loaded.push_back(load(group));
+      return loaded.back();
     }
-    if (taken > 0) {
-      f.next += taken;
-      if (stack.size() == 1) empty_loads(f.next);
-      continue;
+    void leave(const TokenTree&, WalkLevel& level) {
+      loaded.pop_back();
+      if (loaded.empty()) empty_loads(static_cast<size_t>(level.next - top.begin()));
     }
-    const TokenTree& t = level[f.next++];
-    if (t.is_group()) {  // `t` is not used after
-      UseArena in_loads(loads.get());
-      stack.push_back(Frame{load(t), 0});
-    }
-  }
-  forget_contents(stream, top_from, stream.size());
+  } visit{stream, step, load, std::unique_ptr<Arena, FreeArena>(Arena::make()), {}, 0};
+  walk_trees<std::vector>(stream, visit);
+  forget_contents(stream, visit.top_from, stream.size());
 }
 
 GroupLoader group_loader(standalone::Host& host) {

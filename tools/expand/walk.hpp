@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "host/token.hpp"
+#include "host/tokens/token.hpp"
 
 namespace vireo::standalone {
 class Host;

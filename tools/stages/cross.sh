@@ -71,7 +71,7 @@ check_tools() {
 
 # The core's sources, as the plug-in's build finds them: host/ without the
 # standalone host, and src/.
-core_sources() { find host src -name '*.cpp' -not -path 'host/standalone/*' | sort; }
+core_sources() { find host src -name '*.cpp' -not -path 'standalone/*' | sort; }
 
 # GoogleTest from Debian's sources and then the named targets of this
 # project, with the compilers and platform of the CMake arguments, linked

@@ -17,15 +17,12 @@ cargo package --offline --quiet --allow-dirty
 listed=$(cargo package --list --offline --allow-dirty 2>/dev/null)
 allowed='^(\.cargo_vcs_info\.json|Cargo\.(toml|toml\.orig|lock)|README\.md|LICENSE'
 allowed+='|build\.rs|core_build/.+\.rs|src/.+\.(rs|cpp|hpp|h|def)|host/.+\.(cpp|hpp|h|def))$'
-extra=$({
-  grep -Ev "$allowed" <<<"$listed"
-  grep -E '^host/standalone/' <<<"$listed"
-} || true)
+extra=$(grep -Ev "$allowed" <<<"$listed" || true)
 if [ -n "$extra" ]; then
   printf 'the package ships files no build needs:\n%s\n' "$extra" >&2
   exit 1
 fi
-for needed in README.md LICENSE build.rs host/abi.h src/lib.rs src/messages.def; do
+for needed in README.md LICENSE build.rs host/boundary/abi.h src/lib.rs src/messages.def; do
   grep -qx "$needed" <<<"$listed" || {
     echo "the package lacks $needed" >&2
     exit 1

@@ -1,0 +1,116 @@
+// The quasi-quoting builder. Every template of emitted code is written with
+// it, so output reads like the code it emits:
+//
+//   Quote q(start);
+//   q.code("#crate::runtime::Builder::new_current_thread()", {{"crate", crate_path}});
+//
+// Tokens the builder writes carry its current span (`at` changes it);
+// interpolated tokens keep their own.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "host/base/move.hpp"
+#include "host/base/str.hpp"
+#include "host/quote/quote_template.hpp"
+#include "host/tokens/token.hpp"
+
+namespace vireo {
+
+inline void to_tokens(TokenStream& out, const TokenStream& tokens) { out.append(tokens); }
+inline void to_tokens(TokenStream& out, const TokenTree& tree) { out.push(tree); }
+
+// One `#name` argument of a template. A stream is viewed, not copied: the
+// argument lives in the braced list of one `code` call, which ends before
+// the caller's stream does.
+struct QuoteArg {
+  Str name;
+  const TokenStream* tokens;
+  TokenStream owned;  // an argument written out from any other node
+
+  QuoteArg(Str n, const TokenStream& value) : name(n), tokens(&value) {}
+  template <class T>
+  QuoteArg(Str n, const T& value) : name(n), tokens(&owned) {
+    to_tokens(owned, value);
+  }
+  // `tokens` may point into the argument itself.
+  QuoteArg(const QuoteArg&) = delete;
+  QuoteArg& operator=(const QuoteArg&) = delete;
+};
+
+class Quote {
+ public:
+  explicit Quote(Span span = Span::call_site()) : span_(span) {}
+
+  Quote& at(Span span) {
+    span_ = span;
+    return *this;
+  }
+  Span span() const { return span_; }
+
+  Quote& ident(Str name);
+  // Punctuation, one token per character: `::`, `->` and `>>` come out as a
+  // joint token followed by an alone one; `#`, `!`, `;` as one alone token.
+  Quote& punct(Str op);
+  // A group at the current span; `fill` writes its contents, starting at the
+  // same span.
+  template <class Fill>
+  Quote& group(Delimiter d, Fill&& fill) {
+    Quote inner(span_);
+    fill(inner);
+    return append(TokenTree::group(d, vireo::move(inner.out_), span_));
+  }
+  Quote& group(Delimiter d, TokenStream inner) {
+    return append(TokenTree::group(d, vireo::move(inner), span_));
+  }
+  Quote& string(Str value);      // a string literal
+  Quote& usize(uint64_t value);  // `{value}usize`
+  Quote& boolean(bool value);    // `true` / `false`
+
+  Quote& append(const TokenTree& tree) {
+    out_.push(tree);
+    return *this;
+  }
+  Quote& append(TokenTree&& tree) {
+    out_.push(vireo::move(tree));
+    return *this;
+  }
+  template <class T>
+  Quote& append(const T& node) {
+    to_tokens(out_, node);
+    return *this;
+  }
+  Quote& append(TokenStream&& tokens) {
+    out_.append(vireo::move(tokens));
+    return *this;
+  }
+
+  // Appends each item with `write(Quote&, item)`, `sep` between them.
+  template <class Range, class Write>
+  Quote& separated(const Range& items, Str sep, Write&& write) {
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first && !sep.empty()) punct(sep);
+      first = false;
+      write(*this, item);
+    }
+    return *this;
+  }
+
+  // Appends a fixed piece of source text, its tokens at the current span.
+  // `#name` stands for the argument of that name; `#[`, `#!` and every other
+  // token are literal, every brace a group. A punct is joint when
+  // punctuation follows it at once, as the compiler's lexer makes it, so
+  // `::` and `>>` come out joint then alone and `< &` needs its space.
+  Quote& code(Template text, std::initializer_list<QuoteArg> args = {});
+
+  TokenStream take() && { return vireo::move(out_); }
+  const TokenStream& stream() const { return out_; }
+
+ private:
+  Span span_;
+  TokenStream out_;
+};
+
+}  // namespace vireo
