@@ -44,6 +44,7 @@ VireoInStream TreeHost::add(const TokenStream& stream) {
   while (!pending.empty()) {
     auto [level_stream, level] = pending.back();
     pending.pop_back();
+    levels_[level].reserve(level_stream->size());
     for (const TokenTree& tree : *level_stream) {
       VireoInToken r = record(tree);
       if (tree.is_group()) {
@@ -84,16 +85,23 @@ Expanded TreeHost::read_and_release(VireoResult& result) const {
 Expanded TreeHost::expand_attribute(VireoAttributeEntry entry, const TokenStream& args,
                                     const TokenStream& item) {
   VireoInStream a = add(args);
-  VireoInStream i = add(item);
-  VireoResult result{};
-  entry(&host_, a, i, &result);
-  return read_and_release(result);
+  return expand_attribute(entry, a, add(item));
 }
 
 Expanded TreeHost::expand_function(VireoFunctionEntry entry, const TokenStream& input) {
-  VireoInStream in = add(input);
+  return expand_function(entry, add(input));
+}
+
+Expanded TreeHost::expand_attribute(VireoAttributeEntry entry, VireoInStream args,
+                                    VireoInStream item) {
   VireoResult result{};
-  entry(&host_, in, &result);
+  entry(&host_, args, item, &result);
+  return read_and_release(result);
+}
+
+Expanded TreeHost::expand_function(VireoFunctionEntry entry, VireoInStream input) {
+  VireoResult result{};
+  entry(&host_, input, &result);
   return read_and_release(result);
 }
 

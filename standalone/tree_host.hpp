@@ -38,6 +38,9 @@ class TreeHost {
   Expanded expand_attribute(VireoAttributeEntry entry, const TokenStream& args,
                             const TokenStream& item);
   Expanded expand_function(VireoFunctionEntry entry, const TokenStream& input);
+  // The same on streams `add` gave: one flattening serves several calls.
+  Expanded expand_attribute(VireoAttributeEntry entry, VireoInStream args, VireoInStream item);
+  Expanded expand_function(VireoFunctionEntry entry, VireoInStream input);
 
  private:
   Expanded read_and_release(VireoResult& result) const;
