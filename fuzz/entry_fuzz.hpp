@@ -5,7 +5,7 @@
 //   text:  args 0x00 item     (no 0x00: the whole input is the item)
 //   trees: 0xff bytes...
 //
-// Each expansion runs twice on fresh hosts and must give the same answer;
+// Each expansion runs twice and must give the same answer;
 // the output must re-lex, carry only input or call-site spans, and pass the
 // target's own checks.
 #pragma once
@@ -30,6 +30,7 @@ struct Checks {
   bool one_error = false;       // main/test: at most one compile_error!
   bool call_site_only = false;  // the fixed-error entries
   bool idempotent = false;      // the output, expanded again, is itself
+  bool never_fails = false;     // main/test: errors are tokens, never a failed expansion
   std::function<void(const standalone::Expanded&)> extra;
 };
 
@@ -68,6 +69,9 @@ inline bool lexes(std::string_view source) { return lex(source).ok(); }
 inline void check_output(const standalone::Expanded& out, const TokenStream& item,
                          const Checks& checks) {
   if (out.failed) {
+    // Ops the host refuses fail the expansion too: the entries that answer
+    // every input with tokens must not.
+    if (checks.never_fails) broken("the expansion failed", out.message);
     if (checks.extra) checks.extra(out);
     return;
   }
@@ -108,10 +112,14 @@ inline int fuzz_attribute(VireoAttributeEntry entry, const Checks& checks, const
     TreeGen gen(in.bytes);
     TokenStream args = gen.bytes().coin() ? gen.args() : gen.soup();
     TokenStream item = gen.bytes().pick(8) ? gen.item() : gen.soup();
-    standalone::TreeHost h1, h2;
-    auto out = h1.expand_attribute(entry, args, item);
-    check_same(out, h2.expand_attribute(entry, args, item));
-    if (!out.failed) check_spans_from(out.tokens, span_ids({&args, &item}));
+    // Flattened once: the core keeps nothing from call to call, so a second
+    // call on the same records must answer the same.
+    standalone::TreeHost host;
+    VireoInStream a = host.add(args);
+    VireoInStream i = host.add(item);
+    auto out = host.expand_attribute(entry, a, i);
+    check_same(out, host.expand_attribute(entry, a, i));
+    if (!out.failed) check_spans_from(out.tokens, SpanSet{&args, &item});
     check_output(out, item, checks);
     check_again(out, checks, again);
     return 0;
@@ -140,10 +148,11 @@ inline int fuzz_function(VireoFunctionEntry entry, TokenStream (TreeGen::*genera
   if (in.trees) {
     TreeGen gen(in.bytes);
     TokenStream input = gen.bytes().pick(8) ? (gen.*generate)() : gen.soup();
-    standalone::TreeHost h1, h2;
-    auto out = h1.expand_function(entry, input);
-    check_same(out, h2.expand_function(entry, input));
-    if (!out.failed) check_spans_from(out.tokens, span_ids({&input}));
+    standalone::TreeHost host;
+    VireoInStream in = host.add(input);
+    auto out = host.expand_function(entry, in);
+    check_same(out, host.expand_function(entry, in));
+    if (!out.failed) check_spans_from(out.tokens, SpanSet{&input});
     check_output(out, input, checks);
     check_again(out, checks, again);
     return 0;

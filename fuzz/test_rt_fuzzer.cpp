@@ -2,5 +2,6 @@
 #include "fuzz/entry_fuzz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return vireo::fuzz::fuzz_attribute(vireo_test_rt, {.one_error = true}, data, size);
+  return vireo::fuzz::fuzz_attribute(vireo_test_rt, {.one_error = true, .never_fails = true}, data,
+                                     size);
 }
