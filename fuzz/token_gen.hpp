@@ -1,12 +1,17 @@
 // Structure-aware inputs: token trees grown from fuzzer bytes, shaped like
 // what the macros read (argument lists, functions, patterns) but free to go
 // wrong anywhere, with deep nesting, invisible groups and every literal kind.
-// Every token gets its own span id, so a check can tell input spans from
-// made-up ones. Trees are lexically sound: a joint punct is always followed
-// by a punct, and `'` only opens a lifetime, so any printed output re-lexes.
+// A token gets a span id of its own, so a check can tell input spans from
+// made-up ones; some share an earlier token's span or carry the call site's,
+// as tokens that another macro made do. Trees are lexically sound, so any
+// printed output re-lexes: `'` only opens a lifetime, and a joint punct
+// before a non-punct (which macros make) is never `/`, which would start a
+// comment.
 //
 // Deep nesting is built bottom-up in a loop, never by recursion; the
-// recursive productions stop at `max_depth`.
+// recursive productions stop at `max_depth`. Nesting past what the core
+// reads is rare: such an input costs what its depth costs, for the one
+// error it gets.
 #pragma once
 
 #include <algorithm>
@@ -42,93 +47,146 @@ class Bytes {
   const uint8_t* end_;
 };
 
-inline constexpr std::array<std::string_view, 30> gen_idents = {"fn",
-                                                                "async",
-                                                                "pub",
-                                                                "crate",
-                                                                "super",
-                                                                "self",
-                                                                "in",
-                                                                "main",
-                                                                "test",
-                                                                "flavor",
-                                                                "ref",
-                                                                "mut",
-                                                                "box",
-                                                                "const",
-                                                                "unsafe",
-                                                                "extern",
-                                                                "where",
-                                                                "let",
-                                                                "Some",
-                                                                "None",
-                                                                "x",
-                                                                "_",
-                                                                "r#main",
-                                                                "true",
-                                                                "false",
-                                                                "worker_threads",
-                                                                "start_paused",
-                                                                "unhandled_panic",
-                                                                "vireo",
-                                                                "Self"};
+inline constexpr auto gen_idents = std::to_array<std::string_view>({"fn",
+                                                                    "async",
+                                                                    "pub",
+                                                                    "crate",
+                                                                    "super",
+                                                                    "self",
+                                                                    "in",
+                                                                    "main",
+                                                                    "test",
+                                                                    "flavor",
+                                                                    "ref",
+                                                                    "mut",
+                                                                    "box",
+                                                                    "const",
+                                                                    "unsafe",
+                                                                    "extern",
+                                                                    "where",
+                                                                    "let",
+                                                                    "Some",
+                                                                    "None",
+                                                                    "x",
+                                                                    "_",
+                                                                    "r#main",
+                                                                    "true",
+                                                                    "false",
+                                                                    "worker_threads",
+                                                                    "start_paused",
+                                                                    "unhandled_panic",
+                                                                    "vireo",
+                                                                    "Self",
+                                                                    "if",
+                                                                    "else",
+                                                                    "match",
+                                                                    "loop",
+                                                                    "while",
+                                                                    "for",
+                                                                    "return",
+                                                                    "break",
+                                                                    "continue",
+                                                                    "move",
+                                                                    "static",
+                                                                    "struct",
+                                                                    "enum",
+                                                                    "impl",
+                                                                    "trait",
+                                                                    "type",
+                                                                    "use",
+                                                                    "mod",
+                                                                    "dyn",
+                                                                    "as",
+                                                                    "await",
+                                                                    "yield",
+                                                                    "union",
+                                                                    "macro_rules",
+                                                                    "gen",
+                                                                    "try",
+                                                                    "become",
+                                                                    "r#async",
+                                                                    "r#type",
+                                                                    "é",
+                                                                    "ñandú",
+                                                                    "变量",
+                                                                    "Ωmega",
+                                                                    "_é9"});
 
-inline constexpr std::array<std::string_view, 26> gen_ops = {
-    "::", "->", "=>", "..", "..=", "&&", "||", "<<", ">>", "+=", "#", "!", "=",
-    ",",  ";",  ":",  "<",  ">",   "-",  "&",  "|",  "@",  ".",  "+", "?", "$"};
+inline constexpr auto gen_ops = std::to_array<std::string_view>(
+    {"::", "->", "=>", "..",  "..=", "...", "&&", "||", "<<", ">>", "+=", "-=", "*=", "/=", "%=",
+     "^=", "&=", "|=", "<<=", ">>=", "==",  "!=", "<=", ">=", "#",  "!",  "=",  ",",  ";",  ":",
+     "<",  ">",  "-",  "&",   "|",   "@",   ".",  "+",  "?",  "$",  "*",  "/",  "%",  "^",  "~"});
 
-inline constexpr std::array<std::string_view, 34> gen_literals = {R"("s")",
-                                                                  R"("")",
-                                                                  R"("a\n\u{1F600}\"")",
-                                                                  R"(r"raw")",
-                                                                  R"(r#"r"aw"#)",
-                                                                  R"(b"b\x00")",
-                                                                  R"(br"b")",
-                                                                  R"(c"cstr")",
-                                                                  R"(cr"c")",
-                                                                  "b'x'",
-                                                                  R"(b'\n')",
-                                                                  "'c'",
-                                                                  R"('\u{10FFFF}')",
-                                                                  R"('\'')",
-                                                                  "1",
-                                                                  "0",
-                                                                  "4",
-                                                                  "0x1f",
-                                                                  "0o7",
-                                                                  "0b1010",
-                                                                  "1_000u8",
-                                                                  "18446744073709551615",
-                                                                  "18446744073709551616",
-                                                                  "1.0",
-                                                                  "1e3",
-                                                                  "2f32",
-                                                                  "1.5e-3_f64",
-                                                                  R"("a"suffix)",
-                                                                  "1usize",
-                                                                  "'\xF0\x9F\xA6\x80'",
-                                                                  R"("é")",
-                                                                  R"("current_thread")",
-                                                                  R"("multi_thread")",
-                                                                  R"("::a::b")"};
+// What may stand joint before a non-punct: all but `'` (a lifetime's) and
+// `/` (`//` and `/*` open comments).
+inline constexpr std::string_view gen_joint_before_word = "+-*%^~!&|=<>@.,;:#$?";
 
-inline constexpr std::array<std::string_view, 8> gen_keys = {
-    "flavor", "worker_threads", "start_paused", "crate", "unhandled_panic", "FLAVOR", "x", "a"};
+inline constexpr auto gen_literals = std::to_array<std::string_view>({R"("s")",
+                                                                      R"("")",
+                                                                      R"("a\n\u{1F600}\"")",
+                                                                      R"(r"raw")",
+                                                                      R"(r#"r"aw"#)",
+                                                                      R"(b"b\x00")",
+                                                                      R"(br"b")",
+                                                                      R"(c"cstr")",
+                                                                      R"(cr"c")",
+                                                                      "b'x'",
+                                                                      R"(b'\n')",
+                                                                      "'c'",
+                                                                      R"('\u{10FFFF}')",
+                                                                      R"('\'')",
+                                                                      "1",
+                                                                      "0",
+                                                                      "4",
+                                                                      "0x1f",
+                                                                      "0o7",
+                                                                      "0b1010",
+                                                                      "1_000u8",
+                                                                      "18446744073709551615",
+                                                                      "18446744073709551616",
+                                                                      "1.0",
+                                                                      "1e3",
+                                                                      "2f32",
+                                                                      "1.5e-3_f64",
+                                                                      R"("a"suffix)",
+                                                                      "1usize",
+                                                                      "'\xF0\x9F\xA6\x80'",
+                                                                      R"("é")",
+                                                                      R"("current_thread")",
+                                                                      R"("multi_thread")",
+                                                                      R"("::a::b")",
+                                                                      "1i128",
+                                                                      "255u8",
+                                                                      "7u16",
+                                                                      "3isize",
+                                                                      "2i64",
+                                                                      "1f64",
+                                                                      "1.0e-7f32",
+                                                                      "0xffu64",
+                                                                      "0o17i8",
+                                                                      "0b1u32",
+                                                                      "1_2.3_4E+5",
+                                                                      "4foo",
+                                                                      "'c'x",
+                                                                      R"(b"b"_x)",
+                                                                      R"(r##"a"#b"##)",
+                                                                      R"(br#"b"#)",
+                                                                      R"(cr#"c"#)",
+                                                                      "r\"two\nlines\"",
+                                                                      R"(r"")"});
 
-inline constexpr std::array<std::string_view, 14> gen_values = {R"("current_thread")",
-                                                                R"("multi_thread")",
-                                                                R"("local")",
-                                                                R"("ignore")",
-                                                                R"("shutdown_runtime")",
-                                                                R"("vireo")",
-                                                                R"("::a::b")",
-                                                                R"("a b")",
-                                                                "0",
-                                                                "4",
-                                                                "18446744073709551616",
-                                                                "true",
-                                                                "1.5",
-                                                                "'c'"};
+// The keys, and what stands where a key does: retired ones, flavour names
+// written bare.
+inline constexpr auto gen_keys = std::to_array<std::string_view>(
+    {"flavor", "worker_threads", "start_paused", "crate", "unhandled_panic", "FLAVOR", "x", "a",
+     "core_threads", "multi_thread", "current_thread", "threaded_scheduler", "basic_scheduler",
+     "single_threaded", "local"});
+
+inline constexpr auto gen_values = std::to_array<std::string_view>(
+    {R"("current_thread")", R"("multi_thread")", R"("local")", R"("ignore")",
+     R"("shutdown_runtime")", R"("vireo")", R"("::a::b")", R"("a b")", "0", "4",
+     "18446744073709551616", "true", "1.5", "'c'", R"("basic_scheduler")",
+     R"("threaded_scheduler")", R"("single_thread")", R"("single_threaded")"});
 
 class TreeGen {
  public:
@@ -164,11 +222,15 @@ class TreeGen {
     if (in_.pick(6) == 5) generics(s);
     group(s, Delimiter::Parenthesis, params());
     if (in_.pick(4) == 0) return_type(s);
+    if (in_.pick(6) == 0) where_clause(s);
     if (in_.pick(16) != 0) {
       maybe_invisible(s, [this](TokenStream& b) { group(b, Delimiter::Brace, body()); });
     }
     maybe_noise(s);
-    return s;
+    if (in_.pick(8) != 7) return s;
+    TokenStream whole;  // `$item:item` passed on by a macro
+    group(whole, Delimiter::None, std::move(s));
+    return whole;
   }
 
   // One pattern, occasionally with a top-level `|` or trailing tokens.
@@ -218,6 +280,8 @@ class TreeGen {
 
  private:
   Span span() { return Span{next_span_++}; }
+  // The call site, or the span of a token made before.
+  Span earlier_span() { return Span{static_cast<uint32_t>(in_.pick(next_span_))}; }
 
   template <size_t N>
   std::string_view pick(const std::array<std::string_view, N>& table) {
@@ -283,19 +347,41 @@ class TreeGen {
   }
 
   void tree_at_random_leaf(TokenStream& s) {
-    switch (in_.pick(4)) {
+    switch (in_.pick(8)) {
       case 0:
+      case 4:
         ident(s, pick(gen_idents));
         break;
       case 1:
+      case 5:
         punct(s, pick(gen_ops));
         break;
       case 2:
         literal(s);
         break;
-      default:
+      case 3:
         lifetime(s);
         break;
+      case 6:
+        joint_before_word(s);
+        break;
+      default:
+        s.push(TokenTree::ident(pick(gen_idents), earlier_span()));
+        break;
+    }
+  }
+
+  // `-x`, `#[..]`, `.0`: a joint punct before an ident, literal or group.
+  void joint_before_word(TokenStream& s) {
+    char ch = gen_joint_before_word[in_.pick(gen_joint_before_word.size())];
+    s.push(TokenTree::punct(ch, Spacing::Joint, span()));
+    switch (in_.pick(3)) {
+      case 0:
+        return ident(s, pick(gen_idents));
+      case 1:
+        return literal(s);
+      default:
+        return group(s, static_cast<Delimiter>(in_.pick(3)), soup(max_depth));
     }
   }
 
@@ -306,13 +392,16 @@ class TreeGen {
     s.append(deep(soup(max_depth), deep_levels()));
   }
 
-  // Mostly shallow; now and then far past any reader's nesting limit.
+  // Mostly shallow; seldom around the core's limit of 256 levels, and more
+  // seldom far past it (no reader recurses there).
   size_t deep_levels() {
-    switch (in_.pick(4)) {
+    switch (in_.pick(64)) {
       case 0:
-        return 260 + in_.pick(256);
-      case 1:
         return 2000 + in_.pick(256) * 40;
+      case 1:
+      case 2:
+      case 3:
+        return 250 + in_.pick(12);
       default:
         return 1 + in_.pick(64);
     }
@@ -323,6 +412,17 @@ class TreeGen {
   }
 
   void meta(TokenStream& s, int depth) {
+    switch (in_.pick(12)) {  // a key of several segments
+      case 0:
+        ident(s, "runtime");
+        punct(s, "::");
+        break;
+      case 1:
+        punct(s, "::");
+        break;
+      default:
+        break;
+    }
     ident(s, pick(gen_keys));
     switch (in_.pick(6)) {
       case 0:
@@ -450,8 +550,7 @@ class TreeGen {
     for (size_t n = in_.pick(4); n > 0; --n) {
       if (!p.empty()) punct(p, ",");
       if (in_.pick(5) == 0) {
-        if (in_.coin()) punct(p, "&");
-        ident(p, "self");
+        receiver(p);
         continue;
       }
       pat(p, 1);
@@ -460,6 +559,30 @@ class TreeGen {
     }
     if (in_.pick(8) == 0) punct(p, "...");
     return p;
+  }
+
+  // self, &self, &mut self, &'a mut self, mut self, self: Box<Self>
+  void receiver(TokenStream& p) {
+    switch (in_.pick(4)) {
+      case 0:
+        ident(p, "self");
+        return;
+      case 1:
+        punct(p, "&");
+        if (in_.coin()) lifetime(p);
+        if (in_.coin()) ident(p, "mut");
+        ident(p, "self");
+        return;
+      case 2:
+        ident(p, "mut");
+        ident(p, "self");
+        return;
+      default:
+        ident(p, "self");
+        punct(p, ":");
+        type(p, 1);
+        return;
+    }
   }
 
   void type(TokenStream& s, int depth) {
@@ -501,9 +624,17 @@ class TreeGen {
     });
   }
 
-  // <T: Bound + Bound, const N: usize = 3>
+  // <'a, 'b: 'a, T: Bound + Bound, const N: usize = 3>
   void generics(TokenStream& s) {
     punct(s, "<");
+    for (size_t n = in_.pick(3); n > 0; --n) {
+      lifetime(s);
+      if (in_.coin()) {
+        punct(s, ":");
+        lifetime(s);
+      }
+      punct(s, ",");
+    }
     ident(s, "T");
     punct(s, ":");
     for (size_t n = 1 + in_.pick(2); n > 0; --n) {
@@ -522,6 +653,33 @@ class TreeGen {
     punct(s, ">");
   }
 
+  // where T: Clone + 'a, 'a: 'b, Vec<T>: Send,
+  void where_clause(TokenStream& s) {
+    ident(s, "where");
+    for (size_t n = 1 + in_.pick(3); n > 0; --n) {
+      switch (in_.pick(3)) {
+        case 0:
+          lifetime(s);
+          punct(s, ":");
+          lifetime(s);
+          break;
+        case 1:
+          type(s, 2);
+          punct(s, ":");
+          bound(s);
+          break;
+        default:
+          ident(s, "T");
+          punct(s, ":");
+          bound(s);
+          punct(s, "+");
+          lifetime(s);
+          break;
+      }
+      if (n > 1 || in_.coin()) punct(s, ",");
+    }
+  }
+
   void return_type(TokenStream& s) {
     punct(s, "->");
     if (in_.pick(4) != 3) return type(s, 1);
@@ -529,15 +687,17 @@ class TreeGen {
     bound(s);
   }
 
+  // Now and then more statements than fit the readers' first arrays.
   TokenStream body() {
     TokenStream b;
     for (size_t n = in_.pick(3); n > 0; --n) inner_attribute(b);
-    for (size_t n = in_.pick(6); n > 0; --n) statement(b);
+    size_t statements = in_.pick(16) == 0 ? 120 + in_.pick(140) : in_.pick(6);
+    for (size_t n = statements; n > 0; --n) statement(b);
     return b;
   }
 
   void statement(TokenStream& b) {
-    switch (in_.pick(6)) {
+    switch (in_.pick(9)) {
       case 0: {  // an invisible group opening with `;`, as macro output may
         TokenStream inner;
         punct(inner, ";");
@@ -555,11 +715,57 @@ class TreeGen {
         b.append(soup(1));
         punct(b, ";");
         return;
+      case 3:  // x.await?;
+        ident(b, "x");
+        punct(b, ".");
+        ident(b, "await");
+        if (in_.coin()) punct(b, "?");
+        if (in_.coin()) punct(b, ";");
+        return;
+      case 4:
+        ident(b, "let");
+        ident(b, "f");
+        punct(b, "=");
+        closure(b);
+        punct(b, ";");
+        return;
+      case 5:  // return, return x, return Ok(()) ...
+        ident(b, "return");
+        b.append(soup(1));
+        if (in_.coin()) punct(b, ";");
+        return;
       default:
         b.append(soup(1));
         if (in_.coin()) punct(b, ";");
         return;
     }
+  }
+
+  // |a, b| a + b    move || { .. }    async move |x: u8| -> u8 { x }
+  void closure(TokenStream& b) {
+    if (in_.pick(4) == 0) ident(b, "async");
+    if (in_.coin()) ident(b, "move");
+    if (in_.coin()) {
+      punct(b, "||");
+    } else {
+      punct(b, "|");
+      pat(b, 2);
+      if (in_.coin()) {
+        punct(b, ":");
+        type(b, 2);
+      }
+      if (in_.coin()) {
+        punct(b, ",");
+        pat(b, 2);
+      }
+      punct(b, "|");
+    }
+    if (in_.coin()) {
+      punct(b, "->");
+      type(b, 2);
+      return group(b, Delimiter::Brace, soup(2));
+    }
+    b.append(soup(2));
   }
 
   void pat(TokenStream& s, int depth) {
