@@ -6,6 +6,7 @@
 #include "tools/expand/json.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vireo::ScratchArena arena;  // this input's values go with it
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto first = vireo::expand::parse_json(text);
   auto second = vireo::expand::parse_json(text);
