@@ -4,10 +4,11 @@
 #
 #   sanitized_build DIR COMPILER SANITIZERS [EXTRA_CXX_FLAGS [CMAKE_ARGS...]] -- TARGETS...
 
-# The clang address + undefined build serves the fuzz targets as well as the
-# unit tests: one build instead of two.
+# The clang address + undefined build serves the fuzz targets (which replay
+# their corpora in it) as well as the unit tests: one build instead of two.
+# With the fuzz targets on, the code they test carries coverage hooks, which
+# the sanitizers' runtime answers in the unit tests.
 CLANG_ASAN_DIR=build-stage-asan-clang
-CLANG_ASAN_FLAGS=-fsanitize=fuzzer-no-link
 
 sanitized_build() {
   local dir=$1 cxx=$2 sanitizers=$3 extra=${4:-}
@@ -22,5 +23,5 @@ sanitized_build() {
 }
 
 clang_asan_build() {  # TARGETS...
-  sanitized_build "$CLANG_ASAN_DIR" clang++ address,undefined "$CLANG_ASAN_FLAGS" -DVIREO_FUZZ=ON -- "$@"
+  sanitized_build "$CLANG_ASAN_DIR" clang++ address,undefined "" -DVIREO_FUZZ=ON -- "$@"
 }
