@@ -3,8 +3,8 @@
 # the code under test only), each from its seed corpus in
 # fuzz/corpus/<target>/, which is read and never changed; then the corpus it
 # grew replayed under the address and undefined behaviour sanitizers. A
-# target whose memory grows through its run fails too: its peak RSS at the
-# end must not be well above the one halfway (in executions).
+# target that keeps memory from one input to the next fails too: its corpus
+# run many times over must not need more memory than run once.
 #
 #   bash tools/stages/fuzz.sh                      # every target, FUZZ_SECONDS each
 #   FUZZ_SECONDS=600 bash tools/stages/fuzz.sh main_fuzzer
@@ -27,9 +27,11 @@ SECONDS_EACH=${FUZZ_SECONDS:-10}
 RUNS=${FUZZ_RUNS:-}
 WORKERS=${FUZZ_WORKERS:-1}
 PARALLEL=${FUZZ_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
-# Growth that fails a target: this many MB more at the end than halfway,
-# and half as much again.
-GROWTH_MB=24
+# Growth that fails a target: this many MB more over the passes of about
+# GROWTH_SECONDS than over one. The same inputs again take the same memory,
+# so a target that frees what each input made grows by nothing.
+GROWTH_MB=4
+GROWTH_SECONDS=5
 . tools/stages/sanitized_build.sh
 PLAIN=$ROOT/build-stage-fuzz
 ASAN=$ROOT/$CLANG_ASAN_DIR
@@ -47,25 +49,26 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$PLAIN/findings"
 
-# "executions exec/s cov ft rss-halfway peak-rss" of one libFuzzer log.
+# "executions exec/s cov ft" of one libFuzzer log.
 log_stats() {
   awk '
     /^#[0-9]+/ && / cov: / {
-      n[++k] = substr($1, 2) + 0
       for (i = 2; i < NF; i++) {
         if ($i == "cov:") cov = $(i + 1) + 0
         if ($i == "ft:") ft = $(i + 1) + 0
-        if ($i == "rss:") rss[k] = $(i + 1) + 0
       }
     }
     /^stat::number_of_executed_units:/ { runs = $2 }
     /^stat::average_exec_per_sec:/ { rate = $2 }
-    /^stat::peak_rss_mb:/ { peak = $2 }
-    END {
-      half = 0
-      for (i = 1; i <= k; i++) if (n[i] <= runs / 2) half = rss[i]
-      print runs + 0, rate + 0, cov + 0, ft + 0, half + 0, peak + 0
-    }' "$1"
+    END { print runs + 0, rate + 0, cov + 0, ft + 0 }' "$1"
+}
+
+# The peak RSS in MB of a command, and its exit status.
+peak_rss() {
+  python3 -c 'import resource, subprocess, sys
+status = subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL).returncode
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024, status)' "$@"
 }
 
 fuzz_one() {  # target; prints one line, fails when the target found something
@@ -84,15 +87,12 @@ fuzz_one() {  # target; prints one line, fails when the target found something
   else
     "$PLAIN/$t" "${flags[@]}" "$corpus" "fuzz/corpus/$t" >"$dir/fuzz-0.log" 2>&1 || status=$?
   fi
-  local runs=0 rate=0 cov=0 ft=0 grew="" log s
+  local runs=0 rate=0 cov=0 ft=0 log s
   for log in "$dir"/fuzz-*.log; do
     read -r -a s <<<"$(log_stats "$log")"
     runs=$((runs + s[0])) rate=$((rate + s[1]))
     [ "${s[2]}" -le "$cov" ] || cov=${s[2]}
     [ "${s[3]}" -le "$ft" ] || ft=${s[3]}
-    if [ "${s[4]}" -gt 0 ] && [ $((s[5] - s[4])) -gt "$GROWTH_MB" ] && [ $((2 * s[5])) -gt $((3 * s[4])) ]; then
-      grew="${s[4]} MB halfway, ${s[5]} MB at the end"
-    fi
   done
   local line="$t: $runs executions, $rate/s, cov $cov ft $ft"
   if [ "$status" -ne 0 ] || grep -qE 'property broken|runtime error|ERROR: libFuzzer' "$dir"/fuzz-*.log; then
@@ -100,8 +100,15 @@ fuzz_one() {  # target; prints one line, fails when the target found something
     grep -h -E -A30 'ERROR|property broken|runtime error' "$dir"/fuzz-*.log | head -60
     return 1
   fi
-  if [ -n "$grew" ]; then
-    echo "$line: ITS MEMORY GREW ($grew)"
+  local inputs=() once many passes
+  mapfile -t inputs < <(find "$corpus" "fuzz/corpus/$t" -type f | sort | head -2000)
+  passes=$((GROWTH_SECONDS * rate / WORKERS / ${#inputs[@]}))
+  passes=$((passes < 2 ? 2 : passes > 100000 ? 100000 : passes))
+  read -r -a once <<<"$(peak_rss "$PLAIN/$t" -runs=1 "${inputs[@]}")"
+  read -r -a many <<<"$(peak_rss "$PLAIN/$t" -runs="$passes" "${inputs[@]}")"
+  line+=", ${once[0]} MB over its corpus once, ${many[0]} MB $passes times"
+  if [ "${once[1]}" -ne 0 ] || [ "${many[1]}" -ne 0 ] || [ $((many[0] - once[0])) -gt "$GROWTH_MB" ]; then
+    echo "$line: ITS MEMORY GROWS from input to input (or a replay failed)"
     return 1
   fi
   # The sanitizers see what the plain build ran past: every input kept.
@@ -113,8 +120,8 @@ fuzz_one() {  # target; prints one line, fails when the target found something
   fi
   echo "$line, $(sed -n 's/.*seed corpus: files: \([0-9]*\).*/\1/p' "$dir/replay.log") inputs replayed under ASan+UBSan: nothing found"
 }
-export -f fuzz_one log_stats
-export PLAIN ASAN ROOT SECONDS_EACH RUNS WORKERS GROWTH_MB work
+export -f fuzz_one log_stats peak_rss
+export PLAIN ASAN ROOT SECONDS_EACH RUNS WORKERS GROWTH_MB GROWTH_SECONDS work
 
 start=$SECONDS
 printf '%s\n' "${targets[@]}" | xargs -P "$PARALLEL" -I{} bash -c 'fuzz_one {}'
