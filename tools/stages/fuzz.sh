@@ -63,9 +63,11 @@ log_stats() {
     END { print runs + 0, rate + 0, cov + 0, ft + 0 }' "$1"
 }
 
-# The peak RSS in MB of a command, and its exit status.
+# The peak RSS in MB of a command, and its exit status. glibc's threshold
+# for giving large blocks their own mapping moves as blocks are freed, which
+# lets even the same inputs' peak creep by a few MB; here it stays put.
 peak_rss() {
-  python3 -c 'import resource, subprocess, sys
+  MALLOC_MMAP_THRESHOLD_=65536 MALLOC_TRIM_THRESHOLD_=65536 python3 -c 'import resource, subprocess, sys
 status = subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL).returncode
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024, status)' "$@"
@@ -125,4 +127,5 @@ export PLAIN ASAN ROOT SECONDS_EACH RUNS WORKERS GROWTH_MB GROWTH_SECONDS work
 
 start=$SECONDS
 printf '%s\n' "${targets[@]}" | xargs -P "$PARALLEL" -I{} bash -c 'fuzz_one {}'
-echo "fuzz: ${#targets[@]} targets, ${RUNS:+$RUNS executions}${RUNS:-$SECONDS_EACH s} each, $((SECONDS - start)) s"
+each=${RUNS:+$RUNS executions}
+echo "fuzz: ${#targets[@]} targets, ${each:-$SECONDS_EACH s} each, $((SECONDS - start)) s"
