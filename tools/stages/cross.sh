@@ -160,7 +160,7 @@ target_msvc() {
   local dir=$AREA/msvc
   rm -rf "$dir" && mkdir -p "$dir/obj"
   # The floor the build states: VS 2019 16.11, compiler 19.29. Sources are
-  # named relative, as clang-cl would read `/work/...` as an option.
+  # named relative, as clang-cl would read an absolute `/home/...` as an option.
   local flags="--target=x86_64-pc-windows-msvc -fms-compatibility-version=19.29 /nologo
     /std:c++20 /permissive- /EHsc /MD /O2 /utf-8 /W4 /WX /X /imsvc tools/stages/cross/msvc_include /I."
   core_sources | OBJ=$dir/obj FLAGS=$flags xargs -P "$PER" -I{} \
