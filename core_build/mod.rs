@@ -24,7 +24,7 @@ pub mod toolchain;
 #[cfg(any(windows, test))]
 pub mod visual_studio;
 
-// Run by the adapter's `cargo test` (`src/lib.rs`).
+// Run by the package's `cargo test` (mounted in `src/lib.rs`).
 #[cfg(test)]
 mod failure_tests;
 #[cfg(test)]

@@ -1,5 +1,5 @@
 //! How many batches the core is compiled in, and how its sources are shared
-//! among them. Pure, so that it is tested with the adapter
+//! among them. Pure, so that it is tested with the package
 //! (`split_tests.rs`).
 
 use super::toolchain::Family;

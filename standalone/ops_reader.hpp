@@ -1,5 +1,5 @@
 // An entry's answer, the ops of a VireoResult, back into trees, with the
-// checks and the messages of the compiler adapter (src/lib.rs): a bad op
+// checks and the messages of the compiler adapter (src/adapter.rs): a bad op
 // fails the expansion with a message instead of crashing the host. Both
 // standalone hosts read through it.
 #pragma once

@@ -1,5 +1,6 @@
-/* The C ABI between the compiler adapter (src/lib.rs, or the standalone host
- * of the tests) and the C++ core.
+/* The C ABI between the compiler adapter (src/adapter.rs, or the standalone host
+ * of the tests) and the C++ core. src/abi.rs mirrors it, and its tests read
+ * this file: a code or record changed here fails them until it changes there.
  *
  * A stream crosses into the core as a flat array of `VireoInToken`. A nested
  * group crosses as a handle only: the core asks for its contents through

@@ -20,7 +20,7 @@ static_assert(VIREO_GROUP == static_cast<int>(TokenKind::Group));
 static_assert(VIREO_IDENT == static_cast<int>(TokenKind::Ident));
 static_assert(VIREO_PUNCT == static_cast<int>(TokenKind::Punct));
 static_assert(VIREO_LITERAL == static_cast<int>(TokenKind::Literal));
-// The records' layout, as src/lib.rs declares it for 64-bit targets.
+// The records' layout, as src/abi.rs declares it for 64-bit targets.
 static_assert(sizeof(void*) != 8 ||
               (sizeof(VireoInToken) == 24 && offsetof(VireoInToken, ch) == 23 &&
                sizeof(VireoOutToken) == 24 && offsetof(VireoOutToken, ch) == 23 &&

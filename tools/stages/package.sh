@@ -12,7 +12,7 @@ export CARGO_TARGET_DIR="$PWD/target/package-stage"
 cargo package --offline --quiet --allow-dirty
 
 # What may ship: cargo's own files, the page and licence, the build script
-# and its modules, the adapter and the core. The C++ of the standalone host
+# and its modules, the macros with the adapter, and the core. The C++ of the standalone host
 # is for tests and tools only.
 listed=$(cargo package --list --offline --allow-dirty 2>/dev/null)
 allowed='^(\.cargo_vcs_info\.json|Cargo\.(toml|toml\.orig|lock)|README\.md|LICENSE'
@@ -22,7 +22,7 @@ if [ -n "$extra" ]; then
   printf 'the package ships files no build needs:\n%s\n' "$extra" >&2
   exit 1
 fi
-for needed in README.md LICENSE build.rs host/boundary/abi.h src/lib.rs src/messages.def; do
+for needed in README.md LICENSE build.rs host/boundary/abi.h src/lib.rs src/abi.rs src/adapter.rs src/messages.def; do
   grep -qx "$needed" <<<"$listed" || {
     echo "the package lacks $needed" >&2
     exit 1
