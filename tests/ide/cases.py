@@ -13,6 +13,7 @@ reason given: the stage fails when it passes, so that the mark comes off.
 from __future__ import annotations
 
 from dataclasses import dataclass
+from pathlib import Path
 from typing import Optional
 
 
@@ -30,9 +31,14 @@ class Case:
     known_failure: str = ""
 
 
-RUNTIME_TAIL = (
-    '. block_on (body) ; } # [cfg (not (all ()))] { panic ! ("fell through checks") } }'
-)
+# The end of every rewritten function: the runtime tail of the unit tests'
+# fixture (its first line the expression, its second the tail around it),
+# from after the call that builds the runtime, with no cfg checks, and the
+# brace that closes the function.
+_EXPRESSION, _TAIL = (Path(__file__).resolve().parent.parent / "unit" / "runtime_tail.txt"
+                      ).read_text(encoding="utf-8").splitlines()
+RUNTIME_TAIL = _TAIL.replace("{checks}", "").replace("{expression}", _EXPRESSION).split(
+    "{build}", 1)[1] + " }"
 
 CASES = [
     Case("main_fail gives its one error and drops the item", "main_fail", "async fn main() {}",
