@@ -40,6 +40,7 @@ from __future__ import annotations
 
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -162,10 +163,28 @@ def clean_build(manifest: Path, profile: str, jobs: int, env: dict[str, str]) ->
     return wall, usage.ru_utime + usage.ru_stime
 
 
+def part_of(words: list[str]) -> str:
+    """The part of a build that a process's command line did: rustc by the
+    crate it compiles, a compiler or assembler by its batch, a linker by
+    what it links (without cargo's hash)."""
+    if not words:
+        return "?"
+    program = Path(words[0]).name
+    if "--crate-name" in words[:-1]:
+        return program + " " + words[words.index("--crate-name") + 1]
+    for word in words:
+        if word.endswith(".cpp"):
+            return program + " " + Path(word).name
+    if "-o" in words[:-1]:
+        made = Path(words[words.index("-o") + 1]).name.removesuffix(".partial")
+        return program + " " + re.sub(r"-[0-9a-f]{16}", "", made)
+    return program
+
+
 def counted_build(manifest: Path, profile: str, jobs: int,
                   env: dict[str, str]) -> dict[str, int]:
     """Instructions of every process of one build from an empty target
-    folder, by program (rustc by the crate it compiles)."""
+    folder, by part (`part_of`)."""
     counts = AREA / "callgrind"
     shutil.rmtree(counts, ignore_errors=True)
     counts.mkdir(parents=True)
@@ -180,10 +199,7 @@ def counted_build(manifest: Path, profile: str, jobs: int,
         program, count = "?", 0
         for line in out.read_text(errors="replace").splitlines():
             if line.startswith("cmd:"):
-                words = line.split()[1:]
-                program = Path(words[0]).name if words else "?"
-                if "--crate-name" in words[:-1]:
-                    program += " " + words[words.index("--crate-name") + 1]
+                program = part_of(line.split()[1:])
             elif line.startswith("summary:"):
                 count = int(line.split()[1])
                 break
@@ -194,7 +210,7 @@ def counted_build(manifest: Path, profile: str, jobs: int,
 def report_instructions(crates: dict[str, Path], configs: list[tuple[str, int]],
                         env: dict[str, str]) -> None:
     print("Instructions of every process of one clean build "
-          "(and the ratio to the syn crate), with the programs that took 2 % or more:")
+          "(and the ratio to the syn crate), with the parts that took 1 % or more:")
     for profile, jobs in configs:
         counts = {name: counted_build(manifest, profile, jobs, env)
                   for name, manifest in crates.items()}
@@ -204,7 +220,7 @@ def report_instructions(crates: dict[str, Path], configs: list[tuple[str, int]],
             total = totals[name]
             print(f"  {name:14} {total:16,}   {total / totals['syn']:5.2f}x")
             for program, count in sorted(by_program.items(), key=lambda p: -p[1]):
-                if count >= total / 50:
+                if count >= total / 100:
                     print(f"    {program:26} {count:16,}")
 
 
