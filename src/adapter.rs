@@ -51,19 +51,52 @@ fn out_of_memory() -> ! {
     std::panic::panic_any(OUT_OF_MEMORY)
 }
 
-/// `item` pushed onto `v`, which grows as `push` would, or `OutOfMemory`.
+/// Room for `n` more items in `v`, or `OutOfMemory`: every growth of the
+/// adapter's own memory asks here. The tests refuse it on demand
+/// (`out_of_memory_tests`); the product only asks the allocator.
+fn reserve<T>(v: &mut Vec<T>, n: usize) -> Result<(), OutOfMemory> {
+    #[cfg(test)]
+    if out_of_memory_tests::refused() {
+        return Err(OutOfMemory);
+    }
+    match v.try_reserve(n) {
+        Ok(()) => Ok(()),
+        Err(_) => Err(OutOfMemory),
+    }
+}
+
+/// Room for one more item in `v`, made as `push` would make it.
+fn room_for_one<T>(v: &mut Vec<T>) -> Result<(), OutOfMemory> {
+    if v.len() == v.capacity() {
+        return reserve(v, 1);
+    }
+    Ok(())
+}
+
+/// `item` pushed onto `v`, or `OutOfMemory`.
 fn push<T>(v: &mut Vec<T>, item: T) -> Result<(), OutOfMemory> {
-    if v.len() == v.capacity() && v.try_reserve(1).is_err() {
+    if v.len() == v.capacity() && reserve(v, 1).is_err() {
         return Err(OutOfMemory);
     }
     v.push(item);
     Ok(())
 }
 
+/// A copy of `text` that the core's release leaves alive, or `OutOfMemory`.
+fn owned(text: &str) -> Result<String, OutOfMemory> {
+    let mut bytes = Vec::new();
+    if reserve(&mut bytes, text.len()).is_err() {
+        return Err(OutOfMemory);
+    }
+    bytes.extend_from_slice(text.as_bytes());
+    // SAFETY: the bytes are those of a `str`.
+    Ok(unsafe { String::from_utf8_unchecked(bytes) })
+}
+
 /// Whether `n` more trees fit beside what is held: asked before the host
 /// is given a group's trees to concatenate, as it copies them once more.
 fn room_for_trees(n: usize) -> bool {
-    Vec::<TokenTree>::new().try_reserve_exact(n).is_ok()
+    reserve(&mut Vec::<TokenTree>::new(), n).is_ok()
 }
 
 /// Everything the core may point at during one call. Texts and record arrays
@@ -101,9 +134,9 @@ impl Context {
         // pushes below stay within what is reserved here.
         let (room, _) = trees.size_hint();
         let mut records = Vec::new();
-        if records.try_reserve_exact(room).is_err()
-            || self.trees.try_reserve(room).is_err()
-            || self.records.try_reserve(1).is_err()
+        if reserve(&mut records, room).is_err()
+            || reserve(&mut self.trees, room).is_err()
+            || room_for_one(&mut self.records).is_err()
         {
             return Err(OutOfMemory);
         }
@@ -172,7 +205,7 @@ impl Context {
     /// Doubles the room for texts, as `push` would, but without aborting.
     fn make_text_room(&mut self) -> bool {
         let more = self.texts.len().max(16);
-        if self.texts.try_reserve(more).is_err() {
+        if reserve(&mut self.texts, more).is_err() {
             return false;
         }
         self.text_room = self.texts.capacity() - self.texts.len();
@@ -217,7 +250,10 @@ impl Context {
         let built = match result.0.status {
             VIREO_STATUS_OK => self.rebuild(&result.0),
             VIREO_STATUS_FAILED => match text(result.0.message, result.0.message_len) {
-                Ok(message) => Err(message.to_string()),
+                Ok(message) => match owned(message) {
+                    Ok(message) => Err(message),
+                    Err(OutOfMemory) => out_of_memory(),
+                },
                 Err(fault) => Err(fault),
             },
             other => Err(format!(
@@ -230,7 +266,8 @@ impl Context {
         }
         match built {
             Ok(stream) => stream,
-            Err(message) => panic!("{}", message),
+            // The message itself is the payload: formatting it would copy it.
+            Err(message) => std::panic::panic_any(message),
         }
     }
 
@@ -262,7 +299,7 @@ impl Context {
 /// each a call into the host.
 fn count_uses(ops: &[VireoOutToken], trees: usize) -> Result<Vec<u8>, OutOfMemory> {
     let mut uses = Vec::new();
-    if uses.try_reserve_exact(trees).is_err() {
+    if reserve(&mut uses, trees).is_err() {
         return Err(OutOfMemory);
     }
     uses.resize(trees, 0u8);
@@ -415,11 +452,11 @@ struct Builder<'a> {
     out_of_memory: bool,
 }
 
-/// An open group: its delimiter and span, and the trees of the level that
+/// An open group: its delimiter and span id, and the trees of the level that
 /// holds it, written so far.
 struct Frame {
     delimiter: Delimiter,
-    span: Span,
+    span: u32,
     trees: Vec<TokenTree>,
 }
 
@@ -433,7 +470,7 @@ impl<'a> Sink<'a> for Builder<'a> {
         let trees = std::mem::replace(&mut self.current, fresh);
         let frame = Frame {
             delimiter,
-            span: span_of(self.trees, span),
+            span,
             trees,
         };
         if push(&mut self.outer, frame).is_err() {
@@ -442,26 +479,30 @@ impl<'a> Sink<'a> for Builder<'a> {
     }
 
     fn close(&mut self) {
-        let Some(frame) = self.outer.pop() else {
+        let Some(mut frame) = self.outer.pop() else {
             return; // walk_ops balances the groups, or an open ran out of memory
         };
-        if self.out_of_memory || !room_for_trees(self.current.len()) {
+        // All the room the close takes is made before the host is called.
+        if self.out_of_memory
+            || room_for_one(&mut self.spare).is_err()
+            || room_for_one(&mut frame.trees).is_err()
+            || !room_for_trees(self.current.len())
+        {
             self.out_of_memory = true;
             return;
         }
         // The host concatenates a group's trees once.
         let mut group = Group::new(frame.delimiter, self.current.drain(..).collect());
-        group.set_span(frame.span);
+        group.set_span(span_of(self.trees, frame.span));
         let emptied = std::mem::replace(&mut self.current, frame.trees);
-        if push(&mut self.spare, emptied).is_err()
-            || push(&mut self.current, TokenTree::Group(group)).is_err()
-        {
-            self.out_of_memory = true;
-        }
+        self.spare.push(emptied);
+        self.current.push(TokenTree::Group(group));
     }
 
     fn leaf(&mut self, leaf: Leaf<'a>, span_id: u32) -> Result<(), String> {
-        if self.out_of_memory {
+        // The room comes first, so that no tree is made to be dropped.
+        if self.out_of_memory || room_for_one(&mut self.current).is_err() {
+            self.out_of_memory = true;
             return Ok(());
         }
         let span = span_of(self.trees, span_id);
@@ -505,9 +546,7 @@ impl<'a> Sink<'a> for Builder<'a> {
                 TokenTree::Literal(literal)
             }
         };
-        if push(&mut self.current, tree).is_err() {
-            self.out_of_memory = true;
-        }
+        self.current.push(tree);
         Ok(())
     }
 }
@@ -627,6 +666,9 @@ fn punct_char(ch: u8) -> Option<char> {
         _ => None,
     }
 }
+
+#[cfg(test)]
+mod out_of_memory_tests;
 
 #[cfg(test)]
 mod tests {
