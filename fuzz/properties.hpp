@@ -25,19 +25,19 @@ namespace vireo::fuzz {
   std::abort();
 }
 
-// Visits every tree at every depth, with a worklist: outputs nest as deep as
-// inputs do.
+// Visits every tree at every depth, through the one walk over nested trees:
+// outputs nest as deep as inputs do.
 template <class Visit>
 void walk(const TokenStream& stream, Visit&& visit) {
-  std::vector<const TokenStream*> pending{&stream};
-  while (!pending.empty()) {
-    const TokenStream* s = pending.back();
-    pending.pop_back();
-    for (const TokenTree& t : *s) {
+  struct Each {
+    Visit& visit;
+    WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
       visit(t);
-      if (t.is_group()) pending.push_back(&t.stream());
+      return t.is_group() ? WalkStep::Into : WalkStep::Over;
     }
-  }
+    void leave(const TokenTree&, WalkLevel&) {}
+  } each{visit};
+  walk_trees<std::vector>(stream, each);
 }
 
 // The span ids some input tree has, and the call site: a flag per id, as

@@ -59,8 +59,8 @@ bool walk(Stack& stack, Visit& visit) {
 
 }  // namespace walk_detail
 
-// Walks the trees of `stream`, and the trees of every group the visitor
-// goes into, in order:
+// Walks the trees from `first` to `last` of one level, and the trees of
+// every group the visitor goes into, in order:
 //
 //   WalkStep visit.tree(const TokenTree& t, WalkLevel& level, size_t depth)
 //     for each tree; `level` is t's level, its `next` already past t (the
@@ -75,20 +75,17 @@ bool walk(Stack& stack, Visit& visit) {
 // inside the group). False when the visitor stopped the walk. `Stack` holds
 // the levels: the core's Vec inside a call, a standard vector in the tools.
 template <template <class...> class Stack = Vec, class Visit>
-bool walk_trees(const TokenStream& stream, Visit& visit) {
-  Stack<walk_detail::Level<Visit>> stack;
-  stack.reserve(16);
-  stack.push_back(walk_detail::Level<Visit>{{stream.begin(), stream.end()}});
-  return walk_detail::walk(stack, visit);
-}
-
-// The same over the trees from `first` to `last` of one level.
-template <template <class...> class Stack = Vec, class Visit>
 bool walk_trees(const TokenTree* first, const TokenTree* last, Visit& visit) {
   Stack<walk_detail::Level<Visit>> stack;
   stack.reserve(16);
   stack.push_back(walk_detail::Level<Visit>{{first, last}});
   return walk_detail::walk(stack, visit);
+}
+
+// The same over the trees of `stream`.
+template <template <class...> class Stack = Vec, class Visit>
+bool walk_trees(const TokenStream& stream, Visit& visit) {
+  return walk_trees<Stack>(stream.begin(), stream.end(), visit);
 }
 
 }  // namespace vireo

@@ -14,7 +14,8 @@ namespace vireo {
 // The lexemes, or the one error that ends lexing.
 using LexResult = Result<Lexed, LexError>;
 
-// Text the core lexes: a fragment, under the default edition.
+// A fragment of text (a test's, a token the host makes), under the default
+// edition.
 LexResult lex(Str source, Edition edition = Edition::E2021);
 
 // A whole source file: a first line that starts with `#!` and does not open

@@ -69,9 +69,9 @@ check_tools() {
   return 1
 }
 
-# The core's sources, as the plug-in's build finds them: host/ without the
-# standalone host, and src/.
-core_sources() { find host src -name '*.cpp' -not -path 'standalone/*' | sort; }
+# The core's sources, as the plug-in's build finds them: host/ and src/
+# (the standalone host is beside them).
+core_sources() { find host src -name '*.cpp' | sort; }
 
 # GoogleTest from Debian's sources and then the named targets of this
 # project, with the compilers and platform of the CMake arguments, linked
