@@ -64,7 +64,8 @@ void Host::State::child_records(uint32_t handle, std::vector<VireoInToken>& out)
   for (uint32_t i = 0; i < group.count; ++i) out.push_back(record_of(children[group.first + i]));
 }
 
-// Kept, as the compiler keeps what it hands over until the entry returns.
+// Kept, as the compiler keeps what it hands over until the entry returns
+// (Host drops them then).
 const std::vector<VireoInToken>& Host::State::children_of(uint32_t handle) {
   auto found = fetched_records.find(handle);
   if (found != fetched_records.end()) return found->second;

@@ -77,8 +77,9 @@ struct Host::State {
   std::vector<SpanSource> sources;
   TextStore texts;
   std::deque<std::string> copies;  // sources lexed from text the caller keeps
-  // Children as records: kept for groups the core fetched; for the view,
-  // the last fetch's only.
+  // Children as records: for groups the core fetched, kept until the entry
+  // returns (a file's worth of sites would otherwise keep every group they
+  // read); for the view, the last fetch's only.
   std::unordered_map<uint32_t, std::vector<VireoInToken>> fetched_records;
   std::vector<VireoInToken> view_records;
   VireoHost core{};  // what entries get: counts the groups they open

@@ -28,6 +28,16 @@ Expanded rebuild(Host::State& state, const VireoResult& result) {
   return read_ops(result, HostTrees{state.spans.size(), state.nodes.size(), &state, host_tree});
 }
 
+// After an entry has returned: its answer, and the records it was handed
+// go, as the compiler drops them then. (Fetches made outside an entry go
+// with the next one's: the core copies records as it reads them.)
+Expanded finish(Host::State& state, VireoResult& result) {
+  Expanded e = rebuild(state, result);
+  vireo_release(&result);
+  state.fetched_records.clear();
+  return e;
+}
+
 }  // namespace
 
 Host::Host() : state_(std::make_unique<State>()) {}
@@ -87,18 +97,14 @@ Expanded Host::expand_attribute(VireoAttributeEntry entry, const TokenStream& ar
   VireoResult result{};
   entry(&state_->core, VireoInStream{a.data(), a.size()}, VireoInStream{i.data(), i.size()},
         &result);
-  Expanded e = rebuild(*state_, result);
-  vireo_release(&result);
-  return e;
+  return finish(*state_, result);
 }
 
 Expanded Host::expand_function(VireoFunctionEntry entry, const TokenStream& input) {
   std::vector<VireoInToken> in = records_of(input);
   VireoResult result{};
   entry(&state_->core, VireoInStream{in.data(), in.size()}, &result);
-  Expanded e = rebuild(*state_, result);
-  vireo_release(&result);
-  return e;
+  return finish(*state_, result);
 }
 
 Expanded Host::receive(const VireoResult& result) { return rebuild(*state_, result); }
