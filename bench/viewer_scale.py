@@ -4,6 +4,7 @@ memory against the file's size, for one or more builds side by side.
 
   bench/viewer_scale.py [--mb 30] [--runs 3] TOOL [TOOL ...]
   bench/viewer_scale.py --sites 5000 [--runs 3] TOOL [TOOL ...]
+  bench/viewer_scale.py --sites 24000 --mb 30 [--runs 3] TOOL [TOOL ...]
 
 The file is the Rust sources of this repository, of the system's cargo
 registry and of the toolchain's library sources (those that exist), each
@@ -14,6 +15,10 @@ first tool. Machines are shared: read the ratios, not the seconds.
 With --sites, the file is that many test functions under `#[vireo::test]`
 in one `mod tests`, and the cost of a site is the peak over that of the
 same file with the attribute naming another crate (no sites), per site.
+
+With both, the file is real sources with that many sites spread among
+them, a `mod tests` of sites after every few files, --mb in all: a dense
+file, read as the first form is.
 """
 from __future__ import annotations
 
@@ -42,7 +47,7 @@ def rust_sources() -> list[Path]:
     return found
 
 
-def corpus(size: int, tool: str) -> bytes:
+def corpus(size: int, tool: str) -> list[bytes]:
     """Files that `tool` reads (some of the repository's are broken on
     purpose), whole, repeated up to `size` bytes."""
     pieces = []
@@ -60,11 +65,12 @@ def corpus(size: int, tool: str) -> bytes:
         pieces.append(text + b"\n")
     if not pieces:
         sys.exit("no Rust sources found")
-    out, i = bytearray(), 0
-    while len(out) < size:
-        out += pieces[i % len(pieces)]
+    out, i, length = [], 0, 0
+    while length < size:
+        out.append(pieces[i % len(pieces)])
+        length += len(out[-1])
         i += 1
-    return bytes(out)
+    return out
 
 
 SITE = """    /// Adds, in a runtime of its own.
@@ -79,9 +85,25 @@ SITE = """    /// Adds, in a runtime of its own.
 """
 
 
-def sites_file(count: int, attribute: str = "vireo::test") -> bytes:
-    body = "".join(SITE.format(n=n) for n in range(count)).replace("vireo::test", attribute)
-    return ("mod tests {\n" + body + "}\n").encode()
+def sites_file(count: int, attribute: str = "vireo::test", first: int = 0) -> bytes:
+    body = "".join(SITE.format(n=n) for n in range(first, first + count))
+    return ("mod tests {\n" + body.replace("vireo::test", attribute) + "}\n").encode()
+
+
+def dense_file(size: int, count: int, tool: str) -> bytes:
+    """`count` sites among whole files of real sources, `size` bytes in
+    all: a `mod tests` of sites after each run of files."""
+    sites = len(sites_file(count))
+    if sites >= size:
+        sys.exit(f"{count} sites take {sites / 1e6:.1f} MB: give a larger --mb")
+    files = corpus(size - sites, tool)
+    blocks = min(len(files), max(1, count // 100))
+    out = bytearray()
+    for block in range(blocks):
+        out += b"".join(files[len(files) * block // blocks:len(files) * (block + 1) // blocks])
+        out += sites_file(count * (block + 1) // blocks - count * block // blocks,
+                          first=count * block // blocks)
+    return bytes(out)
 
 
 def peak_of_child(command: list[str]) -> tuple[float, int, int]:
@@ -126,21 +148,25 @@ def per_site(tools: list[str], count: int, runs: int) -> None:
 
 def main() -> None:
     parser = argparse.ArgumentParser()
-    parser.add_argument("--mb", type=float, default=30)
+    parser.add_argument("--mb", type=float)
     parser.add_argument("--sites", type=int, default=0)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("tools", nargs="+")
     args = parser.parse_args()
-    if args.sites:
+    if args.sites and args.mb is None:
         per_site(args.tools, args.sites, args.runs)
         return
-    data = corpus(int(args.mb * 1e6), args.tools[0])
+    size = int((args.mb or 30) * 1e6)
+    if args.sites:
+        data = dense_file(size, args.sites, args.tools[0])
+    else:
+        data = b"".join(corpus(size, args.tools[0]))
     with tempfile.TemporaryDirectory() as area:
         path = Path(area) / "large.rs"
         path.write_bytes(data)
         best = best_runs(args.tools, path, args.runs)
     size = len(data)
-    print(f"input: {size / 1e6:.1f} MB")
+    print(f"input: {size / 1e6:.1f} MB" + (f" with {args.sites} sites" if args.sites else ""))
     first = best[args.tools[0]]
     for tool in args.tools:
         seconds, peak, status = best[tool]
