@@ -11,7 +11,7 @@ namespace vireo::standalone {
 namespace {
 
 // A node for `t` without its children.
-uint32_t make_node(Host::State& state, const TokenTree& t) {
+Node make_node(Host::State& state, const TokenTree& t) {
   if (t.span.id >= state.spans.size()) {
     throw std::invalid_argument("span id " + std::to_string(t.span.id) + " is not this host's");
   }
@@ -26,51 +26,51 @@ uint32_t make_node(Host::State& state, const TokenTree& t) {
     n.first = state.texts.copy(text);
     n.count = static_cast<uint32_t>(text.size());
   }
+  return n;
+}
+
+// The node of a tree that is already the host's, at the tree's span: a
+// group or literal keeps its handle through with_span, so one re-spanned
+// since is its node at the new span, sharing the children.
+Node host_node(const Host::State& state, const TokenTree& t) {
+  if (t.host >= state.nodes.size()) throw std::invalid_argument("a handle that is not this host's");
+  Node n = state.nodes[t.host];
+  if (n.span == t.span.id) return n;
+  if (t.span.id >= state.spans.size())
+    throw std::invalid_argument("a span that is not this host's");
+  n.span = t.span.id;
+  return n;
+}
+
+uint32_t add_node(Host::State& state, const Node& n) {
   state.nodes.push_back(n);
   return static_cast<uint32_t>(state.nodes.size() - 1);
 }
 
-// The handle of a tree that is already the host's. One re-spanned since
-// (a group or literal keeps its handle through with_span) becomes a copy
-// at its new span, sharing the children.
-uint32_t reuse(Host::State& state, const TokenTree& t) {
-  if (t.host >= state.nodes.size()) throw std::invalid_argument("a handle that is not this host's");
-  if (state.nodes[t.host].span == t.span.id) return t.host;
-  if (t.span.id >= state.spans.size())
-    throw std::invalid_argument("a span that is not this host's");
-  Node copy = state.nodes[t.host];
-  copy.span = t.span.id;
-  state.nodes.push_back(copy);
-  return static_cast<uint32_t>(state.nodes.size() - 1);
-}
-
 // The nodes of the trees walked, each group's children gathered while the
-// walk is inside it.
+// walk is inside it; a group's own node is the last of its parent's.
 struct Adopt {
-  struct Open {
-    uint32_t group;
-    std::vector<uint32_t> children;
-  };
   Host::State& state;
-  std::vector<Open> open;
+  uint32_t root;
+  std::vector<std::vector<Node>> open;  // the children of each group the walk is in
 
   WalkStep tree(const TokenTree& t, WalkLevel&, size_t) {
     bool fresh = t.host == no_host;
-    uint32_t handle = fresh ? make_node(state, t) : reuse(state, t);
-    open.back().children.push_back(handle);
+    open.back().push_back(fresh ? make_node(state, t) : host_node(state, t));
     if (!fresh || !t.is_group()) return WalkStep::Over;
-    open.push_back({handle, {}});
+    open.emplace_back();
     return WalkStep::Into;
   }
   void leave(const TokenTree&, WalkLevel&) { close(); }
-  // The innermost group's children become one run of State::children.
+  // The innermost group's children become one run of State::nodes.
   void close() {
-    Open& done = open.back();
-    Node& group = state.nodes[done.group];
-    group.first = static_cast<uint32_t>(state.children.size());
-    group.count = static_cast<uint32_t>(done.children.size());
-    state.children.insert(state.children.end(), done.children.begin(), done.children.end());
+    std::vector<Node> done = std::move(open.back());
     open.pop_back();
+    auto first = static_cast<uint32_t>(state.nodes.size());
+    state.nodes.insert(state.nodes.end(), done.begin(), done.end());
+    Node& group = open.empty() ? state.nodes[root] : open.back().back();
+    group.first = first;
+    group.count = static_cast<uint32_t>(done.size());
   }
 };
 
@@ -78,11 +78,14 @@ struct Adopt {
 
 // Iterative, so that a tree 100,000 groups deep adopts in constant stack.
 uint32_t adopt_tree(Host::State& state, const TokenTree& root) {
-  if (root.host != no_host) return reuse(state, root);
-  uint32_t top = make_node(state, root);
+  if (root.host != no_host) {
+    Node n = host_node(state, root);
+    return n.span == state.nodes[root.host].span ? root.host : add_node(state, n);
+  }
+  uint32_t top = add_node(state, make_node(state, root));
   if (!root.is_group()) return top;
-  Adopt adopt{state, {}};
-  adopt.open.push_back({top, {}});
+  Adopt adopt{state, top, {}};
+  adopt.open.emplace_back();
   walk_trees<std::vector>(root.stream(), adopt);
   adopt.close();
   return top;

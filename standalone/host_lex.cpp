@@ -11,7 +11,8 @@ namespace vireo::standalone {
 namespace {
 
 // Children wait on one stack until their group closes; then they move to
-// State::children as one run.
+// State::nodes as one run, which is where their handles come from. So a
+// group's children need no list of handles: they are the run.
 class NodeBuilder final : public LexemeSink {
  public:
   NodeBuilder(Host::State& state, std::string_view text) : state_(state), text_(text) {}
@@ -19,18 +20,27 @@ class NodeBuilder final : public LexemeSink {
   void take(const Lexeme* lexemes, size_t count) override {
     for (size_t i = 0; i < count; ++i) add(lexemes[i]);
   }
-  std::vector<uint32_t> top() { return std::move(pending_); }
+  // The top level's handles, once every group has closed.
+  std::vector<uint32_t> top() {
+    std::vector<uint32_t> handles(pending_.size());
+    uint32_t first = move_run(0);
+    for (size_t i = 0; i < handles.size(); ++i) handles[i] = first + static_cast<uint32_t>(i);
+    return handles;
+  }
 
  private:
   void add(const Lexeme& l);
   uint32_t text_address(std::string_view text);
+  // Moves pending_ from `from` on to the end of State::nodes; returns the
+  // handle of the first.
+  uint32_t move_run(size_t from);
 
   Host::State& state_;
   std::string_view text_;
-  uint32_t text_base_ = 0;         // the address of text_, once asked for
-  std::vector<uint32_t> pending_;  // children of the open groups, innermost last
+  uint32_t text_base_ = 0;     // the address of text_, once asked for
+  std::vector<Node> pending_;  // children of the open groups, innermost last
   struct Open {
-    uint32_t handle;
+    size_t group;        // in pending_
     size_t first_child;  // in pending_
   };
   std::vector<Open> open_;
@@ -46,16 +56,22 @@ uint32_t NodeBuilder::text_address(std::string_view text) {
   return state_.texts.copy(text);
 }
 
+uint32_t NodeBuilder::move_run(size_t from) {
+  auto first = static_cast<uint32_t>(state_.nodes.size());
+  auto run = pending_.begin() + static_cast<std::ptrdiff_t>(from);
+  state_.nodes.insert(state_.nodes.end(), run, pending_.end());
+  pending_.erase(run, pending_.end());
+  return first;
+}
+
 void NodeBuilder::add(const Lexeme& l) {
   if (l.kind == LexemeKind::Close) {
     Open done = open_.back();
     open_.pop_back();
-    Node& group = state_.nodes[done.handle];
-    group.first = static_cast<uint32_t>(state_.children.size());
-    group.count = static_cast<uint32_t>(pending_.size() - done.first_child);
-    auto children = pending_.begin() + static_cast<std::ptrdiff_t>(done.first_child);
-    state_.children.insert(state_.children.end(), children, pending_.end());
-    pending_.erase(children, pending_.end());
+    auto count = static_cast<uint32_t>(pending_.size() - done.first_child);
+    Node& group = pending_[done.group];  // before the run: erasing it moves nothing
+    group.first = move_run(done.first_child);
+    group.count = count;
     SpanInfo& span = state_.spans[group.span];
     span.length = l.offset + l.length - span.offset;
     return;
@@ -80,10 +96,8 @@ void NodeBuilder::add(const Lexeme& l) {
       n.spacing = l.spacing == Spacing::Joint ? VIREO_JOINT : VIREO_ALONE;
       break;
   }
-  auto handle = static_cast<uint32_t>(state_.nodes.size());
-  state_.nodes.push_back(n);
-  pending_.push_back(handle);
-  if (l.kind == LexemeKind::Open) open_.push_back(Open{handle, pending_.size()});
+  pending_.push_back(n);
+  if (l.kind == LexemeKind::Open) open_.push_back(Open{pending_.size() - 1, pending_.size()});
 }
 
 template <class T>
@@ -111,7 +125,6 @@ std::vector<uint32_t> lex_into(Host::State& state, std::string_view text, std::s
   // growing past it would copy.
   make_room(state.nodes, text.size() / 3);
   make_room(state.spans, text.size() / 3);
-  make_room(state.children, text.size() / 3);
   NodeBuilder builder(state, text);
   Result<Unit, LexError> lexed = lex_to(builder, text, file, edition);
   if (!lexed.ok()) {

@@ -61,7 +61,7 @@ void Host::State::child_records(uint32_t handle, std::vector<VireoInToken>& out)
   const Node& group = nodes[handle];
   out.clear();
   out.reserve(group.count);
-  for (uint32_t i = 0; i < group.count; ++i) out.push_back(record_of(children[group.first + i]));
+  for (uint32_t i = 0; i < group.count; ++i) out.push_back(record_of(group.first + i));
 }
 
 // Kept, as the compiler keeps what it hands over until the entry returns

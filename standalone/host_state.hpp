@@ -17,7 +17,7 @@ namespace vireo::standalone {
 
 // One host-side tree; its index in State::nodes is its handle. A whole file
 // of them must fit in a few times the file's size: 16 bytes each, the text
-// and the children held elsewhere.
+// held elsewhere, a group's children beside each other in State::nodes.
 struct Node {
   uint8_t tag = VIREO_PUNCT;
   uint8_t delimiter = VIREO_NONE;
@@ -25,7 +25,7 @@ struct Node {
   uint8_t ch = 0;
   uint32_t span = 0;
   // Ident, literal: the text's address in State::texts and its length.
-  // Group: its children, a run of State::children.
+  // Group: its children, a run of State::nodes.
   uint32_t first = 0;
   uint32_t count = 0;
 };
@@ -72,7 +72,6 @@ struct SpanSource {
 
 struct Host::State {
   std::vector<Node> nodes;
-  std::vector<uint32_t> children;           // the runs that groups own
   std::vector<SpanInfo> spans{SpanInfo{}};  // id 0: the call site
   std::vector<SpanSource> sources;
   TextStore texts;
