@@ -136,6 +136,29 @@ TEST(Boundary, InvisibleGroupsComeBack) {
   }
 }
 
+// The host's groups inside a group the core made, one of them moved to
+// another span: their children, nested groups included, are the host's
+// still, expansion after expansion.
+TEST(Boundary, HostGroupsInsideAMadeGroupKeepTheirChildren) {
+  Host host;
+  TokenStream parts = host.stream("x (a, [b])");
+  TokenStream made;
+  made.push(parts[0]);
+  made.push(TokenTree::group(Delimiter::None,
+                             TokenStream({parts[1], parts[1].with_span(parts[0].span)}),
+                             Span::call_site()));
+  TokenStream in = host.adopt(made);
+  const char* children =
+      "    IDENT a 1:4\n    PUNCT ',' alone 1:5\n    GROUP [] 1:7\n      IDENT b 1:8\n";
+  for (VireoFunctionEntry entry : {identity, remade, identity}) {
+    Expanded out = host.expand_function(entry, in);
+    ASSERT_FALSE(out.failed) << out.message;
+    EXPECT_EQ(host.dump(out.tokens),
+              std::string("IDENT x 1:1\nGROUP none call_site\n  GROUP () 1:3\n") + children +
+                  "  GROUP () 1:1\n" + children);
+  }
+}
+
 TEST(Boundary, UnchangedGroupGoesBackByHandleUnopened) {
   Host host;
   TokenStream in = host.stream("fn f() { let x = { (1, [2]) }; }");
