@@ -518,7 +518,8 @@ fn is_compiler_cache(wrapper: &str) -> bool {
 }
 
 /// g++'s `-O2` for the core: `-O1` and the passes of `-O2` that make its
-/// expansions cheaper, less six passes that cost more than they gave.
+/// expansions cheaper, less the passes that cost more than they gave or gave
+/// nothing.
 /// Measured with g++ 12 against `-O2`: the compile takes 38 % fewer
 /// instructions, for expansions that take 0.2 to 3 % more
 /// (`bench/expansion_cost.cpp` under callgrind).
@@ -528,6 +529,13 @@ fn is_compiler_cache(wrapper: &str) -> bool {
 ///   if-conversion are also done by other passes (value numbering, range
 ///   propagation, the RTL passes). These five cost 8 % of the compile and
 ///   saved expansions less than 1 %.
+/// - Copy propagation, straight-line strength reduction, the propagation of
+///   loads through phis and two interprocedural analyses (of the globals a
+///   function reads and writes, and of its profile) cost 0.6 % of the
+///   compile with g++ 12 and 0.8 % with g++ 11, in two batches or four, and
+///   without them no expansion takes one instruction more. The other
+///   interprocedural analyses (modref, pure-const) cost 1.4 %, but some
+///   expansions take more without them.
 const GCC_OPTIMISATION: &[&str] = &[
     "-O1",
     "-finline-small-functions",
@@ -543,6 +551,11 @@ const GCC_OPTIMISATION: &[&str] = &[
     "-fno-dse",
     "-fno-if-conversion",
     "-fno-cprop-registers",
+    "-fno-tree-copy-prop",
+    "-fno-tree-slsr",
+    "-fno-tree-phiprop",
+    "-fno-ipa-reference",
+    "-fno-ipa-profile",
 ];
 
 /// The optimisation of the core: it runs inside every user's compiler, so it

@@ -47,7 +47,8 @@ GCC = (
     "-std=c++20 -O1 -finline-small-functions -finline-functions -fstore-merging "
     "-foptimize-sibling-calls -fcaller-saves -foptimize-strlen -ftree-slp-vectorize "
     "-fno-tree-loop-optimize -fno-tree-ccp -fno-tree-dce -fno-dse -fno-if-conversion "
-    "-fno-cprop-registers -fvisibility=hidden"
+    "-fno-cprop-registers -fno-tree-copy-prop -fno-tree-slsr -fno-tree-phiprop "
+    "-fno-ipa-reference -fno-ipa-profile -fvisibility=hidden"
 )
 MSVC = "/nologo /std:c++20 /EHsc {crt} /O2 /utf-8 /Brepro /I$ROOT"
 
