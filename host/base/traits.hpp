@@ -49,10 +49,13 @@ inline constexpr bool convertible = false;
 template <class From, class To>
 inline constexpr bool convertible<From, To, decltype(accept<To>(declval<From>()))> = true;
 
-template <class, class T, class... Args>
-inline constexpr bool constructible = false;
+// An overload set rather than a partial specialisation: g++ 11 reports a
+// private constructor (std::initializer_list's) met while matching a partial
+// specialisation as an error, where an overload is simply dropped.
 template <class T, class... Args>
-inline constexpr bool constructible<decltype(void(T(declval<Args>()...))), T, Args...> = true;
+auto constructible(int) -> decltype(void(T(declval<Args>()...)), char{});
+template <class T, class... Args>
+auto constructible(...) -> long;
 }  // namespace traits_detail
 
 // Whether a `From` converts implicitly to a `To`.
@@ -61,7 +64,8 @@ inline constexpr bool is_convertible_v = traits_detail::convertible<From, To>;
 
 // Whether `T(args...)` is well formed.
 template <class T, class... Args>
-inline constexpr bool is_constructible_v = traits_detail::constructible<void, T, Args...>;
+inline constexpr bool is_constructible_v = sizeof(traits_detail::constructible<T, Args...>(0)) ==
+                                           sizeof(char);
 
 // Whether making a `T` from a `T&&` cannot throw (its destructor aside).
 template <class T>
