@@ -34,6 +34,14 @@ fi
 echo "the core archive is byte-identical when built twice"
 build clang13 clang++-13
 
+# The standalone host of the tests and tools compiles with g++ 11 too: it
+# reaches the core's headers through the standard library's types, where
+# g++ 11 is stricter than 12.
+cmake -S . -B "$AREA/standalone-gcc11" -G Ninja -DCMAKE_CXX_COMPILER=g++-11 -DVIREO_WERROR=ON >/dev/null
+log=$AREA/standalone-gcc11.log
+ninja -C "$AREA/standalone-gcc11" vireo_standalone >"$log" || { cat "$log" >&2; exit 1; }
+echo "the standalone host builds with g++-11"
+
 # g++ alone is given the flags of its family: clang would warn of them.
 flags_of() { cat "$AREA/$1"/debug/build/vireo_macros-*/out/obj/batch_0.cmd; }
 if ! grep -q -- -fno-tree-loop-optimize <<<"$(flags_of gcc11)" ||
