@@ -31,10 +31,12 @@ crates.io with /usr/share/cargo/registry; nothing is fetched.
 process of one clean build of each crate under callgrind: the same from run
 to run on a noisy machine, but blind to what the clock sees beside them
 (threads waiting for each other, the kernel's work for the processes).
+`--alone` builds only this package and the --tree checkouts, with no floor
+beside them: for comparing two trees' parts quickly.
 
   build_cost.py [--rounds 3] [--jobs 2,15] [--profiles debug,release]
                 [--tree NAME=DIR ...] [--trees-only] [--as-root] [--incremental]
-                [--instructions]
+                [--instructions] [--alone]
 """
 from __future__ import annotations
 
@@ -218,7 +220,8 @@ def report_instructions(crates: dict[str, Path], configs: list[tuple[str, int]],
         print(f"\n{profile}, -j {jobs}:")
         for name, by_program in counts.items():
             total = totals[name]
-            print(f"  {name:14} {total:16,}   {total / totals['syn']:5.2f}x")
+            ratio = f"{total / totals['syn']:5.2f}x" if "syn" in totals else ""
+            print(f"  {name:14} {total:16,}   {ratio}")
             for program, count in sorted(by_program.items(), key=lambda p: -p[1]):
                 if count >= total / 100:
                     print(f"    {program:26} {count:16,}")
@@ -237,11 +240,13 @@ def main() -> int:
                         help="build each crate as the root package, with its debug info")
     parser.add_argument("--incremental", action="store_true",
                         help="build as a local root package: cargo's own choice of incremental")
+    parser.add_argument("--alone", action="store_true",
+                        help="build only this package and the --tree checkouts, without the floors")
     parser.add_argument("--instructions", action="store_true",
                         help="count the instructions of one build under callgrind instead")
     args = parser.parse_args()
 
-    if not (REGISTRY / "syn-1.0.107").exists() and not any(REGISTRY.glob("syn-1.*")):
+    if not args.alone and not (REGISTRY / "syn-1.0.107").exists() and not any(REGISTRY.glob("syn-1.*")):
         sys.exit(f"no syn 1.0 under {REGISTRY}: apt-get install librust-syn-dev "
                  "librust-quote-dev librust-proc-macro2-dev")
     env = cargo_env(args.incremental)
@@ -249,11 +254,12 @@ def main() -> int:
     for tree in args.tree:
         name, _, path = tree.partition("=")
         crates[name] = Path(path).resolve() / "Cargo.toml"
-    crates["syn"] = write_crate(
+    if not args.alone:
+        crates["syn"] = write_crate(
         "syn_macro",
-        'syn = { version = "1", features = ["full"] }\nquote = "1"\nproc-macro2 = "1"\n',
-        SYN_LIB)
-    crates["baseline"] = write_crate("baseline_macro", "", BASELINE_LIB)
+            'syn = { version = "1", features = ["full"] }\nquote = "1"\nproc-macro2 = "1"\n',
+            SYN_LIB)
+        crates["baseline"] = write_crate("baseline_macro", "", BASELINE_LIB)
     if not (args.as_root or args.incremental):
         for label in crates:
             crates[label] = as_dependency(label, crates[label])
