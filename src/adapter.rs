@@ -6,12 +6,21 @@
 //! A user's `cargo build` compiles this file without optimisation, and it
 //! runs once per token of every expansion, so the per-token paths keep to
 //! plain loops, slice indexing and `match`: there, every iterator adaptor,
-//! closure and `?` is a call of its own.
+//! closure and `?` is a call of its own. The same build compiles, here,
+//! every generic function of `std` that the file calls, once for each type
+//! it calls it with; so the file calls few, with few types: one vector type
+//! per kind of item, one `FromIterator` (of its own iterator), one `ToString`, one `format!` for
+//! the faults of the core's answer.
+
+// `?` is avoided: unoptimised, each one is a call, and a function compiled
+// here for each result type it meets.
+#![allow(clippy::question_mark)]
 
 use crate::abi::*;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;
-use std::panic::{catch_unwind, AssertUnwindSafe};
+use std::fmt::Display;
+use std::panic::{catch_unwind, resume_unwind, AssertUnwindSafe};
 use std::str::FromStr;
 
 pub(crate) fn attribute(
@@ -20,94 +29,84 @@ pub(crate) fn attribute(
     item: TokenStream,
 ) -> TokenStream {
     let mut context = Context::new();
-    let (Ok(args), Ok(item)) = (context.convert(args), context.convert(item)) else {
-        out_of_memory()
-    };
-    // SAFETY: both streams point into `context`, which outlives the call.
-    context.expand(|host, out| unsafe { entry(host, args, item, out) })
+    let args = context.convert(args);
+    let item = context.convert(item);
+    let mut result = Owned::new();
+    if !context.out_of_memory {
+        let host = context.host();
+        // SAFETY: the streams and the host point into `context`, which
+        // outlives the call.
+        unsafe { entry(&host, args, item, &mut result.0) };
+    }
+    context.finish(result)
 }
 
 pub(crate) fn function(entry: FunctionEntry, input: TokenStream) -> TokenStream {
     let mut context = Context::new();
-    let Ok(input) = context.convert(input) else {
-        out_of_memory()
-    };
-    // SAFETY: as in `attribute`.
-    context.expand(|host, out| unsafe { entry(host, input, out) })
+    let input = context.convert(input);
+    let mut result = Owned::new();
+    if !context.out_of_memory {
+        let host = context.host();
+        // SAFETY: as in `attribute`.
+        unsafe { entry(&host, input, &mut result.0) };
+    }
+    context.finish(result)
 }
 
 /// The one answer when the adapter's own memory cannot grow, in the core's
 /// words for the same failure. A `Vec` or `String` that fails to grow
 /// aborts the process: the compiler, or the IDE's macro server with every
 /// crate's macros in it. So the adapter grows its own memory only through
-/// `try_reserve`, and a refusal ends the expansion here, as a failure the
-/// host reports.
+/// `try_reserve` (`refused_growth!`), and a refusal ends the expansion here,
+/// as a failure the host reports.
 const OUT_OF_MEMORY: &str = "vireo_macros ran out of memory during this expansion";
 
-/// The allocator refused to grow one of the adapter's own blocks.
-struct OutOfMemory;
-
 fn out_of_memory() -> ! {
-    std::panic::panic_any(OUT_OF_MEMORY)
+    fail(OUT_OF_MEMORY)
 }
 
-/// Room for `n` more items in `v`, or `OutOfMemory`: every growth of the
-/// adapter's own memory asks here. The tests refuse it on demand
+/// Ends the expansion with `message`, which the compiler reports as the
+/// macro's failure. The panic hook has nothing to add: the host shows the
+/// message alone.
+fn fail<M: Send + 'static>(message: M) -> ! {
+    resume_unwind(Box::new(message))
+}
+
+/// Whether `$v` could not grow by `$n` items: every growth of the adapter's
+/// own memory asks here. The tests refuse it on demand
 /// (`out_of_memory_tests`); the product only asks the allocator.
-fn reserve<T>(v: &mut Vec<T>, n: usize) -> Result<(), OutOfMemory> {
-    #[cfg(test)]
-    if out_of_memory_tests::refused() {
-        return Err(OutOfMemory);
-    }
-    match v.try_reserve(n) {
-        Ok(()) => Ok(()),
-        Err(_) => Err(OutOfMemory),
-    }
+macro_rules! refused_growth {
+    ($v:expr, $n:expr) => {
+        refused()
+            || match $v.try_reserve($n) {
+                Ok(()) => false,
+                Err(_) => true,
+            }
+    };
 }
 
-/// Room for one more item in `v`, made as `push` would make it.
-fn room_for_one<T>(v: &mut Vec<T>) -> Result<(), OutOfMemory> {
-    if v.len() == v.capacity() {
-        return reserve(v, 1);
-    }
-    Ok(())
+/// No room for one more item in `$v`, made as `push` would make it.
+macro_rules! no_room_for_one {
+    ($v:expr) => {
+        $v.len() == $v.capacity() && refused_growth!($v, 1)
+    };
 }
 
-/// `item` pushed onto `v`, or `OutOfMemory`.
-fn push<T>(v: &mut Vec<T>, item: T) -> Result<(), OutOfMemory> {
-    if v.len() == v.capacity() && reserve(v, 1).is_err() {
-        return Err(OutOfMemory);
-    }
-    v.push(item);
-    Ok(())
+#[cfg(not(test))]
+fn refused() -> bool {
+    false
 }
 
-/// A copy of `text` that the core's release leaves alive, or `OutOfMemory`.
-fn owned(text: &str) -> Result<String, OutOfMemory> {
-    let mut bytes = Vec::new();
-    if reserve(&mut bytes, text.len()).is_err() {
-        return Err(OutOfMemory);
-    }
-    bytes.extend_from_slice(text.as_bytes());
-    // SAFETY: the bytes are those of a `str`.
-    Ok(unsafe { String::from_utf8_unchecked(bytes) })
-}
-
-/// Whether `n` more trees fit beside what is held: asked before the host
-/// is given a group's trees to concatenate, as it copies them once more.
-fn room_for_trees(n: usize) -> bool {
-    reserve(&mut Vec::<TokenTree>::new(), n).is_ok()
-}
+#[cfg(test)]
+use out_of_memory_tests::refused;
 
 /// Everything the core may point at during one call. Texts and record arrays
 /// are separate heap blocks, so pushing more of them never moves what was
 /// already handed out.
 struct Context {
-    /// Handle -> the tree; its span has the id `handle + 1` (`span_of`).
-    trees: Vec<TokenTree>,
-    texts: Vec<String>,
-    /// How many more texts fit in `texts` without it growing.
-    text_room: usize,
+    /// Handle -> the tree, and its text if it is an ident or a literal; its
+    /// span has the id `handle + 1` (`span_of`).
+    trees: Vec<(TokenTree, String)>,
     records: Vec<Vec<VireoInToken>>,
     /// A level's conversion ran out of memory: a fetch then fails for the
     /// core, and the answer is `OUT_OF_MEMORY`.
@@ -118,142 +117,126 @@ impl Context {
     fn new() -> Context {
         Context {
             trees: Vec::new(),
-            texts: Vec::new(),
-            text_room: 0,
             records: Vec::new(),
             out_of_memory: false,
         }
     }
 
+    /// The services of the host, for the call about to be made.
+    fn host(&mut self) -> VireoHost {
+        let context: *mut Context = self;
+        VireoHost {
+            ctx: context.cast(),
+            fetch_group,
+        }
+    }
+
     /// One level of `stream` as records; nested groups travel as handles.
-    /// The vectors are grown once, through `try_reserve`, for the whole
-    /// level, so that the per-token pushes do not reallocate.
-    fn convert(&mut self, stream: TokenStream) -> Result<VireoInStream, OutOfMemory> {
+    /// The records and the tree table grow once, through `try_reserve`,
+    /// for the whole level, so that the per-token pushes do
+    /// not reallocate. Out of memory, the level is empty and
+    /// `out_of_memory` is set.
+    fn convert(&mut self, stream: TokenStream) -> VireoInStream {
         let trees = stream.into_iter();
         // The host's iterator is a vector's, so its length is exact and the
         // pushes below stay within what is reserved here.
         let (room, _) = trees.size_hint();
         let mut records = Vec::new();
-        if reserve(&mut records, room).is_err()
-            || reserve(&mut self.trees, room).is_err()
-            || room_for_one(&mut self.records).is_err()
+        if refused_growth!(records, room)
+            || refused_growth!(self.trees, room)
+            || no_room_for_one!(self.records)
         {
-            return Err(OutOfMemory);
+            self.out_of_memory = true;
+            return VireoInStream {
+                tokens: std::ptr::null(),
+                len: 0,
+            };
         }
         for tree in trees {
-            let record = self.record(tree);
-            records.push(record);
-        }
-        if self.out_of_memory {
-            return Err(OutOfMemory);
+            let handle = id(self.trees.len());
+            // Spans cannot be compared, so every tree's is an id of its own.
+            let mut r = VireoInToken {
+                text: std::ptr::null(),
+                text_len: 0,
+                span: handle + 1,
+                handle,
+                tag: VIREO_LITERAL,
+                delimiter: 0,
+                spacing: VIREO_ALONE,
+                ch: 0,
+            };
+            // A token's text is one allocation of what the host holds,
+            // written as its `Display` writes it.
+            let text = match &tree {
+                TokenTree::Group(g) => {
+                    r.tag = VIREO_GROUP;
+                    r.delimiter = match g.delimiter() {
+                        Delimiter::Parenthesis => VIREO_PARENTHESIS,
+                        Delimiter::Brace => VIREO_BRACE,
+                        Delimiter::Bracket => VIREO_BRACKET,
+                        Delimiter::None => VIREO_NONE,
+                    };
+                    String::new()
+                }
+                TokenTree::Punct(p) => {
+                    r.tag = VIREO_PUNCT;
+                    let ch = p.as_char() as u32;
+                    r.ch = if ch < 0x80 { ch as u8 } else { b'?' };
+                    r.spacing = match p.spacing() {
+                        Spacing::Joint => VIREO_JOINT,
+                        Spacing::Alone => VIREO_ALONE,
+                    };
+                    String::new()
+                }
+                TokenTree::Ident(i) => {
+                    r.tag = VIREO_IDENT;
+                    i.to_string()
+                }
+                TokenTree::Literal(l) => l.to_string(),
+            };
+            if r.tag == VIREO_IDENT || r.tag == VIREO_LITERAL {
+                r.text = text.as_ptr();
+                r.text_len = id(text.len());
+            }
+            self.trees.push((tree, text));
+            records.push(r);
         }
         let view = VireoInStream {
             tokens: records.as_ptr(),
             len: records.len(),
         };
         self.records.push(records);
-        Ok(view)
+        view
     }
 
-    fn record(&mut self, tree: TokenTree) -> VireoInToken {
-        let handle = id(self.trees.len());
-        let mut r = VireoInToken {
-            text: std::ptr::null(),
-            text_len: 0,
-            span: handle + 1,
-            handle,
-            tag: VIREO_PUNCT,
-            delimiter: 0,
-            spacing: VIREO_ALONE,
-            ch: 0,
-        };
-        // Spans cannot be compared, so every tree's is an id of its own.
-        match &tree {
-            TokenTree::Group(g) => {
-                r.tag = VIREO_GROUP;
-                r.delimiter = delimiter_code(g.delimiter());
-            }
-            TokenTree::Ident(i) => self.set_text(&mut r, VIREO_IDENT, i.to_string()),
-            TokenTree::Literal(l) => self.set_text(&mut r, VIREO_LITERAL, l.to_string()),
-            TokenTree::Punct(p) => {
-                let ch = p.as_char() as u32;
-                r.ch = if ch < 0x80 { ch as u8 } else { b'?' };
-                r.spacing = match p.spacing() {
-                    Spacing::Joint => VIREO_JOINT,
-                    Spacing::Alone => VIREO_ALONE,
-                };
-            }
-        }
-        self.trees.push(tree);
-        r
-    }
-
-    /// A token's text is one allocation of what the host already holds. The
-    /// vector of them grows through `text_room`, which only the texts use.
-    fn set_text(&mut self, r: &mut VireoInToken, tag: u8, text: String) {
-        if self.text_room == 0 && !self.make_text_room() {
-            self.out_of_memory = true;
-            return;
-        }
-        self.text_room -= 1;
-        r.tag = tag;
-        r.text = text.as_ptr();
-        r.text_len = id(text.len());
-        self.texts.push(text);
-    }
-
-    /// Doubles the room for texts, as `push` would, but without aborting.
-    fn make_text_room(&mut self) -> bool {
-        let more = self.texts.len().max(16);
-        if reserve(&mut self.texts, more).is_err() {
-            return false;
-        }
-        self.text_room = self.texts.capacity() - self.texts.len();
-        true
-    }
-
-    /// The contents of the group behind `handle`, converted on first request.
+    /// The contents of the group behind `handle`, converted on request.
     fn fetch(&mut self, handle: u32) -> Option<VireoInStream> {
-        match self.trees.get(handle as usize) {
-            Some(TokenTree::Group(g)) => {
-                let inner = g.stream();
-                match self.convert(inner) {
-                    Ok(view) => Some(view),
-                    Err(OutOfMemory) => {
-                        self.out_of_memory = true;
-                        None
-                    }
-                }
-            }
-            _ => None,
+        let handle = handle as usize;
+        if handle >= self.trees.len() {
+            return None;
         }
+        let TokenTree::Group(group) = &self.trees[handle].0 else {
+            return None;
+        };
+        let view = self.convert(group.stream());
+        if self.out_of_memory {
+            return None;
+        }
+        Some(view)
     }
 
-    fn expand(mut self, call: impl FnOnce(*const VireoHost, *mut VireoResult)) -> TokenStream {
-        let context: *mut Context = &mut self;
-        let host = VireoHost {
-            ctx: context.cast(),
-            fetch_group,
-        };
-        let mut result = Owned(VireoResult {
-            status: VIREO_STATUS_OK,
-            tokens: std::ptr::null(),
-            len: 0,
-            message: std::ptr::null(),
-            message_len: 0,
-            owner: std::ptr::null_mut(),
-        });
-        call(&host, &mut result.0);
+    /// The core's answer in `result` as the expansion, or its failure.
+    fn finish(mut self, result: Owned) -> TokenStream {
         // The core has read the records; its answer may still point at the
         // texts. What goes back is built with less held.
         self.records = Vec::new();
+        if self.out_of_memory {
+            out_of_memory();
+        }
         let built = match result.0.status {
             VIREO_STATUS_OK => self.rebuild(&result.0),
             VIREO_STATUS_FAILED => match text(result.0.message, result.0.message_len) {
-                Ok(message) => match owned(message) {
-                    Ok(message) => Err(message),
-                    Err(OutOfMemory) => out_of_memory(),
-                },
+                Ok(message) => Err(owned(message)),
                 Err(fault) => Err(fault),
             },
             other => Err(format!(
@@ -261,48 +244,51 @@ impl Context {
             )),
         };
         drop(result);
-        if self.out_of_memory {
-            out_of_memory();
-        }
         match built {
             Ok(stream) => stream,
             // The message itself is the payload: formatting it would copy it.
-            Err(message) => std::panic::panic_any(message),
+            Err(message) => fail(message),
         }
     }
 
     /// The core's ops as a stream, checked while they are built.
     fn rebuild(&mut self, result: &VireoResult) -> Result<TokenStream, String> {
-        let ops = slice(result.tokens, result.len)?;
+        let ops = match slice(result.tokens, result.len) {
+            Ok(ops) => ops,
+            Err(fault) => return Err(fault),
+        };
         let trees = self.trees.len();
-        let Ok(uses) = count_uses(ops, trees) else {
+        let Some(uses) = count_uses(ops, trees) else {
             out_of_memory()
         };
         let mut builder = Builder {
             trees: &mut self.trees,
             uses,
-            current: Vec::new(),
-            outer: Vec::new(),
-            spare: Vec::new(),
+            stack: Vec::new(),
+            frames: Vec::new(),
             out_of_memory: false,
         };
-        walk_ops(ops, trees + 1, trees, &mut builder)?;
-        if builder.out_of_memory || !room_for_trees(builder.current.len()) {
-            out_of_memory();
+        if let Err(fault) = walk_ops(ops, trees + 1, trees, &mut builder) {
+            return Err(fault);
         }
-        Ok(TokenStream::from_iter(builder.current))
+        match builder.take(0) {
+            Some(stream) => Ok(stream),
+            None => out_of_memory(),
+        }
     }
 }
 
-/// How often the ops hand back each tree, at most `u8::MAX`. A tree is moved
-/// out at its last use and cloned before: a group's clone and its drop are
-/// each a call into the host.
-fn count_uses(ops: &[VireoOutToken], trees: usize) -> Result<Vec<u8>, OutOfMemory> {
+/// How often the ops hand back each tree, at most `u8::MAX`; `None` out of
+/// memory. A tree is moved out at its last use and cloned before: a group's
+/// clone and its drop are each a call into the host.
+fn count_uses(ops: &[VireoOutToken], trees: usize) -> Option<Vec<u8>> {
     let mut uses = Vec::new();
-    if reserve(&mut uses, trees).is_err() {
-        return Err(OutOfMemory);
+    if refused_growth!(uses, trees) {
+        return None;
     }
-    uses.resize(trees, 0u8);
+    while uses.len() < trees {
+        uses.push(0u8);
+    }
     let mut i = 0;
     while i < ops.len() {
         let op = &ops[i];
@@ -314,7 +300,7 @@ fn count_uses(ops: &[VireoOutToken], trees: usize) -> Result<Vec<u8>, OutOfMemor
             *n = n.saturating_add(1);
         }
     }
-    Ok(uses)
+    Some(uses)
 }
 
 /// One checked op that is not a delimiter.
@@ -339,8 +325,6 @@ trait Sink<'a> {
 /// compiler is checked before `sink` sees an op: known op codes, handles,
 /// span ids and field values, valid texts, and balanced groups. Only a
 /// literal's text is left for `Literal::from_str` to judge.
-// `?` is avoided on this path: unoptimised, each one is a call.
-#[allow(clippy::question_mark)]
 fn walk_ops<'a>(
     ops: &'a [VireoOutToken],
     spans: usize,
@@ -353,18 +337,22 @@ fn walk_ops<'a>(
         let op = &ops[i];
         i += 1;
         if op.span as usize >= spans {
-            return Err(malformed(&format!("unknown span id {}", op.span)));
+            return Err(malformed("unknown span id ", &op.span, ""));
         }
         match op.op {
-            VIREO_OUT_OPEN => match delimiter_from(op.delimiter) {
-                Some(delimiter) => {
-                    depth += 1;
-                    sink.open(delimiter, op.span);
-                }
-                None => return Err(malformed(&format!("unknown delimiter {}", op.delimiter))),
-            },
+            VIREO_OUT_OPEN => {
+                let delimiter = match op.delimiter {
+                    VIREO_PARENTHESIS => Delimiter::Parenthesis,
+                    VIREO_BRACE => Delimiter::Brace,
+                    VIREO_BRACKET => Delimiter::Bracket,
+                    VIREO_NONE => Delimiter::None,
+                    _ => return Err(malformed("unknown delimiter ", &op.delimiter, "")),
+                };
+                depth += 1;
+                sink.open(delimiter, op.span);
+            }
             VIREO_OUT_CLOSE if depth == 0 => {
-                return Err(malformed("a group closed that was never opened"));
+                return Err(malformed("a group closed that was never opened", &"", ""));
             }
             VIREO_OUT_CLOSE => {
                 depth -= 1;
@@ -382,39 +370,49 @@ fn walk_ops<'a>(
         }
     }
     if depth != 0 {
-        return Err(malformed("a group was left open"));
+        return Err(malformed("a group was left open", &"", ""));
     }
     Ok(())
 }
 
 fn leaf(op: &VireoOutToken, trees: usize) -> Result<Leaf<'_>, String> {
+    let host = op.op == VIREO_OUT_HOST || op.op == VIREO_OUT_HOST_AT;
+    if host && op.handle as usize >= trees {
+        return Err(malformed("unknown token handle ", &op.handle, ""));
+    }
+    if host {
+        return Ok(Leaf::Host(op.handle as usize, op.op == VIREO_OUT_HOST_AT));
+    }
+    if op.op == VIREO_OUT_PUNCT {
+        let Some(ch) = punct_char(op.ch) else {
+            let ch = op.ch.escape_ascii();
+            return Err(malformed("`", &ch, "` is not a punctuation character"));
+        };
+        return match op.spacing {
+            VIREO_ALONE => Ok(Leaf::Punct(ch, Spacing::Alone)),
+            VIREO_JOINT => Ok(Leaf::Punct(ch, Spacing::Joint)),
+            other => Err(malformed("unknown spacing ", &other, "")),
+        };
+    }
+    if op.op != VIREO_OUT_IDENT && op.op != VIREO_OUT_LITERAL && op.op != VIREO_OUT_STRING {
+        return Err(malformed("unknown op ", &op.op, ""));
+    }
+    let text = match text(op.text, op.text_len as usize) {
+        Ok(text) => text,
+        Err(fault) => return Err(fault),
+    };
     match op.op {
-        VIREO_OUT_HOST | VIREO_OUT_HOST_AT if op.handle as usize >= trees => {
-            Err(malformed(&format!("unknown token handle {}", op.handle)))
-        }
-        VIREO_OUT_HOST => Ok(Leaf::Host(op.handle as usize, false)),
-        VIREO_OUT_HOST_AT => Ok(Leaf::Host(op.handle as usize, true)),
         VIREO_OUT_IDENT => {
-            let name = text(op.text, op.text_len as usize)?;
-            let bytes = name.as_bytes();
+            let bytes = text.as_bytes();
             let raw = bytes.len() >= 2 && bytes[0] == b'r' && bytes[1] == b'#';
-            let name = if raw { &name[2..] } else { name };
+            let name = if raw { text.split_at(2).1 } else { text };
             if name.is_empty() {
-                return Err(malformed("an empty identifier"));
+                return Err(malformed("an empty identifier", &"", ""));
             }
             Ok(Leaf::Ident(name, raw))
         }
-        VIREO_OUT_PUNCT => match (punct_char(op.ch), spacing_from(op.spacing)) {
-            (Some(ch), Some(spacing)) => Ok(Leaf::Punct(ch, spacing)),
-            (None, _) => Err(malformed(&format!(
-                "`{}` is not a punctuation character",
-                op.ch.escape_ascii()
-            ))),
-            (_, None) => Err(malformed(&format!("unknown spacing {}", op.spacing))),
-        },
-        VIREO_OUT_LITERAL => Ok(Leaf::Literal(text(op.text, op.text_len as usize)?)),
-        VIREO_OUT_STRING => Ok(Leaf::String(text(op.text, op.text_len as usize)?)),
-        other => Err(malformed(&format!("unknown op {other}"))),
+        VIREO_OUT_LITERAL => Ok(Leaf::Literal(text)),
+        _ => Ok(Leaf::String(text)),
     }
 }
 
@@ -438,70 +436,118 @@ fn check_ops(ops: &[VireoOutToken], spans: usize, trees: usize) -> Result<(), St
 
 /// Builds the stream with an explicit stack, so output of any depth is safe.
 struct Builder<'a> {
-    trees: &'a mut [TokenTree],
+    trees: &'a mut [(TokenTree, String)],
     /// The uses of each tree still to come (`count_uses`).
     uses: Vec<u8>,
-    /// The trees of the innermost open group, or of the top level.
-    current: Vec<TokenTree>,
-    /// The groups around it, innermost last.
-    outer: Vec<Frame>,
-    /// Emptied tree vectors, reused so that a group costs no allocation.
-    spare: Vec<Vec<TokenTree>>,
+    /// The trees of the top level and of every open group, outermost first.
+    stack: Vec<TokenTree>,
+    /// The open groups, innermost last.
+    frames: Vec<Frame>,
     /// A vector could not grow: the rest is skipped and the answer is
     /// `OUT_OF_MEMORY`.
     out_of_memory: bool,
 }
 
-/// An open group: its delimiter and span id, and the trees of the level that
-/// holds it, written so far.
+/// An open group: its delimiter and span id, and where its trees begin on
+/// the stack.
 struct Frame {
     delimiter: Delimiter,
     span: u32,
-    trees: Vec<TokenTree>,
+    start: usize,
+}
+
+impl Builder<'_> {
+    /// The trees from `start` on, taken off the stack as one stream; `None`
+    /// out of memory.
+    fn take(&mut self, start: usize) -> Option<TokenStream> {
+        // The host copies the trees once more before it concatenates them:
+        // the room for that copy is asked for first.
+        let end = self.stack.len();
+        if self.out_of_memory || refused_growth!(Vec::<TokenTree>::new(), end - start) {
+            self.out_of_memory = true;
+            return None;
+        }
+        // The stack ends at `start` before the host reads a tree, so a panic
+        // of the host leaks the trees it has not read instead of dropping
+        // twice those it has.
+        // SAFETY: `start <= end`, the stack's length.
+        unsafe { self.stack.set_len(start) };
+        let tail = Tail {
+            stack: &mut self.stack,
+            next: start,
+            end,
+        };
+        Some(TokenStream::from_iter(tail))
+    }
+}
+
+/// The trees past a stack's length, `next` to `end`, each read out once:
+/// what `Vec::drain` does, in less code.
+struct Tail<'a> {
+    stack: &'a mut Vec<TokenTree>,
+    next: usize,
+    end: usize,
+}
+
+impl Iterator for Tail<'_> {
+    type Item = TokenTree;
+
+    fn next(&mut self) -> Option<TokenTree> {
+        if self.next == self.end {
+            return None;
+        }
+        // SAFETY: `next < end`, within the stack's capacity, is a tree the
+        // stack no longer owns and that is read only here.
+        let tree = unsafe { self.stack.as_ptr().add(self.next).read() };
+        self.next += 1;
+        Some(tree)
+    }
+
+    // Exact: the host sizes its copy by it.
+    fn size_hint(&self) -> (usize, Option<usize>) {
+        (self.end - self.next, Some(self.end - self.next))
+    }
 }
 
 impl<'a> Sink<'a> for Builder<'a> {
-    #[allow(clippy::manual_unwrap_or_default)] // a plain match costs no call
     fn open(&mut self, delimiter: Delimiter, span: u32) {
-        let fresh = match self.spare.pop() {
-            Some(trees) => trees,
-            None => Vec::new(),
-        };
-        let trees = std::mem::replace(&mut self.current, fresh);
-        let frame = Frame {
-            delimiter,
-            span,
-            trees,
-        };
-        if push(&mut self.outer, frame).is_err() {
-            self.out_of_memory = true;
-        }
-    }
-
-    fn close(&mut self) {
-        let Some(mut frame) = self.outer.pop() else {
-            return; // walk_ops balances the groups, or an open ran out of memory
-        };
-        // All the room the close takes is made before the host is called.
-        if self.out_of_memory
-            || room_for_one(&mut self.spare).is_err()
-            || room_for_one(&mut frame.trees).is_err()
-            || !room_for_trees(self.current.len())
-        {
+        if self.out_of_memory || no_room_for_one!(self.frames) {
             self.out_of_memory = true;
             return;
         }
-        // The host concatenates a group's trees once.
-        let mut group = Group::new(frame.delimiter, self.current.drain(..).collect());
+        let start = self.stack.len();
+        self.frames.push(Frame {
+            delimiter,
+            span,
+            start,
+        });
+    }
+
+    fn close(&mut self) {
+        if self.out_of_memory {
+            return;
+        }
+        let Some(frame) = self.frames.pop() else {
+            return; // walk_ops balances the groups
+        };
+        // All the room the close takes is made before the host is called:
+        // the group's place on the stack is that of its first tree, if it
+        // has one.
+        if self.stack.capacity() == frame.start && refused_growth!(self.stack, 1) {
+            self.out_of_memory = true;
+            return;
+        }
+        let Some(stream) = self.take(frame.start) else {
+            return;
+        };
+        let mut group = Group::new(frame.delimiter, stream);
         group.set_span(span_of(self.trees, frame.span));
-        let emptied = std::mem::replace(&mut self.current, frame.trees);
-        self.spare.push(emptied);
-        self.current.push(TokenTree::Group(group));
+        self.stack.push(TokenTree::Group(group));
     }
 
     fn leaf(&mut self, leaf: Leaf<'a>, span_id: u32) -> Result<(), String> {
         // The room comes first, so that no tree is made to be dropped.
-        if self.out_of_memory || room_for_one(&mut self.current).is_err() {
+        if self.out_of_memory || no_room_for_one!(self.stack) {
             self.out_of_memory = true;
             return Ok(());
         }
@@ -511,13 +557,13 @@ impl<'a> Sink<'a> for Builder<'a> {
                 let mut tree = match self.uses[handle] {
                     // Its last use: a token without a host handle stays.
                     1 => {
-                        let stays = placeholder(self.trees[handle].span());
-                        std::mem::replace(&mut self.trees[handle], stays)
+                        let stays = placeholder(self.trees[handle].0.span());
+                        std::mem::replace(&mut self.trees[handle].0, stays)
                     }
-                    u8::MAX => self.trees[handle].clone(),
+                    u8::MAX => self.trees[handle].0.clone(),
                     _ => {
                         self.uses[handle] -= 1;
-                        self.trees[handle].clone()
+                        self.trees[handle].0.clone()
                     }
                 };
                 // A group's `set_span` gives both its delimiters the span.
@@ -538,7 +584,7 @@ impl<'a> Sink<'a> for Builder<'a> {
                     literal.set_span(span);
                     TokenTree::Literal(literal)
                 }
-                Err(_) => return Err(malformed(&format!("`{source}` is not one literal"))),
+                Err(_) => return Err(malformed("`", &source, "` is not one literal")),
             },
             Leaf::String(value) => {
                 let mut literal = Literal::string(value);
@@ -546,13 +592,14 @@ impl<'a> Sink<'a> for Builder<'a> {
                 TokenTree::Literal(literal)
             }
         };
-        self.current.push(tree);
+        self.stack.push(tree);
         Ok(())
     }
 }
 
 /// What stays in `Context::trees` where a tree was moved out: its span, for
-/// the ops that name it.
+/// the ops that name it. Its text stays too, for the core's answer may
+/// point at it.
 fn placeholder(span: Span) -> TokenTree {
     let mut punct = Punct::new('.', Spacing::Alone);
     punct.set_span(span);
@@ -561,15 +608,29 @@ fn placeholder(span: Span) -> TokenTree {
 
 /// Span id -> span: id 0 is the call site, and id `h + 1` the span of the
 /// tree of handle `h`. `walk_ops` has checked the id.
-fn span_of(trees: &[TokenTree], id: u32) -> Span {
+fn span_of(trees: &[(TokenTree, String)], id: u32) -> Span {
     match id {
         0 => Span::call_site(),
-        _ => trees[id as usize - 1].span(),
+        _ => trees[id as usize - 1].0.span(),
     }
 }
 
 /// A result the core filled; released exactly once, also on panic.
 struct Owned(VireoResult);
+
+impl Owned {
+    /// A zeroed result, for the core to fill.
+    fn new() -> Owned {
+        Owned(VireoResult {
+            status: VIREO_STATUS_OK,
+            tokens: std::ptr::null(),
+            len: 0,
+            message: std::ptr::null(),
+            message_len: 0,
+            owner: std::ptr::null_mut(),
+        })
+    }
+}
 
 impl Drop for Owned {
     fn drop(&mut self) {
@@ -604,18 +665,34 @@ fn id(n: usize) -> u32 {
     if n < u32::MAX as usize {
         n as u32
     } else {
-        panic!("vireo_macros: too many tokens in one expansion")
+        fail("vireo_macros: too many tokens in one expansion")
     }
 }
 
-fn malformed(what: &str) -> String {
-    format!("vireo_macros: malformed expansion from the core: {what}")
+/// The message for ops the compiler would refuse: `before`, `value` and
+/// `after` name the fault.
+fn malformed(before: &str, value: &dyn Display, after: &str) -> String {
+    format!("vireo_macros: malformed expansion from the core: {before}{value}{after}")
+}
+
+/// A copy of `text` that the core's release leaves alive.
+fn owned(text: &str) -> String {
+    let mut copy = String::new();
+    if refused_growth!(copy, text.len()) {
+        out_of_memory();
+    }
+    copy.push_str(text);
+    copy
 }
 
 fn text<'a>(ptr: *const u8, len: usize) -> Result<&'a str, String> {
-    match std::str::from_utf8(slice(ptr, len)?) {
+    let bytes = match slice(ptr, len) {
+        Ok(bytes) => bytes,
+        Err(fault) => return Err(fault),
+    };
+    match std::str::from_utf8(bytes) {
         Ok(text) => Ok(text),
-        Err(_) => Err(malformed("text that is not UTF-8")),
+        Err(_) => Err(malformed("text that is not UTF-8", &"", "")),
     }
 }
 
@@ -624,37 +701,10 @@ fn slice<'a, T>(ptr: *const T, len: usize) -> Result<&'a [T], String> {
         return Ok(&[]);
     }
     if ptr.is_null() {
-        return Err(malformed("a null pointer with a length"));
+        return Err(malformed("a null pointer with a length", &"", ""));
     }
     // SAFETY: the core keeps `len` items at `ptr` alive until vireo_release.
     Ok(unsafe { std::slice::from_raw_parts(ptr, len) })
-}
-
-fn delimiter_code(d: Delimiter) -> u8 {
-    match d {
-        Delimiter::Parenthesis => VIREO_PARENTHESIS,
-        Delimiter::Brace => VIREO_BRACE,
-        Delimiter::Bracket => VIREO_BRACKET,
-        Delimiter::None => VIREO_NONE,
-    }
-}
-
-fn delimiter_from(code: u8) -> Option<Delimiter> {
-    match code {
-        VIREO_PARENTHESIS => Some(Delimiter::Parenthesis),
-        VIREO_BRACE => Some(Delimiter::Brace),
-        VIREO_BRACKET => Some(Delimiter::Bracket),
-        VIREO_NONE => Some(Delimiter::None),
-        _ => None,
-    }
-}
-
-fn spacing_from(code: u8) -> Option<Spacing> {
-    match code {
-        VIREO_ALONE => Some(Spacing::Alone),
-        VIREO_JOINT => Some(Spacing::Joint),
-        _ => None,
-    }
 }
 
 /// The characters `Punct::new` accepts; it panics on anything else, so a
@@ -735,6 +785,47 @@ mod tests {
         assert_eq!(check(&[]), Ok(()));
     }
 
+    // Each leaf op as `walk_ops` hands it on: the handle and whether the op
+    // sets its span, the name without `r#`, the character and spacing, the
+    // texts.
+    #[test]
+    fn reads_each_leaf_op() {
+        let leaf_of = |op: VireoOutToken| match leaf(&op, 1) {
+            Ok(Leaf::Host(handle, at)) => format!("host {handle} at {at}"),
+            Ok(Leaf::Ident(name, raw)) => format!("ident {name} raw {raw}"),
+            Ok(Leaf::Punct(ch, spacing)) => format!("punct {ch} {spacing:?}"),
+            Ok(Leaf::Literal(text)) => format!("literal {text}"),
+            Ok(Leaf::String(text)) => format!("string {text}"),
+            Err(fault) => fault,
+        };
+        let cases = [
+            (op(VIREO_OUT_HOST), "host 0 at false"),
+            (op(VIREO_OUT_HOST_AT), "host 0 at true"),
+            (
+                with_text(VIREO_OUT_IDENT, b"r#match"),
+                "ident match raw true",
+            ),
+            (with_text(VIREO_OUT_IDENT, b"r"), "ident r raw false"),
+            (
+                VireoOutToken {
+                    ch: b'#',
+                    spacing: VIREO_JOINT,
+                    ..op(VIREO_OUT_PUNCT)
+                },
+                "punct # Joint",
+            ),
+            (op(VIREO_OUT_PUNCT), "punct ; Alone"),
+            (with_text(VIREO_OUT_LITERAL, b"'\\n'"), "literal '\\n'"),
+            (
+                with_text(VIREO_OUT_STRING, b"two words"),
+                "string two words",
+            ),
+        ];
+        for (op, want) in cases {
+            assert_eq!(leaf_of(op), want);
+        }
+    }
+
     // A tree handed back n times is cloned n - 1 times and moved out at the
     // last; from 255 uses on it is always cloned.
     #[test]
@@ -770,7 +861,7 @@ mod tests {
             ((0..300).map(|_| host(1)).collect(), vec![0, 255, 0]),
         ];
         for (ops, want) in cases {
-            assert_eq!(count_uses(&ops, 3).ok(), Some(want));
+            assert_eq!(count_uses(&ops, 3), Some(want));
         }
     }
 
@@ -816,7 +907,14 @@ mod tests {
                     ch: b'a',
                     ..op(VIREO_OUT_PUNCT)
                 }],
-                "`a` is not a punctuation",
+                "`a` is not a punctuation character",
+            ),
+            (
+                vec![VireoOutToken {
+                    ch: b'\n',
+                    ..op(VIREO_OUT_PUNCT)
+                }],
+                "`\\n` is not a punctuation character",
             ),
             (
                 vec![VireoOutToken {
@@ -836,6 +934,7 @@ mod tests {
                 vec![with_text(VIREO_OUT_IDENT, b"r#")],
                 "an empty identifier",
             ),
+            (vec![with_text(VIREO_OUT_IDENT, b"")], "an empty identifier"),
             (
                 vec![with_text(VIREO_OUT_STRING, b"\xff")],
                 "text that is not UTF-8",
@@ -845,7 +944,8 @@ mod tests {
         ];
         for (ops, want) in cases {
             let got = check(&ops).expect_err(want);
-            assert!(got.contains(want), "{got:?} should name {want:?}");
+            let want = format!("vireo_macros: malformed expansion from the core: {want}");
+            assert_eq!(got, want);
         }
     }
 }

@@ -1,7 +1,7 @@
 //! Every class of the adapter's own growth, refused in turn: the input's
-//! records and texts, the output's levels and groups, the guard before the
-//! host concatenates, and the copy of the core's message. Each refusal must
-//! end in the one fixed answer, never in another panic.
+//! records and trees, the output's levels and groups, the guard
+//! before the host concatenates, and the copy of the core's message. Each
+//! refusal must end in the one fixed answer, never in another panic.
 //!
 //! Outside a macro call the compiler's token types cannot be made, so the
 //! cases stop before the first tree would be: with empty input, and with
@@ -16,7 +16,7 @@ thread_local! {
     static ALLOWED: Cell<usize> = const { Cell::new(usize::MAX) };
 }
 
-/// Whether `reserve` is to fail this time.
+/// Whether this growth is to be refused.
 pub(super) fn refused() -> bool {
     ALLOWED.with(|allowed| match allowed.get() {
         usize::MAX => false,
@@ -62,6 +62,15 @@ fn answer_of(run: impl FnOnce() -> TokenStream) -> String {
 
 const FIXED: &str = "vireo_macros ran out of memory during this expansion";
 
+/// The answer of `context` when the core fills the result with `fill`.
+fn answer_with(context: Context, fill: impl FnOnce(&mut VireoResult)) -> String {
+    answer_of(|| {
+        let mut result = Owned::new();
+        fill(&mut result.0);
+        context.finish(result)
+    })
+}
+
 fn op(code: u8) -> VireoOutToken {
     VireoOutToken {
         text: std::ptr::null(),
@@ -80,19 +89,18 @@ fn op(code: u8) -> VireoOutToken {
 fn answer_to_ops(codes: &[u8], allowed: usize) -> String {
     let ops: Vec<VireoOutToken> = codes.iter().map(|&code| op(code)).collect();
     let _budget = Budget::allow(allowed);
-    answer_of(|| {
-        Context::new().expand(|_, out| {
-            // SAFETY: `out` is the adapter's zeroed result.
-            let out = unsafe { &mut *out };
-            out.tokens = ops.as_ptr();
-            out.len = ops.len();
-        })
+    answer_with(Context::new(), |out| {
+        out.tokens = ops.as_ptr();
+        out.len = ops.len();
     })
 }
 
-// Each macro's two conversions (arguments, then item) make three growths
-// apiece for an empty stream: the level's records, the tree table, the
-// table of levels.
+// A conversion of an empty stream grows the level's records and the tree
+// table, and, for the first level only, the table of levels: five growths
+// for a macro's arguments and item, three for a function-like macro's
+// input. Then the core answers, and one growth more is asked for: the
+// table of uses of the attribute's ops, the copy of the function-like
+// macro's failure.
 #[test]
 fn refused_input_growth_is_the_fixed_answer() {
     for allowed in 0..6 {
@@ -100,40 +108,30 @@ fn refused_input_growth_is_the_fixed_answer() {
         let got = answer_of(|| attribute(vireo_main, TokenStream::new(), TokenStream::new()));
         assert_eq!(got, FIXED, "attribute, {allowed} growths allowed");
     }
-    for allowed in 0..3 {
+    for allowed in 0..4 {
         let _budget = Budget::allow(allowed);
         let got = answer_of(|| function(vireo_select_priv_declare_output_enum, TokenStream::new()));
         assert_eq!(got, FIXED, "function, {allowed} growths allowed");
     }
+    // Every growth granted, the core's own failure is the answer.
+    let got = answer_of(|| function(vireo_select_priv_declare_output_enum, TokenStream::new()));
+    assert_eq!(got, "unexpected macro input");
 }
 
-// The texts grow by doubling, from room for 16: the 17th text asks again.
-// Refused, it is left out, and the level's conversion then fails, as a
-// fetch of a group would for the core.
+// A level whose growth is refused is handed over empty, and the context
+// remembers it: the core's later fetches fail, and so does the answer.
 #[test]
-fn refused_text_growth_fails_the_level() {
-    let mut context = Context::new();
-    let _budget = Budget::allow(1);
-    let mut records = Vec::new();
-    // (tag, text length, out of memory) after each text
-    for k in 0..17 {
-        let mut record = VireoInToken {
-            text: std::ptr::null(),
-            text_len: 0,
-            span: 1,
-            handle: 0,
-            tag: VIREO_PUNCT,
-            delimiter: 0,
-            spacing: VIREO_ALONE,
-            ch: 0,
-        };
-        context.set_text(&mut record, VIREO_IDENT, format!("name{k}"));
-        records.push((record.tag, record.text_len, context.out_of_memory));
+fn a_refused_level_is_empty_and_fails_the_context() {
+    for allowed in 0..3 {
+        let mut context = Context::new();
+        let _budget = Budget::allow(allowed);
+        let view = context.convert(TokenStream::new());
+        assert!(view.tokens.is_null() && view.len == 0, "{allowed} allowed");
+        assert!(context.out_of_memory, "{allowed} allowed");
     }
-    assert_eq!(records[15], (VIREO_IDENT, 6, false));
-    assert_eq!(records[16], (VIREO_PUNCT, 0, true));
-    assert_eq!(context.texts.len(), 16);
-    assert!(context.convert(TokenStream::new()).is_err());
+    let mut context = Context::new();
+    let view = context.convert(TokenStream::new());
+    assert!(!view.tokens.is_null() && !context.out_of_memory);
 }
 
 // Each growth of the output, refused in turn, where it is first asked for.
@@ -145,12 +143,11 @@ fn refused_output_growth_is_the_fixed_answer() {
         ("the guard before the top level is concatenated", vec![], 1),
         ("a tree of the top level", vec![punct], 1),
         ("the stack of open groups", vec![open, close], 1),
-        ("the spare levels, at a close", vec![open, close], 2),
-        ("the outer level, at a close", vec![open, close], 3),
+        ("the group's place, at a close", vec![open, close], 2),
         (
             "the guard before a group is concatenated",
             vec![open, close],
-            4,
+            3,
         ),
         ("a tree inside a group", vec![open, punct, close], 2),
     ];
@@ -168,14 +165,10 @@ fn the_core_message_is_copied_or_the_fixed_answer() {
     let message = "expected `fn`";
     let fail = |allowed| {
         let _budget = Budget::allow(allowed);
-        answer_of(|| {
-            Context::new().expand(|_, out| {
-                // SAFETY: `out` is the adapter's zeroed result.
-                let out = unsafe { &mut *out };
-                out.status = VIREO_STATUS_FAILED;
-                out.message = message.as_ptr();
-                out.message_len = message.len();
-            })
+        answer_with(Context::new(), |out| {
+            out.status = VIREO_STATUS_FAILED;
+            out.message = message.as_ptr();
+            out.message_len = message.len();
         })
     };
     assert_eq!(fail(0), FIXED);
@@ -188,5 +181,13 @@ fn the_core_message_is_copied_or_the_fixed_answer() {
 fn a_failed_fetch_is_the_fixed_answer() {
     let mut context = Context::new();
     context.out_of_memory = true;
-    assert_eq!(answer_of(|| context.expand(|_, _| {})), FIXED);
+    assert_eq!(answer_with(context, |_| {}), FIXED);
+    let mut context = Context::new();
+    context.out_of_memory = true;
+    let answer = answer_with(context, |out| {
+        out.status = VIREO_STATUS_FAILED;
+        out.message = "expected `fn`".as_ptr();
+        out.message_len = 13;
+    });
+    assert_eq!(answer, FIXED);
 }
