@@ -2,7 +2,8 @@
 //! sees it: its codes, its records and the core's entries. A copy by hand,
 //! since the package generates nothing; so the tests below tie every code
 //! and record layout to the header itself, and a change there fails here
-//! rather than as a wrong expansion.
+//! rather than as a wrong expansion. The records derive no trait: nothing
+//! copies them, and every derive is compiled in each user's build.
 
 use std::ffi::c_void;
 
@@ -32,7 +33,6 @@ pub(crate) const VIREO_STATUS_OK: i32 = 0;
 pub(crate) const VIREO_STATUS_FAILED: i32 = 1;
 
 #[repr(C)]
-#[derive(Clone, Copy)]
 pub(crate) struct VireoInToken {
     pub(crate) text: *const u8,
     pub(crate) text_len: u32,
@@ -45,7 +45,6 @@ pub(crate) struct VireoInToken {
 }
 
 #[repr(C)]
-#[derive(Clone, Copy)]
 pub(crate) struct VireoInStream {
     pub(crate) tokens: *const VireoInToken,
     pub(crate) len: usize,
