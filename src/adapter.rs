@@ -6,11 +6,12 @@
 //! A user's `cargo build` compiles this file without optimisation, and it
 //! runs once per token of every expansion, so the per-token paths keep to
 //! plain loops, slice indexing and `match`: there, every iterator adaptor,
-//! closure and `?` is a call of its own. The same build compiles, here,
-//! every generic function of `std` that the file calls, once for each type
-//! it calls it with; so the file calls few, with few types: one vector type
-//! per kind of item, one `FromIterator` (of its own iterator), one `ToString`, one `format!` for
-//! the faults of the core's answer.
+//! closure and `?` is a call of its own. The same build compiles, here and
+//! unoptimised, every generic function of `std` that the file calls, once
+//! for each type it calls it with; so the file calls few, with few types:
+//! one vector type per kind of item, one `FromIterator` (over an iterator of
+//! its own), and `format!`, which writes its text in `std`'s own compiled
+//! code, for the tokens' texts and the messages.
 
 // `?` is avoided: unoptimised, each one is a call, and a function compiled
 // here for each result type it meets.
@@ -132,10 +133,11 @@ impl Context {
     }
 
     /// One level of `stream` as records; nested groups travel as handles.
-    /// The records and the tree table grow once, through `try_reserve`,
-    /// for the whole level, so that the per-token pushes do
-    /// not reallocate. Out of memory, the level is empty and
-    /// `out_of_memory` is set.
+    /// The records and the tree table grow once, through `try_reserve`, for
+    /// the whole level, so that the per-token pushes do not reallocate. Out
+    /// of memory, the level is empty and `out_of_memory` is set.
+    // The handle counts beside the loop: a `zip` is calls per tree.
+    #[allow(clippy::explicit_counter_loop)]
     fn convert(&mut self, stream: TokenStream) -> VireoInStream {
         let trees = stream.into_iter();
         // The host's iterator is a vector's, so its length is exact and the
@@ -152,8 +154,10 @@ impl Context {
                 len: 0,
             };
         }
+        // Every handle of the level is below the bound of `id`.
+        id(self.trees.len() + room);
+        let mut handle = self.trees.len() as u32;
         for tree in trees {
-            let handle = id(self.trees.len());
             // Spans cannot be compared, so every tree's is an id of its own.
             let mut r = VireoInToken {
                 text: std::ptr::null(),
@@ -166,7 +170,8 @@ impl Context {
                 ch: 0,
             };
             // A token's text is one allocation of what the host holds,
-            // written as its `Display` writes it.
+            // written as its `Display` writes it: `format!` does it in half
+            // the instructions of `to_string`, whose writes are compiled here.
             let text = match &tree {
                 TokenTree::Group(g) => {
                     r.tag = VIREO_GROUP;
@@ -190,9 +195,9 @@ impl Context {
                 }
                 TokenTree::Ident(i) => {
                     r.tag = VIREO_IDENT;
-                    i.to_string()
+                    format!("{i}")
                 }
-                TokenTree::Literal(l) => l.to_string(),
+                TokenTree::Literal(l) => format!("{l}"),
             };
             if r.tag == VIREO_IDENT || r.tag == VIREO_LITERAL {
                 r.text = text.as_ptr();
@@ -200,6 +205,7 @@ impl Context {
             }
             self.trees.push((tree, text));
             records.push(r);
+            handle += 1;
         }
         let view = VireoInStream {
             tokens: records.as_ptr(),
