@@ -1,6 +1,7 @@
 //! Why the core could not be built, told once, in words a user can act on.
 
 use super::cargo_env;
+use super::text;
 use super::toolchain::Toolchain;
 use std::fs;
 use std::io;
@@ -85,7 +86,7 @@ impl Failure {
             Failure::Compile { batch, status, output } => format!(
                 "the C++ core did not compile ({status}, {}):\n{}",
                 batch.display(),
-                output.trim_end()
+                text::trim_end(output)
             ),
             Failure::Unusable { command, output } => format!(
                 "`{command}` cannot compile C++20:\n{}\n{NEEDED}\n{CHOOSE}",
@@ -110,7 +111,7 @@ impl Failure {
     pub fn report(&self) -> ExitCode {
         let message = self.message();
         if cargo_has_error_directive() {
-            for line in message.lines() {
+            for line in text::lines(&message) {
                 println!("cargo::error={line}");
             }
             ExitCode::SUCCESS
@@ -209,7 +210,7 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
         Ok(out) if !out.status.success() || !object.is_file() => {
             let mut output = String::from_utf8_lossy(&out.stderr).into_owned();
             output.push_str(&String::from_utf8_lossy(&out.stdout));
-            if output.trim().is_empty() {
+            if text::trim(&output).is_empty() {
                 output = format!("it wrote no object ({})", out.status);
             }
             Some(Failure::Unusable {
@@ -221,10 +222,10 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
     }
 }
 
-fn first_lines(text: &str, count: usize) -> String {
+fn first_lines(output: &str, count: usize) -> String {
     let mut shown = String::new();
     let mut left = count;
-    for line in text.trim_end().lines() {
+    for line in text::lines(text::trim_end(output)) {
         if left == 0 {
             shown.push_str("\n...");
             break;

@@ -1,6 +1,7 @@
 //! What cargo links into the crate: the library built here and the C++
 //! runtime it needs.
 
+use super::text;
 use super::toolchain::Toolchain;
 use std::path::{Path, PathBuf};
 
@@ -38,7 +39,7 @@ fn static_library(toolchain: &Toolchain, name: &str) -> Option<PathBuf> {
     else {
         return None;
     };
-    let path = PathBuf::from(String::from_utf8_lossy(&output.stdout).trim());
+    let path = PathBuf::from(text::trim(&String::from_utf8_lossy(&output.stdout)));
     // Not found: the compiler prints the bare name back.
     if !output.status.success() || !path.is_absolute() || !path.is_file() {
         return None;

@@ -19,6 +19,7 @@ pub mod link;
 pub mod partial;
 pub mod sources;
 pub mod split;
+pub mod text;
 pub mod toolchain;
 // Windows hosts alone look for Visual Studio; the tests check it anywhere.
 #[cfg(any(windows, test))]
@@ -33,6 +34,8 @@ mod freshness_tests;
 mod sources_tests;
 #[cfg(test)]
 mod split_tests;
+#[cfg(test)]
+mod text_tests;
 #[cfg(test)]
 mod toolchain_tests;
 #[cfg(test)]

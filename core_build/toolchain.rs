@@ -4,6 +4,7 @@
 //! The one thing only the compiler can tell, which compiler it is, is asked
 //! by `family.rs` and handed back to `for_family`.
 
+use super::text::{self, push_words, same_ignoring_case};
 use std::ffi::OsString;
 use std::path::{Path, PathBuf};
 use std::process::Command;
@@ -50,8 +51,8 @@ vireo_family_gcc
 
 /// The family a compiler named by preprocessing `FAMILY_PROBE`.
 pub fn family_of(preprocessed: &str) -> Family {
-    for line in preprocessed.lines() {
-        if line.trim() == "vireo_family_gcc" {
+    for line in text::lines(preprocessed) {
+        if text::trim(line) == "vireo_family_gcc" {
             return Family::Gcc;
         }
     }
@@ -190,9 +191,9 @@ pub fn select(
     };
     let runtime = match stdlib {
         // Named by the user: linked as a shared library, as named.
-        Some(name) if name.trim().is_empty() => None,
+        Some(name) if text::trim(&name).is_empty() => None,
         Some(name) => Some(Runtime {
-            name: name.trim().to_string(),
+            name: text::trim(&name).to_string(),
             link_static: false,
         }),
         None => default_runtime(target, style, &flags),
@@ -356,7 +357,7 @@ impl Toolchain {
                 args.push("/NOLOGO".into());
                 // `lib.exe` dates its members unless told not to; `llvm-lib`
                 // writes no dates, and knows no `/Brepro`.
-                if stem(&self.archiver[0]).eq_ignore_ascii_case("lib") {
+                if same_ignoring_case(stem(&self.archiver[0]).as_bytes(), b"lib") {
                     args.push("/Brepro".into());
                 }
                 let mut out = OsString::from("/OUT:");
@@ -414,15 +415,19 @@ fn most_specific(
 /// spaces and all; otherwise the first word is the program and the rest are
 /// its first arguments (`ccache g++`). Unset or blank: the default.
 fn program(value: Option<&str>, default: &str, is_file: &dyn Fn(&str) -> bool) -> Vec<String> {
-    match value.map(str::trim) {
-        None | Some("") => vec![default.to_string()],
-        Some(v) if is_file(v) => vec![v.to_string()],
-        Some(v) => {
-            let mut words = Vec::new();
-            push_words(&mut words, v);
-            words
-        }
+    let value = match value {
+        Some(value) => text::trim(value),
+        None => "",
+    };
+    let mut words = Vec::new();
+    if value.is_empty() {
+        words.push(default.to_string());
+    } else if is_file(value) {
+        words.push(value.to_string());
+    } else {
+        push_words(&mut words, value);
     }
+    words
 }
 
 /// Whether the comma-separated `features` hold `feature`.
@@ -454,8 +459,9 @@ const MACOS_VERSION: &str = "MACOSX_DEPLOYMENT_TARGET";
 fn macos_version(triple: &str, var: &dyn Fn(&str) -> Option<String>) -> String {
     let mut flag = String::from("-mmacosx-version-min=");
     let set = var(MACOS_VERSION).unwrap_or_default();
-    if !set.trim().is_empty() {
-        flag.push_str(set.trim());
+    let set = text::trim(&set);
+    if !set.is_empty() {
+        flag.push_str(set);
     } else if let [b'a', b'a', b'r', b'c', b'h', b'6', b'4', ..]
     | [b'a', b'r', b'm', b'6', b'4', ..] = triple.as_bytes()
     {
@@ -470,13 +476,6 @@ fn macos_version(triple: &str, var: &dyn Fn(&str) -> Option<String>) -> String {
 fn push_all(list: &mut Vec<String>, items: &[&str]) {
     for item in items {
         list.push(item.to_string());
-    }
-}
-
-/// Pushes the words of `text`, split at whitespace.
-fn push_words(list: &mut Vec<String>, text: &str) {
-    for word in text.split_whitespace() {
-        list.push(word.to_string());
     }
 }
 
@@ -506,15 +505,15 @@ fn stem(program: &str) -> &str {
         start -= 1;
     }
     let mut end = bytes.len();
-    if end - start > 4 && bytes[end - 4..].eq_ignore_ascii_case(b".exe") {
+    if end - start > 4 && same_ignoring_case(&bytes[end - 4..end], b".exe") {
         end -= 4;
     }
     &program[start..end]
 }
 
 fn is_compiler_cache(wrapper: &str) -> bool {
-    let name = stem(wrapper.trim());
-    name.eq_ignore_ascii_case("sccache") || name.eq_ignore_ascii_case("ccache")
+    let name = stem(text::trim(wrapper)).as_bytes();
+    same_ignoring_case(name, b"sccache") || same_ignoring_case(name, b"ccache")
 }
 
 /// g++'s `-O2` for the core: `-O1` and the passes of `-O2` that make its

@@ -1,0 +1,132 @@
+//! Whitespace, lines and ASCII case, read as `str`'s own methods read them,
+//! in byte loops: `trim`, `lines` and `split_whitespace` go through std's
+//! generic patterns, searchers and char decoding, which every user's first
+//! compile would instantiate again (`text_tests.rs`).
+
+/// The length of the whitespace character that `bytes` starts with, 0 if
+/// none. Whitespace is Unicode's White_Space, as for `char::is_whitespace`
+/// and `str::trim`: the ASCII controls TAB to CR, SPACE, U+0085, U+00A0,
+/// U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.
+fn space_at(bytes: &[u8]) -> usize {
+    match bytes {
+        [b'\t'..=b'\r' | b' ', ..] => 1,
+        [0xC2, 0x85 | 0xA0, ..] => 2,
+        [0xE1, 0x9A, 0x80, ..]
+        | [0xE2, 0x80, 0x80..=0x8A | 0xA8 | 0xA9 | 0xAF, ..]
+        | [0xE2, 0x81, 0x9F, ..]
+        | [0xE3, 0x80, 0x80, ..] => 3,
+        _ => 0,
+    }
+}
+
+/// The length of the whitespace character that `bytes` ends with, 0 if none
+/// (`space_at` from the end: in UTF-8 these suffixes are whole characters).
+fn space_before(bytes: &[u8]) -> usize {
+    match bytes {
+        [.., b'\t'..=b'\r' | b' '] => 1,
+        [.., 0xC2, 0x85 | 0xA0] => 2,
+        [.., 0xE1, 0x9A, 0x80]
+        | [.., 0xE2, 0x80, 0x80..=0x8A | 0xA8 | 0xA9 | 0xAF]
+        | [.., 0xE2, 0x81, 0x9F]
+        | [.., 0xE3, 0x80, 0x80] => 3,
+        _ => 0,
+    }
+}
+
+/// `text` without whitespace at its end (`str::trim_end`).
+pub fn trim_end(text: &str) -> &str {
+    let bytes = text.as_bytes();
+    let mut end = bytes.len();
+    loop {
+        let space = space_before(&bytes[..end]);
+        if space == 0 {
+            return &text[0..end];
+        }
+        end -= space;
+    }
+}
+
+/// `text` without whitespace at either end (`str::trim`).
+pub fn trim(text: &str) -> &str {
+    let text = trim_end(text);
+    let bytes = text.as_bytes();
+    let mut start = 0;
+    loop {
+        let space = space_at(&bytes[start..]);
+        if space == 0 {
+            return &text[start..bytes.len()];
+        }
+        start += space;
+    }
+}
+
+/// Pushes the words of `text`, split at whitespace (`split_whitespace`).
+pub fn push_words(list: &mut Vec<String>, text: &str) {
+    let bytes = text.as_bytes();
+    let mut at = 0;
+    let mut start = 0;
+    while at < bytes.len() {
+        let space = space_at(&bytes[at..]);
+        if space == 0 {
+            at += 1;
+            continue;
+        }
+        if start < at {
+            list.push(text[start..at].to_string());
+        }
+        at += space;
+        start = at;
+    }
+    if start < at {
+        list.push(text[start..at].to_string());
+    }
+}
+
+/// The lines of `text` (`str::lines`): split after each `\n`, without it
+/// and a `\r` before it; a last line needs no `\n`.
+pub fn lines(text: &str) -> Lines<'_> {
+    Lines { rest: text }
+}
+
+pub struct Lines<'a> {
+    rest: &'a str,
+}
+
+impl<'a> Iterator for Lines<'a> {
+    type Item = &'a str;
+
+    fn next(&mut self) -> Option<&'a str> {
+        let text = self.rest;
+        if text.is_empty() {
+            return None;
+        }
+        let bytes = text.as_bytes();
+        let mut end = 0;
+        while end < bytes.len() && bytes[end] != b'\n' {
+            end += 1;
+        }
+        if end == bytes.len() {
+            self.rest = "";
+            return Some(text);
+        }
+        self.rest = &text[end + 1..bytes.len()];
+        if end > 0 && bytes[end - 1] == b'\r' {
+            end -= 1;
+        }
+        Some(&text[0..end])
+    }
+}
+
+/// Whether `a` and `b` are the same but for the case of ASCII letters
+/// (`eq_ignore_ascii_case`).
+pub fn same_ignoring_case(a: &[u8], b: &[u8]) -> bool {
+    if a.len() != b.len() {
+        return false;
+    }
+    for i in 0..a.len() {
+        if a[i].to_ascii_lowercase() != b[i].to_ascii_lowercase() {
+            return false;
+        }
+    }
+    true
+}
