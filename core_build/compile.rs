@@ -8,10 +8,9 @@
 //! clean build waits for before the first batch starts.
 
 use super::cargo_env;
-use super::failure::{self, Failure};
+use super::failure::{self, Failure, Failures};
 use super::toolchain::Toolchain;
 use super::{freshness, partial};
-use std::ffi::OsStr;
 use std::fs::{self, File};
 use std::path::{Path, PathBuf};
 use std::process::{Child, Stdio};
@@ -25,35 +24,36 @@ pub fn all(
 ) -> Result<Vec<PathBuf>, Failure> {
     let jobs = cargo_env::jobs();
     let mut objects = Vec::with_capacity(batches.len());
-    let mut running: Vec<Running> = Vec::with_capacity(jobs.min(batches.len()));
-    let mut failures = Vec::new();
+    let room = if jobs < batches.len() {
+        jobs
+    } else {
+        batches.len()
+    };
+    let mut running: Vec<Running> = Vec::with_capacity(room);
+    let mut failures = Failures::new();
+    // Waited for in the order they started, which `diagnose` counts on.
     for batch in batches {
-        let stem = batch
-            .file_stem()
-            .and_then(OsStr::to_str)
-            .expect("a batch's name is ours");
-        let object = batch.with_file_name(toolchain.object_name(stem));
+        let object = batch.with_extension(toolchain.object_extension());
         if running.len() >= jobs {
             if let Err(failure) = running.remove(0).finish() {
-                failures.push(failure);
+                failures.add(failure);
             }
         }
         match start(toolchain, batch, &object, sources) {
             Ok(Some(compile)) => running.push(compile),
             Ok(None) => {}
-            Err(failure) => failures.push(failure),
+            Err(failure) => failures.add(failure),
         }
         objects.push(object);
     }
-    for compile in running {
-        if let Err(failure) = compile.finish() {
-            failures.push(failure);
+    while !running.is_empty() {
+        if let Err(failure) = running.remove(0).finish() {
+            failures.add(failure);
         }
     }
-    if failures.is_empty() {
-        Ok(objects)
-    } else {
-        Err(failure::diagnose(toolchain, failures))
+    match failure::diagnose(toolchain, failures) {
+        None => Ok(objects),
+        Some(failure) => Err(failure),
     }
 }
 

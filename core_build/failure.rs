@@ -130,37 +130,58 @@ pub fn finish(result: Result<(), Failure>) -> ExitCode {
     }
 }
 
-/// The one failure to report for failed batches: a missing compiler or one
-/// that cannot compile C++20 at all, if so; else every batch's errors.
-pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
-    let others = failures.len() - 1;
-    // A program that cannot be started is the failure, whatever else came of
-    // it. Otherwise a file that could not be read or written says more than
-    // a compile's errors; and a header's error recurs in every batch that
-    // includes it, so that the first failed batch alone (batches finish in
-    // the order they started) shows each error once.
-    let mut first: Option<Failure> = None;
-    for failure in failures {
-        if matches!(failure, Failure::Spawn { .. }) {
-            #[cfg(windows)]
-            let failure = with_unfound(toolchain, failure);
-            return failure;
+/// The failures of the batches, in the order they finished, as the one that
+/// `diagnose` tells and how many others there were: kept as they come, with
+/// no list of them to compile.
+pub struct Failures {
+    told: Option<Failure>,
+    count: usize,
+}
+
+impl Failures {
+    pub fn new() -> Failures {
+        Failures {
+            told: None,
+            count: 0,
         }
-        let better = match &first {
+    }
+
+    /// A program that cannot be started is the failure, whatever else came
+    /// of it. Otherwise a file that could not be read or written says more
+    /// than a compile's errors; and a header's error recurs in every batch
+    /// that includes it, so that the first failed batch alone (batches
+    /// finish in the order they started) shows each error once.
+    pub fn add(&mut self, failure: Failure) {
+        self.count += 1;
+        let better = match &self.told {
             None => true,
+            Some(Failure::Spawn { .. }) => false,
             Some(Failure::Compile { .. }) => !matches!(failure, Failure::Compile { .. }),
-            Some(_) => false,
+            Some(_) => matches!(failure, Failure::Spawn { .. }),
         };
         if better {
-            first = Some(failure);
+            self.told = Some(failure);
         }
+    }
+}
+
+/// The one failure to report for failed batches, if any failed: a missing
+/// compiler or one that cannot compile C++20 at all, if so; else every
+/// batch's errors.
+pub fn diagnose(toolchain: &Toolchain, failures: Failures) -> Option<Failure> {
+    let others = failures.count.saturating_sub(1);
+    let told = failures.told?;
+    if matches!(told, Failure::Spawn { .. }) {
+        #[cfg(windows)]
+        let told = with_unfound(toolchain, told);
+        return Some(told);
     }
     if let Some(unusable) = probe(toolchain) {
         #[cfg(windows)]
         let unusable = with_unfound(toolchain, unusable);
-        return unusable;
+        return Some(unusable);
     }
-    match first.expect("called with failures") {
+    Some(match told {
         Failure::Compile {
             batch,
             status,
@@ -176,8 +197,8 @@ pub fn diagnose(toolchain: &Toolchain, failures: Vec<Failure>) -> Failure {
                 output,
             }
         }
-        first => first,
-    }
+        told => told,
+    })
 }
 
 /// A compiler that cannot be run or cannot compile C++20, with why no
@@ -199,7 +220,7 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
     if fs::create_dir_all(&dir).is_err() || fs::write(&source, PROBE).is_err() {
         return None;
     }
-    let object = dir.join(toolchain.object_name("probe"));
+    let object = source.with_extension(toolchain.object_extension());
     let _ = fs::remove_file(&object);
     let args = toolchain.compile_args(&source, &object, &dir.join("probe.d"));
     match toolchain.compiler_command().args(args).output() {

@@ -35,7 +35,12 @@ fn whitespace_is_unicodes_at_the_ends_and_between_words() {
             "\u{200b}x\u{200b}",
             &["\u{200b}x\u{200b}"],
         ),
-        ("é ā\u{2030}", "é ā\u{2030}", "é ā\u{2030}", &["é", "ā\u{2030}"]),
+        (
+            "é ā\u{2030}",
+            "é ā\u{2030}",
+            "é ā\u{2030}",
+            &["é", "ā\u{2030}"],
+        ),
         ("x\u{3001}", "x\u{3001}", "x\u{3001}", &["x\u{3001}"]),
     ];
     for &(text, end_trimmed, trimmed, words) in cases {
@@ -82,6 +87,10 @@ fn case_is_ignored_for_ascii_letters_alone() {
         ("É", "é", false),
     ];
     for (a, b, same) in cases {
-        assert_eq!(same_ignoring_case(a.as_bytes(), b.as_bytes()), same, "{a:?} {b:?}");
+        assert_eq!(
+            same_ignoring_case(a.as_bytes(), b.as_bytes()),
+            same,
+            "{a:?} {b:?}"
+        );
     }
 }

@@ -300,11 +300,11 @@ impl Toolchain {
         args
     }
 
-    /// The file name of an object.
-    pub fn object_name(&self, stem: &str) -> String {
+    /// The extension of an object's file name.
+    pub fn object_extension(&self) -> &'static str {
         match self.style {
-            Style::Gnu => format!("{stem}.o"),
-            Style::Msvc => format!("{stem}.obj"),
+            Style::Gnu => "o",
+            Style::Msvc => "obj",
         }
     }
 

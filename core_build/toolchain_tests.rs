@@ -315,7 +315,7 @@ fn each_platform_and_environment_gets_its_commands() {
     for case in CASES {
         // `cargo build` of a proc-macro: OPT_LEVEL is 0 in both profiles.
         let tc = toolchain_of(case.target, case.vars, case.files, "0");
-        let object = tc.object_name("b");
+        let object = Path::new("b.cpp").with_extension(tc.object_extension());
         let compile = words(
             &tc.compiler,
             tc.compile_args(Path::new("b.cpp"), Path::new(&object), Path::new("b.d")),
