@@ -111,7 +111,8 @@ impl Failure {
     pub fn report(&self) -> ExitCode {
         let message = self.message();
         if cargo_has_error_directive() {
-            for line in text::lines(&message) {
+            let mut rest = message.as_str();
+            while let Some(line) = text::next_line(&mut rest) {
                 println!("cargo::error={line}");
             }
             ExitCode::SUCCESS
@@ -246,7 +247,8 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
 fn first_lines(output: &str, count: usize) -> String {
     let mut shown = String::new();
     let mut left = count;
-    for line in text::lines(text::trim_end(output)) {
+    let mut rest = text::trim_end(output);
+    while let Some(line) = text::next_line(&mut rest) {
         if left == 0 {
             shown.push_str("\n...");
             break;

@@ -10,7 +10,7 @@ use std::process::Stdio;
 
 /// The toolchain with its family's flags; the probe is written into `dir`.
 pub fn tune(toolchain: Toolchain, dir: &Path) -> Toolchain {
-    let family = if toolchain.style == Style::Gnu {
+    let family = if matches!(toolchain.style, Style::Gnu) {
         ask(&toolchain, dir)
     } else {
         Family::Other

@@ -82,39 +82,29 @@ pub fn push_words(list: &mut Vec<String>, text: &str) {
     }
 }
 
-/// The lines of `text` (`str::lines`): split after each `\n`, without it
-/// and a `\r` before it; a last line needs no `\n`.
-pub fn lines(text: &str) -> Lines<'_> {
-    Lines { rest: text }
-}
-
-pub struct Lines<'a> {
-    rest: &'a str,
-}
-
-impl<'a> Iterator for Lines<'a> {
-    type Item = &'a str;
-
-    fn next(&mut self) -> Option<&'a str> {
-        let text = self.rest;
-        if text.is_empty() {
-            return None;
-        }
-        let bytes = text.as_bytes();
-        let mut end = 0;
-        while end < bytes.len() && bytes[end] != b'\n' {
-            end += 1;
-        }
-        if end == bytes.len() {
-            self.rest = "";
-            return Some(text);
-        }
-        self.rest = &text[end + 1..bytes.len()];
-        if end > 0 && bytes[end - 1] == b'\r' {
-            end -= 1;
-        }
-        Some(&text[0..end])
+/// The first line of `rest`, taken off it, or `None` once it is empty:
+/// the lines of `str::lines`, split after each `\n`, without it and a `\r`
+/// before it; a last line needs no `\n`. (An `Iterator` would be one more
+/// trait implemented, checked against std's every clean build.)
+pub fn next_line<'a>(rest: &mut &'a str) -> Option<&'a str> {
+    let text = *rest;
+    if text.is_empty() {
+        return None;
     }
+    let bytes = text.as_bytes();
+    let mut end = 0;
+    while end < bytes.len() && bytes[end] != b'\n' {
+        end += 1;
+    }
+    if end == bytes.len() {
+        *rest = "";
+        return Some(text);
+    }
+    *rest = &text[end + 1..bytes.len()];
+    if end > 0 && bytes[end - 1] == b'\r' {
+        end -= 1;
+    }
+    Some(&text[0..end])
 }
 
 /// Whether `a` and `b` are the same but for the case of ASCII letters

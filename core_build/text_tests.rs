@@ -3,7 +3,7 @@
 //! bytes at either end and between words, CR LF and a last line without its
 //! end. Run by the adapter's `cargo test`.
 
-use super::text::{lines, push_words, same_ignoring_case, trim, trim_end};
+use super::text::{next_line, push_words, same_ignoring_case, trim, trim_end};
 
 #[test]
 fn whitespace_is_unicodes_at_the_ends_and_between_words() {
@@ -68,7 +68,11 @@ fn lines_end_at_lf_with_the_cr_before_it() {
         ("a\r\r\nb", &["a\r", "b"]),
     ];
     for &(text, want) in cases {
-        let got: Vec<&str> = lines(text).collect();
+        let mut rest = text;
+        let mut got = Vec::new();
+        while let Some(line) = next_line(&mut rest) {
+            got.push(line);
+        }
         assert_eq!(got, want, "lines({text:?})");
     }
 }

@@ -22,8 +22,12 @@ pub struct Target<'a> {
     pub features: &'a str,
 }
 
+// Each trait implemented here, derived or not, is checked against every
+// implementation of it in std, on every clean build: the build asks which
+// variant with `matches!`, and the tests alone derive `Debug` and `Eq`.
+// `Family` is copied and compared by the batches.
+
 /// How a compiler and an archiver take their arguments.
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Style {
     /// g++, clang++ and the compilers that mimic them.
     Gnu,
@@ -33,7 +37,8 @@ pub enum Style {
 
 /// Which compiler a GNU-style program is, for the flags only one of them
 /// takes: told by the compiler's own predefined macros (`FAMILY_PROBE`).
-#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Clone, Copy, PartialEq)]
+#[cfg_attr(test, derive(Debug))]
 pub enum Family {
     Gcc,
     /// clang (which also defines `__GNUC__`), MSVC, or a compiler that did
@@ -51,7 +56,8 @@ vireo_family_gcc
 
 /// The family a compiler named by preprocessing `FAMILY_PROBE`.
 pub fn family_of(preprocessed: &str) -> Family {
-    for line in text::lines(preprocessed) {
+    let mut rest = preprocessed;
+    while let Some(line) = text::next_line(&mut rest) {
         if text::trim(line) == "vireo_family_gcc" {
             return Family::Gcc;
         }
@@ -60,14 +66,13 @@ pub fn family_of(preprocessed: &str) -> Family {
 }
 
 /// The C++ runtime the plug-in links, if any.
-#[derive(Debug, PartialEq, Eq)]
+#[cfg_attr(test, derive(Debug, PartialEq, Eq))]
 pub struct Runtime {
     pub name: String,
     pub link_static: bool,
 }
 
 /// Everything needed to compile the core and archive it.
-#[derive(Debug)]
 pub struct Toolchain {
     pub style: Style,
     /// `Other` until `for_family` is told the compiler's family.
@@ -118,10 +123,10 @@ pub fn select(
     } else {
         Style::Gnu
     };
-    let default_cxx = match (style, target.os) {
-        (Style::Msvc, _) => "cl.exe",
-        (Style::Gnu, "windows") => "g++",
-        (Style::Gnu, _) => "c++",
+    let default_cxx = match style {
+        Style::Msvc => "cl.exe",
+        Style::Gnu if target.os == "windows" => "g++",
+        Style::Gnu => "c++",
     };
     // The words after the program (`g++ -m64`) are flags like any other.
     let mut flags = program(cxx.as_deref(), default_cxx, is_file);
@@ -196,7 +201,7 @@ pub fn select(
             name: text::trim(&name).to_string(),
             link_static: false,
         }),
-        None => default_runtime(target, style, &flags),
+        None => default_runtime(target, &style, &flags),
     };
     Toolchain {
         style,
@@ -220,7 +225,7 @@ impl Toolchain {
     /// `GCC_OPTIMISATION` in place of `-O2`, or one pass less with `-Os`.
     /// The user's flags stay last, so that theirs still win.
     pub fn for_family(mut self, family: Family) -> Toolchain {
-        if self.style != Style::Gnu || family != Family::Gcc {
+        if !matches!(self.style, Style::Gnu) || !matches!(family, Family::Gcc) {
             return self;
         }
         self.family = family;
@@ -343,7 +348,7 @@ impl Toolchain {
 
     /// Whether `compile_args` writes a make-style depfile.
     pub fn writes_depfile(&self) -> bool {
-        self.style == Style::Gnu
+        matches!(self.style, Style::Gnu)
     }
 
     /// The arguments, after `archiver`, that write a new `library` holding
@@ -365,7 +370,7 @@ impl Toolchain {
                 args.push(out);
             }
         }
-        if self.style == Style::Gnu {
+        if matches!(self.style, Style::Gnu) {
             args.push(library.into());
         }
         for object in objects {
@@ -567,8 +572,8 @@ fn gnu_opt(opt_level: &str) -> &'static str {
     }
 }
 
-fn default_runtime(target: &Target, style: Style, flags: &[String]) -> Option<Runtime> {
-    if style == Style::Msvc {
+fn default_runtime(target: &Target, style: &Style, flags: &[String]) -> Option<Runtime> {
+    if matches!(style, Style::Msvc) {
         // `/MD` and `/MT` pull the C++ runtime in with the C runtime.
         return None;
     }

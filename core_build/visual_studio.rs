@@ -84,7 +84,7 @@ pub fn locate(
 ) {
     // `cl.exe` by name, by default or by `CXX`, runs only in a prompt.
     let by_name = toolchain.compiler[toolchain.compiler.len() - 1] == "cl.exe";
-    if toolchain.style != Style::Msvc || !by_name {
+    if !matches!(toolchain.style, Style::Msvc) || !by_name {
         return;
     }
     // What tells a prompt. PATH is not watched: it differs from shell to
