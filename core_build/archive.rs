@@ -1,6 +1,6 @@
 //! The static library of the objects, the same bytes from build to build.
 
-use super::failure::Failure;
+use super::failure::{self, Failure};
 use super::partial;
 use super::toolchain::{words, Toolchain};
 use std::fs;
@@ -33,11 +33,9 @@ pub fn write(
     };
     if !output.status.success() || !partial.is_file() {
         let _ = fs::remove_file(&partial);
-        let mut text = String::from_utf8_lossy(&output.stderr).into_owned();
-        text.push_str(&String::from_utf8_lossy(&output.stdout));
         return Err(Failure::Archive {
             program: words(&toolchain.archiver),
-            output: text,
+            output: failure::said(&output),
         });
     }
     partial::rename(&partial, &library)?;

@@ -4,6 +4,7 @@ use super::family;
 use super::toolchain::{self, Target, Toolchain};
 use std::env;
 use std::ffi::OsString;
+use std::fmt::Display;
 use std::path::{Path, PathBuf};
 
 pub fn var(name: &str) -> String {
@@ -48,10 +49,16 @@ pub fn leading_number(text: &[u8]) -> usize {
     number
 }
 
+/// Prints a line that tells cargo something: `directive` (`cargo:...=`)
+/// then `value`. One `println!` for every such line.
+pub fn tell(directive: &str, value: &dyn Display) {
+    println!("{directive}{value}");
+}
+
 /// Runs the script again when anything under these paths of `root` changes.
 pub fn watch(root: &Path, paths: &[&str]) {
     for path in paths {
-        println!("cargo:rerun-if-changed={}", root.join(path).display());
+        tell("cargo:rerun-if-changed=", &root.join(path).display());
     }
 }
 
@@ -83,7 +90,7 @@ pub fn toolchain(root: &Path, triple_var: &str) -> Toolchain {
     #[cfg(windows)]
     let toolchain = in_visual_studio(toolchain, &triple);
     for var in &toolchain.watched {
-        println!("cargo:rerun-if-env-changed={var}");
+        tell("cargo:rerun-if-env-changed=", var);
     }
     family::tune(toolchain, &probe_dir())
 }

@@ -6,7 +6,7 @@ use super::toolchain::Toolchain;
 use std::fs;
 use std::io;
 use std::path::{Path, PathBuf};
-use std::process::{Command, ExitCode, ExitStatus};
+use std::process::{Command, ExitCode, ExitStatus, Output};
 
 const NEEDED: &str = "The C++ core of vireo_macros needs a C++20 compiler: \
      g++ 11 or later, clang 13 or later (Apple clang 14), or MSVC 19.29.30133 (Visual Studio 2019 16.11) or later.";
@@ -78,32 +78,57 @@ impl Failure {
         }
     }
 
-    fn message(&self) -> String {
+    /// What the user is told.
+    pub fn message(&self) -> String {
+        let mut message = String::new();
+        let out = &mut message;
         match self {
             Failure::Spawn { program, error } => {
-                format!("cannot run `{program}`: {error}.\n{NEEDED}\n{CHOOSE}")
+                text::append(out, &["cannot run `", program, "`: "]);
+                text::append_display(out, error);
+                text::append(out, &[".\n", NEEDED, "\n", CHOOSE]);
             }
-            Failure::Compile { batch, status, output } => format!(
-                "the C++ core did not compile ({status}, {}):\n{}",
-                batch.display(),
-                text::trim_end(output)
+            Failure::Compile {
+                batch,
+                status,
+                output,
+            } => {
+                text::append(out, &["the C++ core did not compile ("]);
+                text::append_display(out, status);
+                text::append(out, &[", "]);
+                text::append_display(out, &batch.display());
+                text::append(out, &["):\n", text::trim_end(output)]);
+            }
+            Failure::Unusable { command, output } => {
+                text::append(out, &["`", command, "` cannot compile C++20:\n"]);
+                text::append(out, &[&first_lines(output, 8), "\n", NEEDED, "\n", CHOOSE]);
+            }
+            Failure::Archive { program, output } => text::append(
+                out,
+                &[
+                    "`",
+                    program,
+                    "` could not archive the C++ core:\n",
+                    &first_lines(output, 8),
+                    "\nChoose the archiver with AR, or HOST_AR when cross-compiling.",
+                ],
             ),
-            Failure::Unusable { command, output } => format!(
-                "`{command}` cannot compile C++20:\n{}\n{NEEDED}\n{CHOOSE}",
-                first_lines(output, 8)
-            ),
-            Failure::Archive { program, output } => format!(
-                "`{program}` could not archive the C++ core:\n{}\nChoose the archiver with AR, or HOST_AR when cross-compiling.",
-                first_lines(output, 8)
-            ),
-            Failure::Io { action, path, error } => {
-                format!("cannot {action} {}: {error}", path.display())
+            Failure::Io {
+                action,
+                path,
+                error,
+            } => {
+                text::append(out, &["cannot ", action, " "]);
+                text::append_display(out, &path.display());
+                text::append(out, &[": "]);
+                text::append_display(out, error);
             }
             #[cfg(windows)]
             Failure::NoVisualStudio { failure, unfound } => {
-                format!("{}\n{unfound}", failure.message())
+                text::append(out, &[&failure.message(), "\n", unfound]);
             }
         }
+        message
     }
 
     /// Prints the message as cargo's own error where cargo has one (1.84),
@@ -113,7 +138,7 @@ impl Failure {
         if cargo_has_error_directive() {
             let mut rest = message.as_str();
             while let Some(line) = text::next_line(&mut rest) {
-                println!("cargo::error={line}");
+                cargo_env::tell("cargo::error=", &line);
             }
             ExitCode::SUCCESS
         } else {
@@ -189,9 +214,12 @@ pub fn diagnose(toolchain: &Toolchain, failures: Failures) -> Option<Failure> {
             mut output,
         } if others > 0 => {
             let batches = if others == 1 { "batch" } else { "batches" };
-            output.push_str(&format!(
-                "\n({others} other {batches} of the core failed as well.)"
-            ));
+            output.push_str("\n(");
+            text::append_display(&mut output, &others);
+            text::append(
+                &mut output,
+                &[" other ", batches, " of the core failed as well.)"],
+            );
             Failure::Compile {
                 batch,
                 status,
@@ -230,10 +258,11 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
             error,
         }),
         Ok(out) if !out.status.success() || !object.is_file() => {
-            let mut output = String::from_utf8_lossy(&out.stderr).into_owned();
-            output.push_str(&String::from_utf8_lossy(&out.stdout));
+            let mut output = said(&out);
             if text::trim(&output).is_empty() {
-                output = format!("it wrote no object ({})", out.status);
+                output = String::from("it wrote no object (");
+                text::append_display(&mut output, &out.status);
+                output.push_str(")");
             }
             Some(Failure::Unusable {
                 command: toolchain.command_line(),
@@ -242,6 +271,13 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
         }
         Ok(_) => None,
     }
+}
+
+/// What a program wrote, on stderr then stdout.
+pub fn said(output: &Output) -> String {
+    let mut text = String::from_utf8_lossy(&output.stderr).into_owned();
+    text.push_str(&String::from_utf8_lossy(&output.stdout));
+    text
 }
 
 fn first_lines(output: &str, count: usize) -> String {
@@ -254,7 +290,7 @@ fn first_lines(output: &str, count: usize) -> String {
             break;
         }
         if left < count {
-            shown.push('\n');
+            shown.push_str("\n");
         }
         shown.push_str(line);
         left -= 1;

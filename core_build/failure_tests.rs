@@ -1,9 +1,11 @@
 //! The probe that tells a compiler below the floor from a fault in the core,
 //! preprocessed by the host's `c++` as MSVC of each version would see it
-//! (MSVC's own macros defined by hand). Run by the adapter's `cargo test`.
+//! (MSVC's own macros defined by hand); and the words of each failure. Run
+//! by the adapter's `cargo test`.
 
-use super::failure::PROBE;
-use std::io::Write;
+use super::failure::{Failure, PROBE};
+use std::io::{self, Write};
+use std::path::PathBuf;
 use std::process::{Command, Stdio};
 
 #[test]
@@ -53,4 +55,65 @@ fn the_probe_refuses_msvc_below_visual_studio_2019_16_11() {
             );
         }
     }
+}
+
+const NEEDED: &str = "The C++ core of vireo_macros needs a C++20 compiler: g++ 11 or later, \
+    clang 13 or later (Apple clang 14), or MSVC 19.29.30133 (Visual Studio 2019 16.11) or later.";
+const CHOOSE: &str = "Choose the compiler with CXX, or HOST_CXX when cross-compiling \
+    (e.g. CXX=clang++); its flags with CXXFLAGS.";
+
+#[test]
+fn each_failure_tells_what_failed_and_what_to_do() {
+    let lines = "1\n2\n3\n4\n5\n6\n7\n8\n9\n";
+    let cases = [
+        (
+            Failure::Spawn {
+                program: "g++".to_string(),
+                error: io::Error::new(io::ErrorKind::NotFound, "not found"),
+            },
+            format!("cannot run `g++`: not found.\n{NEEDED}\n{CHOOSE}"),
+        ),
+        (
+            Failure::Unusable {
+                command: "c++ -std=c++20".to_string(),
+                output: lines.to_string(),
+            },
+            format!("`c++ -std=c++20` cannot compile C++20:\n1\n2\n3\n4\n5\n6\n7\n8\n...\n{NEEDED}\n{CHOOSE}"),
+        ),
+        (
+            Failure::Archive {
+                program: "ar".to_string(),
+                output: "ar: bad\n\n".to_string(),
+            },
+            "`ar` could not archive the C++ core:\nar: bad\n\
+             Choose the archiver with AR, or HOST_AR when cross-compiling."
+                .to_string(),
+        ),
+        (
+            Failure::Io {
+                action: "write",
+                path: PathBuf::from("out/batch_0.cpp"),
+                error: io::Error::new(io::ErrorKind::Other, "disk full"),
+            },
+            "cannot write out/batch_0.cpp: disk full".to_string(),
+        ),
+    ];
+    for (failure, want) in cases {
+        assert_eq!(failure.message(), want);
+    }
+}
+
+#[cfg(unix)]
+#[test]
+fn a_failed_batch_tells_its_status_and_its_errors() {
+    use std::os::unix::process::ExitStatusExt;
+    let failure = Failure::Compile {
+        batch: PathBuf::from("obj/batch_1.cpp"),
+        status: std::process::ExitStatus::from_raw(1 << 8),
+        output: "batch_1.cpp:3: error: oops\n \n".to_string(),
+    };
+    assert_eq!(
+        failure.message(),
+        "the C++ core did not compile (exit status: 1, obj/batch_1.cpp):\nbatch_1.cpp:3: error: oops"
+    );
 }

@@ -1,6 +1,7 @@
 //! What cargo links into the crate: the library built here and the C++
 //! runtime it needs.
 
+use super::cargo_env::tell;
 use super::text;
 use super::toolchain::Toolchain;
 use std::path::{Path, PathBuf};
@@ -9,8 +10,8 @@ use std::path::{Path, PathBuf};
 /// the toolchain chose it, statically where asked and the compiler has the
 /// archive, else shared.
 pub fn library(toolchain: &Toolchain, dir: &Path, name: &str) {
-    println!("cargo:rustc-link-search=native={}", dir.display());
-    println!("cargo:rustc-link-lib=static={name}");
+    tell("cargo:rustc-link-search=native=", &dir.display());
+    tell("cargo:rustc-link-lib=static=", &name);
     let Some(runtime) = &toolchain.runtime else {
         return;
     };
@@ -23,10 +24,10 @@ pub fn library(toolchain: &Toolchain, dir: &Path, name: &str) {
     };
     match archive {
         Some(dir) => {
-            println!("cargo:rustc-link-search=native={}", dir.display());
-            println!("cargo:rustc-link-lib=static={}", runtime.name);
+            tell("cargo:rustc-link-search=native=", &dir.display());
+            tell("cargo:rustc-link-lib=static=", &runtime.name);
         }
-        None => println!("cargo:rustc-link-lib=dylib={}", runtime.name),
+        None => tell("cargo:rustc-link-lib=dylib=", &runtime.name),
     }
 }
 

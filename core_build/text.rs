@@ -1,7 +1,11 @@
 //! Whitespace, lines and ASCII case, read as `str`'s own methods read them,
 //! in byte loops: `trim`, `lines` and `split_whitespace` go through std's
 //! generic patterns, searchers and char decoding, which every user's first
-//! compile would instantiate again (`text_tests.rs`).
+//! compile would instantiate again (`text_tests.rs`). And messages built
+//! from their pieces: each `format!` is its own arguments, template and
+//! instantiations to compile.
+
+use std::fmt::{Display, Write};
 
 /// The length of the whitespace character that `bytes` starts with, 0 if
 /// none. Whitespace is Unicode's White_Space, as for `char::is_whitespace`
@@ -119,4 +123,17 @@ pub fn same_ignoring_case(a: &[u8], b: &[u8]) -> bool {
         }
     }
     true
+}
+
+/// Appends each of `parts`.
+pub fn append(text: &mut String, parts: &[&str]) {
+    for part in parts {
+        text.push_str(part);
+    }
+}
+
+/// Appends what `value` displays.
+pub fn append_display(text: &mut String, value: &dyn Display) {
+    // Writing to a `String` cannot fail.
+    let _ = write!(text, "{value}");
 }

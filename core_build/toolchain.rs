@@ -389,12 +389,20 @@ fn most_specific(
     var: &dyn Fn(&str) -> Option<String>,
     watched: &mut Vec<String>,
 ) -> Option<String> {
-    let mut underscored = String::with_capacity(triple.len());
-    for c in triple.chars() {
-        underscored.push(if c == '-' || c == '.' { '_' } else { c });
+    // `-` and `.` are ASCII: the parts between them are whole characters.
+    let bytes = triple.as_bytes();
+    let mut underscored = String::with_capacity(bytes.len());
+    let mut start = 0;
+    for at in 0..bytes.len() {
+        if bytes[at] == b'-' || bytes[at] == b'.' {
+            underscored.push_str(&triple[start..at]);
+            underscored.push_str("_");
+            start = at + 1;
+        }
     }
+    underscored.push_str(&triple[start..bytes.len()]);
     let mut found = None;
-    for (before, after) in [
+    for &(before, after) in &[
         ("", triple),
         ("", underscored.as_str()),
         ("HOST_", ""),
@@ -403,13 +411,17 @@ fn most_specific(
         let mut candidate = String::from(before);
         candidate.push_str(name);
         if !after.is_empty() {
-            candidate.push('_');
+            candidate.push_str("_");
             candidate.push_str(after);
         }
         if found.is_none() {
             found = var(&candidate);
         }
-        if !watched.contains(&candidate) {
+        let mut seen = false;
+        for other in watched.iter() {
+            seen |= *other == candidate;
+        }
+        if !seen {
             watched.push(candidate);
         }
     }
@@ -496,7 +508,7 @@ pub fn words(list: &[String]) -> String {
 fn append_words(line: &mut String, words: &[String]) {
     for word in words {
         if !line.is_empty() {
-            line.push(' ');
+            line.push_str(" ");
         }
         line.push_str(word);
     }
