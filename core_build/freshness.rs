@@ -96,10 +96,10 @@ pub fn core_files(sources: &[PathBuf]) -> Vec<String> {
         }
     }
     for dir in &dirs {
-        let Ok(paths) = sources::entries(dir) else {
+        let Ok(mut paths) = sources::entries(dir) else {
             continue;
         };
-        for path in paths {
+        while let Some(path) = paths.pop() {
             if path.is_file() {
                 files.push(path.to_string_lossy().into_owned());
             }

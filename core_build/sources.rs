@@ -10,7 +10,8 @@ use std::path::{Path, PathBuf};
 /// (The host of the tests and tools, `standalone/`, is beside `host/`.)
 pub fn core(root: &Path) -> Result<Vec<PathBuf>, Failure> {
     let mut sources = collect(&root.join("host"), &[])?;
-    for source in collect(&root.join("src"), &[])? {
+    let mut more = collect(&root.join("src"), &[])?;
+    while let Some(source) = more.pop() {
         insert_sorted(&mut sources, source);
     }
     Ok(sources)
@@ -28,11 +29,12 @@ pub fn collect(dir: &Path, skip: &[&str]) -> Result<Vec<PathBuf>, Failure> {
     let mut found = Vec::new();
     let mut pending = vec![dir.to_path_buf()];
     while let Some(dir) = pending.pop() {
-        let paths = match entries(&dir) {
+        let mut paths = match entries(&dir) {
             Ok(paths) => paths,
             Err(e) => return Err(Failure::io("read", &dir, e)),
         };
-        for path in paths {
+        // Taken from the end: what is found is sorted as it is inserted.
+        while let Some(path) = paths.pop() {
             if names_one_of(&path, &skipped) {
                 continue;
             }
@@ -47,7 +49,9 @@ pub fn collect(dir: &Path, skip: &[&str]) -> Result<Vec<PathBuf>, Failure> {
 }
 
 /// The files and folders in `dir`, each spelled as `dir` joined with its
-/// name; those that cannot be read are left out.
+/// name, in no particular order; those that cannot be read are left out.
+/// (Their callers take them with `pop`, which compiles to less than a
+/// `for` over the list.)
 pub fn entries(dir: &Path) -> io::Result<Vec<PathBuf>> {
     let mut paths = Vec::new();
     for entry in fs::read_dir(dir)? {
