@@ -33,11 +33,9 @@ pub fn library(toolchain: &Toolchain, dir: &Path, name: &str) {
 
 /// The folder of the compiler's own `lib<name>.a`, if it has one.
 fn static_library(toolchain: &Toolchain, name: &str) -> Option<PathBuf> {
-    let Ok(output) = toolchain
-        .compiler_command()
-        .arg(format!("-print-file-name=lib{name}.a"))
-        .output()
-    else {
+    let mut ask = String::new();
+    text::append(&mut ask, &["-print-file-name=lib", name, ".a"]);
+    let Ok(output) = toolchain.compiler_command().arg(ask).output() else {
         return None;
     };
     let path = PathBuf::from(text::trim(&String::from_utf8_lossy(&output.stdout)));

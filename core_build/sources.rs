@@ -27,7 +27,8 @@ pub fn collect(dir: &Path, skip: &[&str]) -> Result<Vec<PathBuf>, Failure> {
         skipped.push(dir.join(name));
     }
     let mut found = Vec::new();
-    let mut pending = vec![dir.to_path_buf()];
+    let mut pending = Vec::new();
+    pending.push(dir.to_path_buf());
     while let Some(dir) = pending.pop() {
         let mut paths = match entries(&dir) {
             Ok(paths) => paths,

@@ -130,14 +130,15 @@ pub fn select(
     };
     // The words after the program (`g++ -m64`) are flags like any other.
     let mut flags = program(cxx.as_deref(), default_cxx, is_file);
-    let mut compiler = vec![flags.remove(0)];
+    let mut compiler = Vec::with_capacity(2);
+    compiler.push(flags.remove(0));
     if let Some(cache) = var("RUSTC_WRAPPER") {
         if is_compiler_cache(&cache) && stem(&compiler[0]) != stem(&cache) {
             compiler.insert(0, cache);
         }
     }
 
-    let include = include.display();
+    let mut include_flag = String::new();
     match style {
         Style::Gnu => {
             push_all(
@@ -151,7 +152,7 @@ pub fn select(
                 flags.push(macos_version(target.triple, var));
                 watched.push(MACOS_VERSION.to_string());
             }
-            flags.push(format!("-I{include}"));
+            include_flag.push_str("-I");
         }
         Style::Msvc => {
             // The C runtime that Rust links: the static one with
@@ -175,9 +176,11 @@ pub fn select(
                     "/Brepro",
                 ],
             );
-            flags.push(format!("/I{include}"));
+            include_flag.push_str("/I");
         }
     }
+    text::append_display(&mut include_flag, &include.display());
+    flags.push(include_flag);
     let user_flags_at = flags.len();
     if let Some(cxxflags) = &cxxflags {
         push_words(&mut flags, cxxflags);
@@ -340,10 +343,12 @@ impl Toolchain {
 
     /// The file name of the archive that the linker finds as `name`.
     pub fn library_file(&self, name: &str) -> String {
+        let mut file = String::new();
         match self.style {
-            Style::Gnu => format!("lib{name}.a"),
-            Style::Msvc => format!("{name}.lib"),
+            Style::Gnu => text::append(&mut file, &["lib", name, ".a"]),
+            Style::Msvc => text::append(&mut file, &[name, ".lib"]),
         }
+        file
     }
 
     /// Whether `compile_args` writes a make-style depfile.
