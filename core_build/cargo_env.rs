@@ -58,7 +58,7 @@ pub fn tell(directive: &str, value: &dyn Display) {
 /// Runs the script again when anything under these paths of `root` changes.
 pub fn watch(root: &Path, paths: &[&str]) {
     for path in paths {
-        tell("cargo:rerun-if-changed=", &root.join(path).display());
+        tell("cargo:rerun-if-changed=", &root.join(*path).display());
     }
 }
 

@@ -246,7 +246,7 @@ fn with_unfound(toolchain: &Toolchain, failure: Failure) -> Failure {
 fn probe(toolchain: &Toolchain) -> Option<Failure> {
     let dir = cargo_env::probe_dir();
     let source = dir.join("probe.cpp");
-    if fs::create_dir_all(&dir).is_err() || fs::write(&source, PROBE).is_err() {
+    if fs::create_dir_all(dir.as_path()).is_err() || fs::write(&source, PROBE).is_err() {
         return None;
     }
     let object = source.with_extension(toolchain.object_extension());

@@ -20,7 +20,7 @@ pub fn is_fresh(object: &Path, stamp: &Path, signature: &str, deps: Option<&[Str
     // Relative prerequisites are relative to the folder the compiler ran in.
     let folder = object.parent().unwrap_or(Path::new(""));
     for dep in deps {
-        match modified(&folder.join(dep)) {
+        match modified(&folder.join(dep.as_str())) {
             Some(time) if time <= built => {}
             _ => return false,
         }

@@ -24,7 +24,7 @@ pub fn collect(dir: &Path, skip: &[&str]) -> Result<Vec<PathBuf>, Failure> {
     // the same paths on every platform.
     let mut skipped = Vec::with_capacity(skip.len());
     for name in skip {
-        skipped.push(dir.join(name));
+        skipped.push(dir.join(*name));
     }
     let mut found = Vec::new();
     let mut pending = Vec::new();
