@@ -18,11 +18,7 @@ pub fn write(
     // a temporary name, so that objects of deleted sources do not linger.
     let partial = partial::temporary(&library);
     let _ = fs::remove_file(&partial);
-    let output = match toolchain
-        .archiver_command()
-        .args(toolchain.archive_args(&partial, objects))
-        .output()
-    {
+    let output = match toolchain.archive(&partial, objects).output() {
         Ok(output) => output,
         Err(error) => {
             return Err(Failure::Spawn {

@@ -105,15 +105,14 @@ fn start(
         Err(e) => return Err(Failure::io("open", &log, e)),
     };
     let spawned = toolchain
-        .compiler_command()
-        // Run from the batch's folder and named by its file name alone, so
-        // that the object does not depend on where the target folder is.
-        .current_dir(batch.parent().expect("batches live in a folder"))
-        .args(toolchain.compile_args(
+        .compile(
             Path::new(batch.file_name().expect("a batch file")),
             &partial,
             &depfile,
-        ))
+        )
+        // Run from the batch's folder and named by its file name alone, so
+        // that the object does not depend on where the target folder is.
+        .current_dir(batch.parent().expect("batches live in a folder"))
         .stdin(Stdio::null())
         .stdout(out)
         .stderr(err)

@@ -251,8 +251,8 @@ fn probe(toolchain: &Toolchain) -> Option<Failure> {
     }
     let object = source.with_extension(toolchain.object_extension());
     let _ = fs::remove_file(&object);
-    let args = toolchain.compile_args(&source, &object, &dir.join("probe.d"));
-    match toolchain.compiler_command().args(args).output() {
+    let mut compile = toolchain.compile(&source, &object, &dir.join("probe.d"));
+    match compile.output() {
         Err(error) => Some(Failure::Spawn {
             program: toolchain.compiler[0].clone(),
             error,

@@ -24,8 +24,7 @@ fn ask(toolchain: &Toolchain, dir: &Path) -> Family {
         return Family::Other;
     }
     let output = toolchain
-        .compiler_command()
-        .args(toolchain.preprocess_args(&probe))
+        .preprocess(&probe)
         .stdin(Stdio::null())
         .stderr(Stdio::null())
         .output();

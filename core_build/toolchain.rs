@@ -267,21 +267,6 @@ impl Toolchain {
         command
     }
 
-    /// The archiver, with its first arguments and its environment, ready for
-    /// the arguments of `archive_args`.
-    pub fn archiver_command(&self) -> Command {
-        let mut command = Command::new(&self.archiver[0]);
-        command.args(&self.archiver[1..]);
-        for (name, value) in self.archiver_env {
-            command.env(name, value);
-        }
-        #[cfg(any(windows, test))]
-        for (name, value) in &self.tool_env {
-            command.env(name, value);
-        }
-        command
-    }
-
     /// The compiler and the flags of every compile as one line: what a
     /// compile's freshness stamp records and a failure shows.
     pub fn command_line(&self) -> String {
@@ -290,22 +275,20 @@ impl Toolchain {
         line
     }
 
-    /// The flags of every compile, with room for `more` arguments.
-    fn flags_and(&self, more: usize) -> Vec<OsString> {
-        let mut args: Vec<OsString> = Vec::with_capacity(self.flags.len() + more);
-        for flag in &self.flags {
-            args.push(OsString::from(flag));
-        }
-        args
+    /// The compiler with the flags of every compile. The arguments go onto
+    /// the command one by one, with no list of them to build and compile.
+    fn compiler_with_flags(&self) -> Command {
+        let mut command = self.compiler_command();
+        command.args(&self.flags);
+        command
     }
 
-    /// The arguments, after `compiler`, that preprocess `source` to stdout
-    /// with the flags of every compile (for `FAMILY_PROBE`).
-    pub fn preprocess_args(&self, source: &Path) -> Vec<OsString> {
-        let mut args = self.flags_and(2);
-        args.push("-E".into());
-        args.push(source.into());
-        args
+    /// The command that preprocesses `source` to stdout with the flags of
+    /// every compile (for `FAMILY_PROBE`).
+    pub fn preprocess(&self, source: &Path) -> Command {
+        let mut command = self.compiler_with_flags();
+        command.arg("-E").arg(source);
+        command
     }
 
     /// The extension of an object's file name.
@@ -316,29 +299,20 @@ impl Toolchain {
         }
     }
 
-    /// The arguments, after `compiler`, that compile `source` into `object`
-    /// and, where the compiler can, list the headers read in `depfile`.
-    pub fn compile_args(&self, source: &Path, object: &Path, depfile: &Path) -> Vec<OsString> {
-        let mut args = self.flags_and(7);
+    /// The command that compiles `source` into `object` and, where the
+    /// compiler can, lists the headers read in `depfile`.
+    pub fn compile(&self, source: &Path, object: &Path, depfile: &Path) -> Command {
+        let mut command = self.compiler_with_flags();
         match self.style {
             Style::Gnu => {
-                args.push("-MMD".into());
-                args.push("-MF".into());
-                args.push(depfile.into());
-                args.push("-c".into());
-                args.push(source.into());
-                args.push("-o".into());
-                args.push(object.into());
+                command.arg("-MMD").arg("-MF").arg(depfile);
+                command.arg("-c").arg(source).arg("-o").arg(object);
             }
             Style::Msvc => {
-                args.push("/c".into());
-                args.push(source.into());
-                let mut out = OsString::from("/Fo");
-                out.push(object);
-                args.push(out);
+                command.arg("/c").arg(source).arg(glued("/Fo", object));
             }
         }
-        args
+        command
     }
 
     /// The file name of the archive that the linker finds as `name`.
@@ -351,37 +325,39 @@ impl Toolchain {
         file
     }
 
-    /// Whether `compile_args` writes a make-style depfile.
+    /// Whether `compile` writes a make-style depfile.
     pub fn writes_depfile(&self) -> bool {
         matches!(self.style, Style::Gnu)
     }
 
-    /// The arguments, after `archiver`, that write a new `library` holding
-    /// `objects`, with no dates, owners or modes that differ between builds.
-    pub fn archive_args(&self, library: &Path, objects: &[PathBuf]) -> Vec<OsString> {
-        let mut args = Vec::new();
+    /// The archiver, with its first arguments and its environment, writing a
+    /// new `library` holding `objects`, with no dates, owners or modes that
+    /// differ between builds.
+    pub fn archive(&self, library: &Path, objects: &[PathBuf]) -> Command {
+        let mut command = Command::new(&self.archiver[0]);
+        command.args(&self.archiver[1..]);
+        for (name, value) in self.archiver_env {
+            command.env(name, value);
+        }
+        #[cfg(any(windows, test))]
+        for (name, value) in &self.tool_env {
+            command.env(name, value);
+        }
         match self.style {
-            Style::Gnu if !self.archiver_env.is_empty() => args.push("crs".into()),
-            Style::Gnu => args.push("crsD".into()),
+            Style::Gnu if !self.archiver_env.is_empty() => command.arg("crs").arg(library),
+            Style::Gnu => command.arg("crsD").arg(library),
             Style::Msvc => {
-                args.push("/NOLOGO".into());
+                command.arg("/NOLOGO");
                 // `lib.exe` dates its members unless told not to; `llvm-lib`
                 // writes no dates, and knows no `/Brepro`.
                 if same_ignoring_case(stem(&self.archiver[0]).as_bytes(), b"lib") {
-                    args.push("/Brepro".into());
+                    command.arg("/Brepro");
                 }
-                let mut out = OsString::from("/OUT:");
-                out.push(library);
-                args.push(out);
+                command.arg(glued("/OUT:", library))
             }
-        }
-        if matches!(self.style, Style::Gnu) {
-            args.push(library.into());
-        }
-        for object in objects {
-            args.push(object.into());
-        }
-        args
+        };
+        command.args(objects);
+        command
     }
 }
 
@@ -492,6 +468,13 @@ fn macos_version(triple: &str, var: &dyn Fn(&str) -> Option<String>) -> String {
         flag.push_str("10.12");
     }
     flag
+}
+
+/// An argument of `flag` with `path` glued to it (`/Fo<object>`).
+fn glued(flag: &str, path: &Path) -> OsString {
+    let mut arg = OsString::from(flag);
+    arg.push(path);
+    arg
 }
 
 /// Pushes each of `items`.

@@ -303,9 +303,9 @@ fn toolchain_of(
     select(&target, &var, &is_file, Path::new("/r"), opt)
 }
 
-fn words(command: &[String], args: Vec<std::ffi::OsString>) -> String {
-    let mut all: Vec<String> = command.to_vec();
-    all.extend(args.iter().map(|a| a.to_string_lossy().into_owned()));
+fn words(command: std::process::Command) -> String {
+    let mut all = vec![command.get_program().to_string_lossy().into_owned()];
+    all.extend(command.get_args().map(|a| a.to_string_lossy().into_owned()));
     all.join(" ")
 }
 
@@ -316,17 +316,11 @@ fn each_platform_and_environment_gets_its_commands() {
         // `cargo build` of a proc-macro: OPT_LEVEL is 0 in both profiles.
         let tc = toolchain_of(case.target, case.vars, case.files, "0");
         let object = Path::new("b.cpp").with_extension(tc.object_extension());
-        let compile = words(
-            &tc.compiler,
-            tc.compile_args(Path::new("b.cpp"), Path::new(&object), Path::new("b.d")),
-        );
-        let archive = words(
-            &tc.archiver,
-            tc.archive_args(
-                Path::new(&tc.library_file("vireo_core")),
-                &[PathBuf::from(&object)],
-            ),
-        );
+        let compile = words(tc.compile(Path::new("b.cpp"), Path::new(&object), Path::new("b.d")));
+        let archive = words(tc.archive(
+            Path::new(&tc.library_file("vireo_core")),
+            &[PathBuf::from(&object)],
+        ));
         // Freshness needs the depfile the compile command promises.
         assert_eq!(
             tc.writes_depfile(),
@@ -385,10 +379,7 @@ fn a_size_level_is_kept_and_every_other_level_optimises() {
         ("z", "-Os"),
     ] {
         let tc = toolchain_of(LINUX, &[], &[], opt);
-        let got = words(
-            &tc.compiler,
-            tc.compile_args(Path::new("b.cpp"), Path::new("b.o"), Path::new("b.d")),
-        );
+        let got = words(tc.compile(Path::new("b.cpp"), Path::new("b.o"), Path::new("b.d")));
         let expected = format!("c++ {} {GNU_OUT}", GNU_FLAGS.replace("-O2", want));
         assert_eq!(got, expected, "OPT_LEVEL={opt}");
     }
@@ -490,7 +481,7 @@ fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
     ];
     for (name, target, vars, opt, family, want) in cases {
         let tc = toolchain_of(target, vars, &[], opt).for_family(family);
-        let got = words(&tc.compiler, tc.preprocess_args(Path::new("p.cpp")));
+        let got = words(tc.preprocess(Path::new("p.cpp")));
         assert_eq!(got, want, "{name}");
     }
 }
