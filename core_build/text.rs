@@ -5,7 +5,7 @@
 //! from their pieces: each `format!` is its own arguments, template and
 //! instantiations to compile.
 
-use std::fmt::{Display, Write};
+use std::fmt::Display;
 
 /// The length of the whitespace character that `bytes` starts with, 0 if
 /// none. Whitespace is Unicode's White_Space, as for `char::is_whitespace`
@@ -132,8 +132,9 @@ pub fn append(text: &mut String, parts: &[&str]) {
     }
 }
 
-/// Appends what `value` displays.
+/// Appends what `value` displays. Through `format!`, whose writer std has
+/// compiled already: `write!` into the `String` would compile `String`'s
+/// own writer, `char` encoding and all.
 pub fn append_display(text: &mut String, value: &dyn Display) {
-    // Writing to a `String` cannot fail.
-    let _ = write!(text, "{value}");
+    text.push_str(&format!("{value}"));
 }
