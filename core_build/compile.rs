@@ -145,7 +145,10 @@ impl Running {
             Ok(status) => status,
             Err(e) => return Err(Failure::io("wait for the compile of", &self.batch, e)),
         };
-        let output = fs::read(&self.log).unwrap_or_default();
+        let output = match fs::read(&self.log) {
+            Ok(output) => output,
+            Err(_) => Vec::new(),
+        };
         let _ = fs::remove_file(&self.log);
         let output = String::from_utf8_lossy(&output).into_owned();
         if !status.success() || !self.partial.is_file() {

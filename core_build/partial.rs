@@ -5,11 +5,13 @@ use super::failure::Failure;
 use std::fs;
 use std::path::{Path, PathBuf};
 
-/// Where `path` is written before it is complete.
+/// Where `path` is written before it is complete: beside it, its name with
+/// `.partial` after it (the paths are files the build names, so that the
+/// name is the end of the path).
 pub fn temporary(path: &Path) -> PathBuf {
-    let mut name = path.file_name().unwrap_or_default().to_os_string();
+    let mut name = path.as_os_str().to_os_string();
     name.push(".partial");
-    path.with_file_name(name)
+    PathBuf::from(name)
 }
 
 pub fn write(path: &Path, text: &str) -> Result<(), Failure> {

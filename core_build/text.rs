@@ -23,31 +23,23 @@ fn space_at(bytes: &[u8]) -> usize {
     }
 }
 
-/// The length of the whitespace character that `bytes` ends with, 0 if none
-/// (`space_at` from the end: in UTF-8 these suffixes are whole characters).
-fn space_before(bytes: &[u8]) -> usize {
-    match bytes {
-        [.., b'\t'..=b'\r' | b' '] => 1,
-        [.., 0xC2, 0x85 | 0xA0] => 2,
-        [.., 0xE1, 0x9A, 0x80]
-        | [.., 0xE2, 0x80, 0x80..=0x8A | 0xA8 | 0xA9 | 0xAF]
-        | [.., 0xE2, 0x81, 0x9F]
-        | [.., 0xE3, 0x80, 0x80] => 3,
-        _ => 0,
-    }
-}
-
-/// `text` without whitespace at its end (`str::trim_end`).
+/// `text` without whitespace at its end (`str::trim_end`): up to the end of
+/// its last byte that starts no whitespace (a continuation byte starts
+/// none).
 pub fn trim_end(text: &str) -> &str {
     let bytes = text.as_bytes();
-    let mut end = bytes.len();
-    loop {
-        let space = space_before(&bytes[..end]);
+    let mut at = 0;
+    let mut end = 0;
+    while at < bytes.len() {
+        let space = space_at(&bytes[at..]);
         if space == 0 {
-            return &text[0..end];
+            at += 1;
+            end = at;
+        } else {
+            at += space;
         }
-        end -= space;
     }
+    &text[0..end]
 }
 
 /// `text` without whitespace at either end (`str::trim`).

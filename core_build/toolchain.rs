@@ -111,11 +111,10 @@ pub fn select(
     opt_level: &str,
 ) -> Toolchain {
     let mut watched = Vec::new();
-    let mut lookup = |name: &str| most_specific(name, target.triple, var, &mut watched);
-    let cxx = lookup("CXX");
-    let cxxflags = lookup("CXXFLAGS");
-    let ar = lookup("AR");
-    let stdlib = lookup("CXXSTDLIB");
+    let cxx = most_specific("CXX", target.triple, var, &mut watched);
+    let cxxflags = most_specific("CXXFLAGS", target.triple, var, &mut watched);
+    let ar = most_specific("AR", target.triple, var, &mut watched);
+    let stdlib = most_specific("CXXSTDLIB", target.triple, var, &mut watched);
     watched.push("RUSTC_WRAPPER".to_string());
 
     let style = if target.env == "msvc" {
