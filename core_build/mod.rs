@@ -6,7 +6,11 @@
 //! Every user's clean build compiles these modules unoptimised before
 //! anything else can start, so they keep to plain loops where an iterator
 //! adaptor, a closure or a sort would be one more generic instantiation to
-//! compile.
+//! compile. For the same reason they implement no trait that the build does
+//! not use (each is checked against all of std's implementations of it),
+//! put a command's arguments onto the `Command` rather than into a list,
+//! build messages from their pieces rather than with `format!`, and read
+//! text with `text.rs` rather than `str`'s patterns.
 
 pub mod archive;
 pub mod batches;
