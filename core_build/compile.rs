@@ -24,12 +24,7 @@ pub fn all(
 ) -> Result<Vec<PathBuf>, Failure> {
     let jobs = cargo_env::jobs();
     let mut objects = Vec::with_capacity(batches.len());
-    let room = if jobs < batches.len() {
-        jobs
-    } else {
-        batches.len()
-    };
-    let mut running: Vec<Running> = Vec::with_capacity(room);
+    let mut running: Vec<Running> = Vec::with_capacity(jobs.min(batches.len()));
     let mut failures = Failures::new();
     // Waited for in the order they started, which `diagnose` counts on.
     for batch in batches {
