@@ -23,21 +23,38 @@ fn space_at(bytes: &[u8]) -> usize {
     }
 }
 
-/// `text` without whitespace at its end (`str::trim_end`): up to the end of
-/// its last byte that starts no whitespace (a continuation byte starts
-/// none).
+/// Where the whitespace that starts at `at` ends.
+fn after_space(bytes: &[u8], mut at: usize) -> usize {
+    loop {
+        let space = if at < bytes.len() {
+            space_at(&bytes[at..])
+        } else {
+            0
+        };
+        if space == 0 {
+            return at;
+        }
+        at += space;
+    }
+}
+
+/// Where the word that starts at `at` ends: at the next whitespace, which
+/// starts at no continuation byte.
+fn after_word(bytes: &[u8], mut at: usize) -> usize {
+    while at < bytes.len() && space_at(&bytes[at..]) == 0 {
+        at += 1;
+    }
+    at
+}
+
+/// `text` without whitespace at its end (`str::trim_end`).
 pub fn trim_end(text: &str) -> &str {
     let bytes = text.as_bytes();
-    let mut at = 0;
     let mut end = 0;
+    let mut at = after_space(bytes, 0);
     while at < bytes.len() {
-        let space = space_at(&bytes[at..]);
-        if space == 0 {
-            at += 1;
-            end = at;
-        } else {
-            at += space;
-        }
+        end = after_word(bytes, at);
+        at = after_space(bytes, end);
     }
     &text[0..end]
 }
@@ -45,36 +62,17 @@ pub fn trim_end(text: &str) -> &str {
 /// `text` without whitespace at either end (`str::trim`).
 pub fn trim(text: &str) -> &str {
     let text = trim_end(text);
-    let bytes = text.as_bytes();
-    let mut start = 0;
-    loop {
-        let space = space_at(&bytes[start..]);
-        if space == 0 {
-            return &text[start..bytes.len()];
-        }
-        start += space;
-    }
+    &text[after_space(text.as_bytes(), 0)..text.len()]
 }
 
 /// Pushes the words of `text`, split at whitespace (`split_whitespace`).
 pub fn push_words(list: &mut Vec<String>, text: &str) {
     let bytes = text.as_bytes();
-    let mut at = 0;
-    let mut start = 0;
+    let mut at = after_space(bytes, 0);
     while at < bytes.len() {
-        let space = space_at(&bytes[at..]);
-        if space == 0 {
-            at += 1;
-            continue;
-        }
-        if start < at {
-            list.push(text[start..at].to_string());
-        }
-        at += space;
-        start = at;
-    }
-    if start < at {
-        list.push(text[start..at].to_string());
+        let end = after_word(bytes, at);
+        list.push(text[at..end].to_string());
+        at = after_space(bytes, end);
     }
 }
 
