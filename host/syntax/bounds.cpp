@@ -12,15 +12,15 @@ namespace {
 // use<'a, T, Self>
 Result<Unit> read_precise_captures(Cursor& c) {
   c.next();  // `use`
-  if (!c.punct("<")) return c.expected("`<`");
-  while (!c.punct(">")) {
+  if (!c.punct('<')) return c.expected("`<`");
+  while (!c.punct('>')) {
     if (peek_lifetime(c)) {
       VIREO_CHECK(read_lifetime(c));
     } else if (!c.ident()) {
       return c.expected("lifetime or identifier");
     }
-    if (c.punct(">")) break;
-    if (!c.punct(",")) return c.expected("`,` or `>`");
+    if (c.punct('>')) break;
+    if (!c.punct(',')) return c.expected("`,` or `>`");
   }
   return Unit{};
 }
@@ -35,7 +35,7 @@ Result<Unit> read_trait_bound(Cursor& c) {
     VIREO_CHECK(expect_end(*inner));
     return Unit{};
   }
-  c.punct("?");
+  c.punct('?');
   if (c.peek_keyword("for")) VIREO_CHECK(read_bound_lifetimes(c));
   VIREO_CHECK(read_path(c, PathStyle::Type));
   return Unit{};
@@ -71,7 +71,7 @@ bool peek_bound(const Cursor& c) {
 // A trailing `+` is allowed, as in `T: Copy + ,`.
 Result<Unit> read_bounds(Cursor& c, Plus plus) {
   VIREO_CHECK(read_bound(c));
-  while (plus == Plus::Allowed && c.peek_punct("+") && !c.peek_punct("+=")) {
+  while (plus == Plus::Allowed && c.peek_punct('+') && !c.peek_punct("+=")) {
     c.next();
     if (!peek_bound(c)) break;
     VIREO_CHECK(read_bound(c));
@@ -82,7 +82,7 @@ Result<Unit> read_bounds(Cursor& c, Plus plus) {
 // for<'a, 'b: 'a>
 Result<Unit> read_bound_lifetimes(Cursor& c) {
   if (!c.keyword("for")) return c.expected("`for`");
-  if (!c.peek_punct("<")) return c.expected("`<`");
+  if (!c.peek_punct('<')) return c.expected("`<`");
   VIREO_CHECK(read_generic_params(c));
   return Unit{};
 }

@@ -1,4 +1,6 @@
 #include "host/syntax/cursor.hpp"
+
+#include "host/base/out_of_line.hpp"
 #include "host/base/string.hpp"
 
 namespace vireo {
@@ -18,7 +20,7 @@ const TokenTree* Cursor::literal() {
   return ptr++;
 }
 
-bool Cursor::peek_punct(Str op) const {
+VIREO_OUT_OF_LINE bool Cursor::peek_punct(Str op) const {
   if (op.size() > remaining()) return false;
   for (size_t i = 0; i < op.size(); ++i) {
     const TokenTree& t = ptr[i];
@@ -28,7 +30,7 @@ bool Cursor::peek_punct(Str op) const {
   return true;
 }
 
-const TokenTree* Cursor::punct(Str op) {
+VIREO_OUT_OF_LINE const TokenTree* Cursor::punct(Str op) {
   if (op.empty() || !peek_punct(op)) return nullptr;
   const TokenTree* first = ptr;
   ptr += op.size();

@@ -46,8 +46,13 @@ struct Cursor {
   const TokenTree* keyword(Str word);
   const TokenTree* literal();
 
+  // Whether the next tree is the punct `ch`, joint or not, and taking it:
+  // for one character, the check is a compare or two where it is written.
+  bool peek_punct(char ch) const { return !eof() && ptr->is_punct(ch); }
+  const TokenTree* punct(char ch) { return peek_punct(ch) ? ptr++ : nullptr; }
   // Whether the next tokens spell `op` ("::", "->", "..="): each character
-  // a punct, every one but the last joint to the next.
+  // a punct, every one but the last joint to the next. Out of line: the
+  // readers ask it at a hundred places.
   bool peek_punct(Str op) const;
   // Takes the punctuation `op`; gives its first token, or null.
   const TokenTree* punct(Str op);

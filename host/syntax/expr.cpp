@@ -80,10 +80,11 @@ Result<Unit> read_unary(Cursor& c, Structs structs) {
 
 }  // namespace
 
+// Only a spelling that starts with the next punct is asked for whole.
 Option<BinOp> peek_binop(const Cursor& c) {
-  if (c.peek_punct("=>")) return none;
+  if (c.eof() || !c.ptr->is_punct() || c.peek_punct("=>")) return none;
   for (const BinOp& op : binops) {
-    if (c.peek_punct(op.spelling)) return op;
+    if (op.spelling[0] == c.ptr->ch && c.peek_punct(op.spelling)) return op;
   }
   return none;
 }

@@ -23,13 +23,13 @@ Result<Unit> read_array(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
   if (inner.eof()) return Unit{};
   VIREO_CHECK(read_any_expr(inner));
-  if (inner.punct(";")) {
+  if (inner.punct(';')) {
     VIREO_CHECK(read_any_expr(inner));
     VIREO_CHECK(expect_end(inner));
     return Unit{};
   }
   if (inner.eof()) return Unit{};
-  if (!inner.punct(",")) return inner.expected("`,` or `;`");
+  if (!inner.punct(',')) return inner.expected("`,` or `;`");
   return read_separated(inner, read_any_expr);
 }
 
@@ -60,7 +60,7 @@ Result<Unit> read_struct_body(Cursor& c) {
     }
     VIREO_CHECK(read_field(inner));
     if (inner.eof()) break;
-    if (!inner.punct(",")) return inner.expected("`,`");
+    if (!inner.punct(',')) return inner.expected("`,`");
   }
   return Unit{};
 }
@@ -107,7 +107,7 @@ Result<Unit> read_atom(Cursor& c, Structs structs) {
   if (c.ptr->is_group()) return read_group_operand(c);
   VIREO_TRY(bool keyword, read_keyword_operand(c, structs));
   if (keyword) return Unit{};
-  if (is_path_segment(*c.ptr) || c.peek_punct("::") || c.peek_punct("<")) {
+  if (is_path_segment(*c.ptr) || c.peek_punct("::") || c.peek_punct('<')) {
     return read_path_operand(c, structs);
   }
   return c.expected("expression");

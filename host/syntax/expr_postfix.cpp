@@ -34,7 +34,7 @@ Result<Unit> read_member(Cursor& c) {
     c.next();
     if (c.peek_punct("::")) {
       c.punct("::");
-      if (!c.peek_punct("<")) return c.expected("`<`");
+      if (!c.peek_punct('<')) return c.expected("`<`");
       VIREO_CHECK(read_angle_args(c));
       if (!c.peek_group(Delimiter::Parenthesis)) return c.expected("`(`");
     }
@@ -59,8 +59,8 @@ Result<Unit> read_index(Cursor& c) {
 
 Result<Unit> read_postfixes(Cursor& c) {
   for (;;) {
-    if (c.punct("?")) continue;
-    if (c.peek_punct(".") && !c.peek_punct("..")) {
+    if (c.punct('?')) continue;
+    if (c.peek_punct('.') && !c.peek_punct("..")) {
       VIREO_CHECK(read_member(c));
     } else if (Option<Cursor> args = c.group(Delimiter::Parenthesis)) {
       VIREO_CHECK(read_separated(*args, read_any_expr));

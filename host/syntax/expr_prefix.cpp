@@ -48,10 +48,10 @@ Result<Unit> read_closure_param(Cursor& c) {
 Result<Unit> read_closure_params(Cursor& c) {
   if (c.punct("||")) return Unit{};
   c.next();  // `|`
-  while (!c.punct("|")) {
+  while (!c.punct('|')) {
     VIREO_CHECK(read_closure_param(c));
-    if (c.punct("|")) break;
-    if (!c.punct(",")) return c.expected("`,` or `|`");
+    if (c.punct('|')) break;
+    if (!c.punct(',')) return c.expected("`,` or `|`");
   }
   return Unit{};
 }
@@ -63,7 +63,7 @@ Result<Option<Operand>> read_closure(Cursor& c) {
   Cursor save = c;
   c.keyword("async");
   c.keyword("move");
-  if (!c.peek_punct("|")) {
+  if (!c.peek_punct('|')) {
     c = save;
     return Option<Operand>();
   }
@@ -98,11 +98,11 @@ Result<Option<Operand>> read_prefix(Cursor& c, Structs) {
     VIREO_CHECK(read_outer_attribute(c));
     return Option<Operand>(Operand::Required);
   }
-  if (c.peek_punct("&")) {
+  if (c.peek_punct('&')) {
     read_borrow(c);
     return Option<Operand>(Operand::Required);
   }
-  if (c.peek_punct("-") || c.peek_punct("!") || c.peek_punct("*")) {
+  if (c.peek_punct('-') || c.peek_punct('!') || c.peek_punct('*')) {
     c.next();
     return Option<Operand>(Operand::Required);
   }

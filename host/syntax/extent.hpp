@@ -24,7 +24,7 @@ Result<Unit> read_separated(Cursor& inner, ReadOne&& read_one) {
   while (!inner.eof()) {
     VIREO_CHECK(read_one(inner));
     if (inner.eof()) break;
-    if (!inner.punct(",")) return inner.expected("`,`");
+    if (!inner.punct(',')) return inner.expected("`,`");
   }
   return Unit{};
 }

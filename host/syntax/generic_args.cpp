@@ -49,7 +49,7 @@ Result<bool> read_binding(Cursor& c) {
   Cursor save = c;
   if (!c.peek_ident() || is_keyword(c.ptr->text)) return false;
   c.next();
-  if (c.peek_punct("<")) VIREO_CHECK(read_angle_args(c));
+  if (c.peek_punct('<')) VIREO_CHECK(read_angle_args(c));
   if (peek_lone(c, '=')) {
     c.next();
     VIREO_CHECK(read_const_arg(c));
@@ -83,11 +83,11 @@ Result<Unit> read_angle_arg(Cursor& c) {
 Result<Unit> read_angle_args(Cursor& c) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
-  if (!c.punct("<")) return c.expected("`<`");
-  while (!c.punct(">")) {
+  if (!c.punct('<')) return c.expected("`<`");
+  while (!c.punct('>')) {
     VIREO_CHECK(read_angle_arg(c));
-    if (c.punct(">")) break;
-    if (!c.punct(",")) return c.expected("`,` or `>`");
+    if (c.punct('>')) break;
+    if (!c.punct(',')) return c.expected("`,` or `>`");
   }
   return Unit{};
 }

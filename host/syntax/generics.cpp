@@ -9,7 +9,7 @@ namespace vireo {
 namespace {
 
 void skip_outer_attributes(Cursor& c) {
-  while (c.peek_punct("#") && c.peek(1) != nullptr && c.peek(1)->is_group(Delimiter::Bracket)) {
+  while (c.peek_punct('#') && c.peek(1) != nullptr && c.peek(1)->is_group(Delimiter::Bracket)) {
     c.next();
     c.next();
   }
@@ -81,7 +81,7 @@ Result<Unit> read_where_predicate(Cursor& c) {
 bool at_where_end(const Cursor& c) {
   if (c.eof()) return true;
   Cursor next = c.look_inside();
-  return next.peek_group(Delimiter::Brace) || next.peek_punct(";");
+  return next.peek_group(Delimiter::Brace) || next.peek_punct(';');
 }
 
 }  // namespace
@@ -91,11 +91,11 @@ Result<TokenStream> read_generic_params(Cursor& c) {
   Nesting nesting(c);
   if (nesting.too_deep()) return nesting.error();
   const TokenTree* start = c.ptr;
-  if (!c.punct("<")) return TokenStream();
-  while (!c.punct(">")) {
+  if (!c.punct('<')) return TokenStream();
+  while (!c.punct('>')) {
     VIREO_CHECK(read_generic_param(c));
-    if (c.punct(">")) break;
-    if (!c.punct(",")) return c.expected("`,` or `>`");
+    if (c.punct('>')) break;
+    if (!c.punct(',')) return c.expected("`,` or `>`");
   }
   return tokens_since(start, c);
 }
@@ -108,7 +108,7 @@ Result<TokenStream> read_where_clause(Cursor& c) {
   if (!c.keyword("where")) return TokenStream();
   while (!at_where_end(c)) {
     VIREO_CHECK(read_where_predicate(c));
-    if (!c.punct(",")) break;
+    if (!c.punct(',')) break;
   }
   return tokens_since(start, c);
 }

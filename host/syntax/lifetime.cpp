@@ -19,7 +19,7 @@ Result<const TokenTree*> read_lifetime(Cursor& c) {
 Result<Unit> read_lifetime_bounds(Cursor& c) {
   while (peek_lifetime(c)) {
     VIREO_CHECK(read_lifetime(c));
-    if (!c.punct("+")) break;
+    if (!c.punct('+')) break;
   }
   return Unit{};
 }

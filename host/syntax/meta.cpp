@@ -43,7 +43,7 @@ Result<Unit> read_meta_into(Cursor& c, Meta& meta) {
   if (peek_list_group(c)) {
     meta.kind = MetaKind::List;
     meta.group = c.next();
-  } else if (c.punct("=")) {
+  } else if (c.punct('=')) {
     meta.kind = MetaKind::NameValue;
     VIREO_TRY(meta.value, read_expr(c));
   }
@@ -57,7 +57,7 @@ bool peek_whole_meta_group(const Cursor& c) {
   if (!c.peek_group(Delimiter::None)) return false;
   Cursor after = c;
   after.next();
-  return !peek_list_group(after) && !after.peek_punct("=");
+  return !peek_list_group(after) && !after.peek_punct('=');
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ Result<Vec<Meta>> read_meta_list(Cursor& c) {
     VIREO_TRY(Meta item, read_meta(c));
     items.push_back(vireo::move(item));
     if (c.eof()) break;
-    if (!c.punct(",")) return c.expected("`,`");
+    if (!c.punct(',')) return c.expected("`,`");
   }
   return items;
 }

@@ -29,7 +29,7 @@ Result<TokenStream> read_qself(Cursor& c) {
   c.next();  // `<`
   VIREO_CHECK(read_type_extent(c, Plus::Allowed));
   if (c.keyword("as")) VIREO_CHECK(read_path(c, PathStyle::Type));
-  if (!c.punct(">")) return c.expected("`>`");
+  if (!c.punct('>')) return c.expected("`>`");
   TokenStream qself = tokens_since(start, c);
   if (!c.peek_punct("::")) return c.expected("`::`");
   return qself;
@@ -43,7 +43,7 @@ Result<TokenStream> read_segment_args(Cursor& c, PathStyle style) {
   if (c.peek_punct("::") && c.peek(2) != nullptr && c.peek(2)->is_punct('<')) {
     c.punct("::");
     VIREO_CHECK(read_angle_args(c));
-  } else if (style == PathStyle::Type && c.peek_punct("<")) {
+  } else if (style == PathStyle::Type && c.peek_punct('<')) {
     VIREO_CHECK(read_angle_args(c));
   } else if (style == PathStyle::Type && c.peek_group(Delimiter::Parenthesis)) {
     VIREO_CHECK(read_paren_args(c));
@@ -61,7 +61,7 @@ Result<PathSegment> read_segment(Cursor& c, PathStyle style) {
 // ::a::b<T>::c   <T as Trait>::X   crate::x   Self
 // Fills `path` in place: it is returned by value once, from read_path.
 Result<Unit> read_path_into(Cursor& c, PathStyle style, Path& path) {
-  if (c.peek_punct("<") && style != PathStyle::Mod) {
+  if (c.peek_punct('<') && style != PathStyle::Mod) {
     VIREO_TRY(path.qself, read_qself(c));
   }
   if (c.punct("::")) path.leading_colon = path.qself.empty();

@@ -46,7 +46,7 @@ namespace {
 
 // `|` between alternatives; `||` and `|=` are other operators.
 bool peek_vert(const Cursor& c) {
-  return c.peek_punct("|") && !c.peek_punct("||") && !c.peek_punct("|=");
+  return c.peek_punct('|') && !c.peek_punct("||") && !c.peek_punct("|=");
 }
 
 // A lone identifier binds unless what follows makes it a path: `A::B`,
@@ -55,7 +55,7 @@ bool peek_binding(const Cursor& c) {
   if (c.eof() || !is_binding_name(*c.ptr)) return false;
   Cursor after = c;
   after.next();
-  if (after.peek_punct("::") || after.peek_punct("..") || after.peek_punct("!")) return false;
+  if (after.peek_punct("::") || after.peek_punct("..") || after.peek_punct('!')) return false;
   return !after.peek_group(Delimiter::Parenthesis) && !after.peek_group(Delimiter::Brace);
 }
 
@@ -67,7 +67,7 @@ Result<Pat> read_ident(Cursor& c) {
   if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
   if (c.eof() || !is_binding_name(*c.ptr)) return c.expected("identifier");
   p.ident = c.next();
-  if (const TokenTree* at = c.punct("@")) {
+  if (const TokenTree* at = c.punct('@')) {
     p.at = *at;
     VIREO_TRY(Pat subpat, read_pat(c));
     p.subpat = box(vireo::move(subpat));

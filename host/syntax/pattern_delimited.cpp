@@ -13,7 +13,7 @@ bool is_rest(const Pat& pat) {
 }
 
 // `:` alone; `::` would start a path.
-bool peek_colon(const Cursor& c) { return c.peek_punct(":") && !c.peek_punct("::"); }
+bool peek_colon(const Cursor& c) { return c.peek_punct(':') && !c.peek_punct("::"); }
 
 bool colon_follows(Cursor c) {
   c.next();
@@ -64,7 +64,7 @@ Result<PatList> read_pat_list(Cursor& inner) {
     VIREO_TRY(Pat elem, read_pat_with_alternatives(inner));
     list.elems.push_back(vireo::move(elem));
     if (inner.eof()) break;
-    const TokenTree* comma = inner.punct(",");
+    const TokenTree* comma = inner.punct(',');
     if (comma == nullptr) return inner.expected("`,`");
     list.commas.push_back(*comma);
   }
@@ -107,7 +107,7 @@ Result<Pat> read_struct_body(Cursor& c, Path path) {
     VIREO_TRY(FieldPat field, read_field_pat(inner));
     s.fields.push_back(vireo::move(field));
     if (inner.eof()) break;
-    const TokenTree* comma = inner.punct(",");
+    const TokenTree* comma = inner.punct(',');
     if (comma == nullptr) return inner.expected("`,`");
     s.commas.push_back(*comma);
   }

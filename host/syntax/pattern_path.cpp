@@ -40,13 +40,13 @@ Result<Pat> read_range_after(Cursor& c, const TokenTree* start, PatLeafKind alon
 // Whether `!` and a group follow the path: a macro, whose group we never open.
 bool peek_macro_bang(const Cursor& c) {
   const TokenTree* group = c.peek(1);
-  return c.peek_punct("!") && !c.peek_punct("!=") && group != nullptr && group->is_group();
+  return c.peek_punct('!') && !c.peek_punct("!=") && group != nullptr && group->is_group();
 }
 
 }  // namespace
 
 bool peek_path_start(const Cursor& c) {
-  if (c.peek_punct("::") || c.peek_punct("<")) return true;
+  if (c.peek_punct("::") || c.peek_punct('<')) return true;
   return !c.eof() && is_path_segment(*c.ptr);
 }
 

@@ -47,24 +47,24 @@ Result<Unit> read_qualifiers(Cursor& c, Signature& sig) {
 // self   mut self   &self   &'a mut self   (then `: Type` may follow)
 // `self::X { .. }` is a pattern, not a receiver.
 bool peek_receiver(Cursor c) {
-  if (c.punct("&") && peek_lifetime(c) && !read_lifetime(c).ok()) return false;
+  if (c.punct('&') && peek_lifetime(c) && !read_lifetime(c).ok()) return false;
   c.keyword("mut");
   if (!c.keyword("self")) return false;
   return !c.peek_punct("::");
 }
 
 Result<Unit> read_receiver(Cursor& c) {
-  if (c.punct("&") && peek_lifetime(c)) VIREO_CHECK(read_lifetime(c));
+  if (c.punct('&') && peek_lifetime(c)) VIREO_CHECK(read_lifetime(c));
   c.keyword("mut");
   c.keyword("self");
-  if (c.punct(":")) VIREO_CHECK(read_type(c));
+  if (c.punct(':')) VIREO_CHECK(read_type(c));
   return Unit{};
 }
 
 // pattern : Type     pattern : ...
 Result<Unit> read_typed_param(Cursor& c, bool& variadic) {
   VIREO_CHECK(read_pat(c));
-  if (!c.punct(":")) return c.expected("`:`");
+  if (!c.punct(':')) return c.expected("`:`");
   if (c.punct("...")) {
     variadic = true;
     return Unit{};
@@ -101,7 +101,7 @@ Result<Unit> read_params(Cursor& in, Signature& sig) {
     bool was_variadic = sig.variadic;
     if (!was_variadic) sig.params.push_back(vireo::move(arg));
     if (in.eof()) break;
-    if (!in.punct(",")) return in.expected("`,`");
+    if (!in.punct(',')) return in.expected("`,`");
     if (was_variadic && !in.eof()) {
       return SyntaxError::at(start->span, syntax_message(SyntaxMessage::variadic_param_not_last));
     }
@@ -140,7 +140,7 @@ Result<Signature> read_signature(Cursor& c) {
   if (!fn) return c.expected("`fn`");
   sig.fn_token = *fn;
   VIREO_TRY(sig.ident, read_name(c));
-  if (c.peek_punct("<")) {
+  if (c.peek_punct('<')) {
     VIREO_TRY(sig.generics.params, read_generic_params(c));
   }
   VIREO_CHECK(read_inputs(c, sig));

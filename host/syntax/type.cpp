@@ -24,14 +24,14 @@ Result<Unit> read_tuple_type(Cursor& c) {
 Result<Unit> read_slice_or_array(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Bracket);
   VIREO_CHECK(read_type_extent(inner, Plus::Allowed));
-  if (inner.punct(";")) VIREO_CHECK(read_expr_extent(inner, Structs::Allowed));
+  if (inner.punct(';')) VIREO_CHECK(read_expr_extent(inner, Structs::Allowed));
   if (!inner.eof()) return inner.expected("`;` or `]`");
   return Unit{};
 }
 
 // &'a mut T   *const T   *mut T
 Result<Unit> read_pointer(Cursor& c) {
-  if (c.punct("*")) {
+  if (c.punct('*')) {
     if (!c.keyword("const") && !c.keyword("mut")) return c.expected("`const` or `mut`");
   } else {
     c.next();  // `&`; `&&T` is two of them, the second read as the referent
@@ -56,7 +56,7 @@ Result<Unit> read_higher_ranked(Cursor& c, Plus plus) {
 Result<Unit> read_path_type(Cursor& c) {
   VIREO_CHECK(read_path(c, PathStyle::Type));
   const TokenTree* group = c.peek(1);
-  if (c.peek_punct("!") && group != nullptr && group->is_group() &&
+  if (c.peek_punct('!') && group != nullptr && group->is_group() &&
       !group->is_group(Delimiter::None)) {
     c.next();
     c.next();
@@ -74,9 +74,9 @@ Result<Unit> read_keyword_type(Cursor& c, Plus plus) {
 }
 
 Result<Unit> read_punct_type(Cursor& c) {
-  if (c.punct("!")) return Unit{};
-  if (c.peek_punct("&") || c.peek_punct("*")) return read_pointer(c);
-  if (c.peek_punct("<") || c.peek_punct("::")) return read_path_type(c);
+  if (c.punct('!')) return Unit{};
+  if (c.peek_punct('&') || c.peek_punct('*')) return read_pointer(c);
+  if (c.peek_punct('<') || c.peek_punct("::")) return read_path_type(c);
   return c.expected("type");
 }
 

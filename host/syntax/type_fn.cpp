@@ -9,7 +9,7 @@ namespace {
 
 // #[attr] name: T    _: T    T    ...
 Result<Unit> read_fn_arg(Cursor& c) {
-  while (c.peek_punct("#") && c.peek(1) != nullptr && c.peek(1)->is_group(Delimiter::Bracket)) {
+  while (c.peek_punct('#') && c.peek(1) != nullptr && c.peek(1)->is_group(Delimiter::Bracket)) {
     c.next();
     c.next();
   }
