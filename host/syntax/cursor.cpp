@@ -1,5 +1,6 @@
 #include "host/syntax/cursor.hpp"
 
+#include "host/base/arena.hpp"
 #include "host/base/out_of_line.hpp"
 #include "host/base/string.hpp"
 
@@ -52,24 +53,28 @@ Cursor Cursor::look_inside_groups() const {
   return c;
 }
 
-SyntaxError Cursor::expected(Str what) const {
+VIREO_OUT_OF_LINE Failed fail_at(Span span, String message) {
+  return Failed(arena_new<SyntaxError>(SyntaxError{vireo::move(message), span, span}));
+}
+
+VIREO_OUT_OF_LINE Failed Cursor::expected(Str what) const {
   if (eof())
-    return SyntaxError::at(scope, syntax_message(SyntaxMessage::expected_at_end, {{"what", what}}));
-  return SyntaxError::at(ptr->span, syntax_message(SyntaxMessage::expected, {{"what", what}}));
+    return fail_at(scope, syntax_message(SyntaxMessage::expected_at_end, {{"what", what}}));
+  return fail_at(ptr->span, syntax_message(SyntaxMessage::expected, {{"what", what}}));
 }
 
-SyntaxError Cursor::error(SyntaxMessage message) const {
-  if (eof()) return SyntaxError::at(scope, syntax_message(SyntaxMessage::unexpected_end));
-  return SyntaxError::at(ptr->span, syntax_message(message));
+VIREO_OUT_OF_LINE Failed Cursor::error(SyntaxMessage message) const {
+  if (eof()) return fail_at(scope, syntax_message(SyntaxMessage::unexpected_end));
+  return fail_at(ptr->span, syntax_message(message));
 }
 
-SyntaxError leftover(const Cursor& c) { return c.error(SyntaxMessage::unexpected_token); }
+Failed leftover(const Cursor& c) { return c.error(SyntaxMessage::unexpected_token); }
 
-SyntaxError Nesting::error() const {
+VIREO_OUT_OF_LINE Failed Nesting::error() const {
   if (c_.eof()) return c_.error(SyntaxMessage::unexpected_end);
   Decimal levels(max_nesting);
-  return SyntaxError::at(
-      c_.ptr->span, syntax_message(SyntaxMessage::nested_too_deeply, {{"levels", levels.view()}}));
+  return fail_at(c_.ptr->span,
+                 syntax_message(SyntaxMessage::nested_too_deeply, {{"levels", levels.view()}}));
 }
 
 }  // namespace vireo

@@ -19,6 +19,15 @@ namespace vireo {
 // handful of levels, generated code a few dozen.
 inline constexpr uint32_t max_nesting = 256;
 
+// A reader's error, made and boxed by one call out of line, on its way out
+// as the reader's Result (`return c.expected("type");`): made and then
+// boxed at each place a reader fails, it was much of every reader's code.
+// It converts to the SyntaxError itself where one is wanted.
+using Failed = result_detail::Failure<SyntaxError>;
+
+// `message` at `span`.
+Failed fail_at(Span span, String message);
+
 struct Cursor {
   const TokenTree* ptr = nullptr;
   const TokenTree* end = nullptr;
@@ -72,9 +81,9 @@ struct Cursor {
 
   // "expected {what}" at the next tree, or "unexpected end of input,
   // expected {what}" at the scope.
-  SyntaxError expected(Str what) const;
+  Failed expected(Str what) const;
   // `message` at the next tree, or "unexpected end of input" at the scope.
-  SyntaxError error(SyntaxMessage message) const;
+  Failed error(SyntaxMessage message) const;
 
  private:
   Cursor look_inside_groups() const;
@@ -89,7 +98,7 @@ class [[nodiscard]] Nesting {
   Nesting(const Nesting&) = delete;
   Nesting& operator=(const Nesting&) = delete;
   bool too_deep() const { return c_.depth > max_nesting; }
-  SyntaxError error() const;
+  Failed error() const;
 
  private:
   Cursor& c_;
@@ -97,7 +106,7 @@ class [[nodiscard]] Nesting {
 };
 
 // "unexpected token" at the first tree left in `c`.
-SyntaxError leftover(const Cursor& c);
+Failed leftover(const Cursor& c);
 
 // Nothing may be left in `c` once a reader is done with it.
 inline Result<Unit> expect_end(const Cursor& c) {

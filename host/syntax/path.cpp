@@ -97,7 +97,7 @@ Result<Path> path_from_str(Str text, Span span) {
   VIREO_TRY(TokenStream tokens, split_path_text(text, span));
   VIREO_TRY(Path path, read_all(tokens, [](Cursor& c) { return read_path(c, PathStyle::Type); }));
   if (!path.qself.empty())
-    return SyntaxError::at(span, syntax_message(SyntaxMessage::expected, {{"what", "identifier"}}));
+    return fail_at(span, syntax_message(SyntaxMessage::expected, {{"what", "identifier"}}));
   return path;
 }
 

@@ -1,6 +1,7 @@
 #include "host/syntax/path_text.hpp"
 
 #include "host/base/utf8.hpp"
+#include "host/syntax/cursor.hpp"
 #include "host/syntax/syntax_message.hpp"
 #include "host/text/comment.hpp"
 #include "host/text/scanner.hpp"
@@ -71,9 +72,7 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
 
 // What the caller reports in its own words (parse_path does); made only when
 // the text is refused.
-SyntaxError refusal(Span span) {
-  return SyntaxError::at(span, syntax_message(SyntaxMessage::unexpected_token));
-}
+Failed refusal(Span span) { return fail_at(span, syntax_message(SyntaxMessage::unexpected_token)); }
 
 }  // namespace
 

@@ -103,7 +103,7 @@ Result<Unit> read_params(Cursor& in, Signature& sig) {
     if (in.eof()) break;
     if (!in.punct(',')) return in.expected("`,`");
     if (was_variadic && !in.eof()) {
-      return SyntaxError::at(start->span, syntax_message(SyntaxMessage::variadic_param_not_last));
+      return fail_at(start->span, syntax_message(SyntaxMessage::variadic_param_not_last));
     }
   }
   return Unit{};
