@@ -53,6 +53,16 @@ Cursor Cursor::look_inside_groups() const {
   return c;
 }
 
+Result<Unit> read_inside(Cursor& c, ReadInside read_one, void* read) {
+  Nesting nesting(c);
+  if (nesting.too_deep()) return nesting.error();
+  Cursor inner = *c.group(Delimiter::None);
+  Result<Unit> result = inner.peek_group(Delimiter::None) ? read_inside(inner, read_one, read)
+                                                          : read_one(inner, read);
+  if (result.ok()) VIREO_CHECK(expect_end(inner));
+  return result;
+}
+
 VIREO_OUT_OF_LINE Failed fail_at(Span span, String message) {
   return Failed(arena_new<SyntaxError>(SyntaxError{vireo::move(message), span, span}));
 }

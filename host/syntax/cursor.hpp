@@ -120,15 +120,18 @@ inline Result<Unit> expect_end(const Cursor& c) {
 // group. Nested groups are looked through the same way. Without a group,
 // `read` runs on `c` itself. The caller keeps what it prints as the trees
 // `c` passed over, so the group goes back out as it came in.
+// The group's side is one function for every reader, out of line: only
+// code that a macro passed on takes it.
+using ReadInside = Result<Unit> (*)(Cursor& inner, void* read);
+Result<Unit> read_inside(Cursor& c, ReadInside read_one, void* read);
+
 template <class Read>
-auto through_invisible(Cursor& c, Read&& read) -> decltype(read(c)) {
+Result<Unit> through_invisible(Cursor& c, Read&& read) {
   if (!c.peek_group(Delimiter::None)) return read(c);
-  Nesting nesting(c);
-  if (nesting.too_deep()) return nesting.error();
-  Cursor inner = *c.group(Delimiter::None);
-  auto result = through_invisible(inner, read);
-  if (result.ok()) VIREO_CHECK(expect_end(inner));
-  return result;
+  auto call = [&read](Cursor& inner) -> Result<Unit> { return read(inner); };
+  using Call = decltype(call);
+  ReadInside read_one = [](Cursor& inner, void* r) { return (*static_cast<Call*>(r))(inner); };
+  return read_inside(c, read_one, &call);
 }
 
 // Runs `read` over the whole of `stream`, which it must use up.

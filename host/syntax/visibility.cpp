@@ -53,8 +53,14 @@ bool peek_visibility_group(const Cursor& c) {
 Result<Visibility> read_visibility(Cursor& c) {
   const TokenTree* start = c.ptr;
   Visibility vis;
-  VIREO_TRY(vis.kind,
-            peek_visibility_group(c) ? through_invisible(c, read_vis_kind) : read_vis_kind(c));
+  if (peek_visibility_group(c)) {
+    VIREO_CHECK(through_invisible(c, [&vis](Cursor& in) -> Result<Unit> {
+      VIREO_TRY(vis.kind, read_vis_kind(in));
+      return Unit{};
+    }));
+  } else {
+    VIREO_TRY(vis.kind, read_vis_kind(c));
+  }
   vis.tokens = tokens_since(start, c);
   return vis;
 }
