@@ -1,4 +1,5 @@
 #include "host/syntax/cursor.hpp"
+#include "host/syntax/extent.hpp"
 
 #include "host/base/arena.hpp"
 #include "host/base/out_of_line.hpp"
@@ -43,6 +44,14 @@ Option<Cursor> Cursor::group(Delimiter d) {
   const TokenTree& g = *ptr++;
   const TokenStream& inner = g.stream();
   return Cursor{inner.begin(), inner.end(), g.span, depth};
+}
+
+VIREO_OUT_OF_LINE bool peek_lone(const Cursor& c, char ch, size_t n) {
+  const TokenTree* t = c.peek(n);
+  if (t == nullptr || !t->is_punct(ch)) return false;
+  const TokenTree* after = c.peek(n + 1);
+  if (t->spacing != Spacing::Joint || after == nullptr || !after->is_punct()) return true;
+  return !(after->ch == ch || (ch == '=' && after->ch == '>'));
 }
 
 Cursor Cursor::look_inside_groups() const {

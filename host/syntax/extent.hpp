@@ -34,13 +34,9 @@ Result<Unit> read_separated(Cursor& inner, ReadOne&& read_one) {
 namespace vireo {
 
 // Whether the tree `n` ahead is the punct `ch` on its own, not the start of
-// `::`, `==` or `=>`: the `:` of `x: T`, the `=` of `Item = T`.
-inline bool peek_lone(const Cursor& c, char ch, size_t n = 0) {
-  const TokenTree* t = c.peek(n);
-  if (t == nullptr || !t->is_punct(ch)) return false;
-  const TokenTree* after = c.peek(n + 1);
-  if (t->spacing != Spacing::Joint || after == nullptr || !after->is_punct()) return true;
-  return !(after->ch == ch || (ch == '=' && after->ch == '>'));
-}
+// `::`, `==` or `=>`: the `:` of `x: T`, the `=` of `Item = T`. Out of
+// line, beside the cursor's other peeks (cursor.cpp): inlined, it was
+// copied into every reader of generics, bounds and fields.
+bool peek_lone(const Cursor& c, char ch, size_t n = 0);
 
 }  // namespace vireo
