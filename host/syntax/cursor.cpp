@@ -54,6 +54,10 @@ VIREO_OUT_OF_LINE bool peek_lone(const Cursor& c, char ch, size_t n) {
   return !(after->ch == ch || (ch == '=' && after->ch == '>'));
 }
 
+VIREO_OUT_OF_LINE void append_trees(TokenStream& out, const TokenTree* from, const TokenTree* to) {
+  out.trees().insert(out.trees().end(), from, to);
+}
+
 Cursor Cursor::look_inside_groups() const {
   Cursor c = *this;
   for (uint32_t level = 0; level < max_nesting && c.peek_group(Delimiter::None); ++level) {

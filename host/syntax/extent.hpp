@@ -8,8 +8,16 @@ namespace vireo {
 
 // The trees from `from` up to (not including) where `c` now stands; both
 // must be positions of the same level.
+// Appends them to `out`; the copy is out of line (cursor.cpp), as it was
+// much of every reader that keeps its tokens.
+void append_trees(TokenStream& out, const TokenTree* from, const TokenTree* to);
+inline void append_since(TokenStream& out, const TokenTree* from, const Cursor& c) {
+  if (from != c.ptr) append_trees(out, from, c.ptr);
+}
 inline TokenStream tokens_since(const TokenTree* from, const Cursor& c) {
-  return TokenStream(Vec<TokenTree>(from, c.ptr));
+  TokenStream out;
+  append_since(out, from, c);
+  return out;
 }
 
 }  // namespace vireo

@@ -14,16 +14,42 @@ constexpr char keywords[][keyword_width] = {
 #undef VIREO_KEYWORD
 };
 
+constexpr size_t keyword_count = sizeof(keywords) / keyword_width;
+
+constexpr bool in_byte_order() {
+  for (size_t k = 1; k < keyword_count; ++k) {
+    size_t i = 0;
+    while (i + 1 < keyword_width && keywords[k - 1][i] == keywords[k][i]) ++i;
+    if (keywords[k - 1][i] >= keywords[k][i]) return false;
+  }
+  return true;
+}
+static_assert(in_byte_order(), "keyword.def must list its words in byte order");
+
 }  // namespace
 
-// Every identifier the readers meet passes here: compare the first letter
-// and the length before any bytes.
+// Every identifier the readers meet passes here: the rows of its first
+// letter are found by halving, then compared, the length before the bytes,
+// a few bytes each, so no call to compare them.
 bool is_keyword(Str word) {
-  if (word.empty() || word.size() >= keyword_width) return false;
-  for (const char* k : keywords) {
-    if (k[0] == word[0] && k[word.size()] == '\0' && Str(k, word.size()) == word) {
-      return true;
+  size_t n = word.size();
+  if (n == 0 || n >= keyword_width) return false;
+  size_t lo = 0;
+  size_t hi = keyword_count;
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (keywords[mid][0] < word[0]) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
     }
+  }
+  for (; lo < keyword_count && keywords[lo][0] == word[0]; ++lo) {
+    const char* k = keywords[lo];
+    if (k[n] != '\0') continue;
+    size_t i = 1;
+    while (i < n && k[i] == word[i]) ++i;
+    if (i == n) return true;
   }
   return false;
 }

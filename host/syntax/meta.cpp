@@ -67,7 +67,7 @@ Result<Meta> read_meta(Cursor& c) {
   Meta meta;
   auto read = [&meta](Cursor& in) { return read_meta_into(in, meta); };
   VIREO_CHECK(peek_whole_meta_group(c) ? through_invisible(c, read) : read(c));
-  meta.tokens = tokens_since(start, c);
+  append_since(meta.tokens, start, c);
   return meta;
 }
 

@@ -83,7 +83,7 @@ Result<Path> read_path(Cursor& c, PathStyle style) {
   const TokenTree* start = c.ptr;
   Path path;
   VIREO_CHECK(through_invisible(c, [&](Cursor& in) { return read_path_into(in, style, path); }));
-  path.tokens = tokens_since(start, c);
+  append_since(path.tokens, start, c);
   return path;
 }
 

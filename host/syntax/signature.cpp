@@ -40,7 +40,7 @@ Result<Unit> read_qualifiers(Cursor& c, Signature& sig) {
   const TokenTree* ext = c.ptr;
   if (!c.keyword("extern")) return Unit{};
   if (peek_abi_string(c)) VIREO_CHECK(through_invisible(c, read_abi_string));
-  sig.abi = tokens_since(ext, c);
+  append_since(sig.abi, ext, c);
   return Unit{};
 }
 
@@ -87,7 +87,7 @@ Result<FnArg> read_param(Cursor& c, bool& variadic) {
   } else {
     VIREO_CHECK(read_typed_param(c, variadic));
   }
-  arg.tokens = tokens_since(start, c);
+  append_since(arg.tokens, start, c);
   return arg;
 }
 
@@ -120,7 +120,7 @@ Result<Unit> read_inputs(Cursor& c, Signature& sig) {
 Result<Unit> read_output(Cursor& c, Signature& sig) {
   const TokenTree* start = c.ptr;
   if (!c.punct("->")) return Unit{};
-  sig.arrow = tokens_since(start, c);
+  append_since(sig.arrow, start, c);
   VIREO_TRY(sig.output, read_type(c));
   return Unit{};
 }
@@ -151,18 +151,19 @@ Result<Signature> read_signature(Cursor& c) {
   return sig;
 }
 
+// The parts a signature seldom has are asked before they are appended.
 void to_tokens(TokenStream& out, const Signature& sig) {
   if (sig.const_token) out.push(*sig.const_token);
   if (sig.async_token) out.push(*sig.async_token);
   if (sig.unsafe_token) out.push(*sig.unsafe_token);
-  out.append(sig.abi);
+  if (!sig.abi.empty()) out.append(sig.abi);
   out.push(sig.fn_token);
   out.push(sig.ident);
-  out.append(sig.generics.params);
+  if (!sig.generics.params.empty()) out.append(sig.generics.params);
   out.push(sig.inputs);
-  out.append(sig.arrow);
+  if (!sig.arrow.empty()) out.append(sig.arrow);
   if (sig.output) to_tokens(out, *sig.output);
-  out.append(sig.generics.where_clause);
+  if (!sig.generics.where_clause.empty()) out.append(sig.generics.where_clause);
 }
 
 }  // namespace vireo

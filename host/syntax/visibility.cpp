@@ -61,7 +61,7 @@ Result<Visibility> read_visibility(Cursor& c) {
   } else {
     VIREO_TRY(vis.kind, read_vis_kind(c));
   }
-  vis.tokens = tokens_since(start, c);
+  append_since(vis.tokens, start, c);
   return vis;
 }
 
