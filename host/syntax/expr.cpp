@@ -1,5 +1,7 @@
 #include "host/syntax/expr.hpp"
 
+#include <cstdint>
+
 #include "host/base/vec.hpp"
 #include "host/syntax/expr_forms.hpp"
 #include "host/syntax/extent.hpp"
@@ -13,6 +15,34 @@ constexpr BinOp binops[] = {
 #include "host/syntax/binop.def"
 #undef VIREO_BINOP
 };
+
+// The first characters of the operators, as a set: most puncts that end an
+// operand (`,`, `;`, `:`) start none, and are told so at once.
+struct CharSet {
+  uint64_t low = 0;   // 0 to 63
+  uint64_t high = 0;  // 64 to 127
+};
+
+constexpr CharSet binop_starts() {
+  CharSet set;
+  for (const BinOp& op : binops) {
+    unsigned ch = static_cast<unsigned char>(op.spelling[0]);
+    if (ch < 64) {
+      set.low |= uint64_t{1} << ch;
+    } else {
+      set.high |= uint64_t{1} << (ch - 64);
+    }
+  }
+  return set;
+}
+
+constexpr CharSet starts = binop_starts();
+
+bool starts_binop(char c) {
+  unsigned ch = static_cast<unsigned char>(c);
+  if (ch < 64) return (starts.low >> ch) & 1;
+  return ch < 128 && ((starts.high >> (ch - 64)) & 1);
+}
 
 // Keywords that can open an operand.
 constexpr Str operand_keywords[] = {
@@ -82,7 +112,8 @@ Result<Unit> read_unary(Cursor& c, Structs structs) {
 
 // Only a spelling that starts with the next punct is asked for whole.
 Option<BinOp> peek_binop(const Cursor& c) {
-  if (c.eof() || !c.ptr->is_punct() || c.peek_punct("=>")) return none;
+  if (c.eof() || !c.ptr->is_punct() || !starts_binop(c.ptr->ch)) return none;
+  if (c.peek_punct("=>")) return none;
   for (const BinOp& op : binops) {
     if (op.spelling[0] == c.ptr->ch && c.peek_punct(op.spelling)) return op;
   }

@@ -1,5 +1,6 @@
 #include "host/syntax/path_text.hpp"
 
+#include "host/base/out_of_line.hpp"
 #include "host/base/utf8.hpp"
 #include "host/syntax/cursor.hpp"
 #include "host/syntax/syntax_message.hpp"
@@ -21,6 +22,15 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool starts_ident(const Scanner& s, size_t k) { return lexing::is_ident_start(s.peek_char(k)); }
 
+// The identifier at the cursor, whose first character starts one: one
+// function for the three places that take one.
+VIREO_OUT_OF_LINE Str take_ident(Scanner& s) {
+  lexing::Mark name = s.mark();
+  s.advance_char();
+  lexing::eat_ident(s);
+  return s.since(name);
+}
+
 // The next token's trees, pushed onto `out`; false for what this splitter
 // does not take.
 bool next_token(Scanner& s, Span span, TokenStream& out) {
@@ -28,23 +38,17 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
   char c = s.peek();
   if (c == 'r' && s.peek(1) == '#' && starts_ident(s, 2)) {
     s.advance(2);
-    lexing::Mark name = s.mark();
-    s.advance_char();
-    lexing::eat_ident(s);
-    if (!lexing::can_be_raw(s.since(name))) return false;
+    if (!lexing::can_be_raw(take_ident(s))) return false;
   } else if (starts_ident(s, 0)) {
-    s.advance_char();
-    lexing::eat_ident(s);
+    take_ident(s);
   } else if (c == '\'') {
     // A lifetime, as a joint `'` and its name; `'a'` would be a character.
     if (!starts_ident(s, 1) || (s.peek(1) == 'r' && s.peek(2) == '#')) return false;
     s.advance(1);
-    lexing::Mark name = s.mark();
-    s.advance_char();
-    lexing::eat_ident(s);
+    Str name = take_ident(s);
     if (s.peek() == '\'') return false;
     out.push(TokenTree::punct('\'', Spacing::Joint, span));
-    out.push(TokenTree::ident(s.since(name), span));
+    out.push(TokenTree::ident(name, span));
     return true;
   } else if (is_digit(c)) {
     while (is_digit(s.peek()) || s.peek() == '_') s.advance(1);
@@ -72,7 +76,9 @@ bool next_token(Scanner& s, Span span, TokenStream& out) {
 
 // What the caller reports in its own words (parse_path does); made only when
 // the text is refused.
-Failed refusal(Span span) { return fail_at(span, syntax_message(SyntaxMessage::unexpected_token)); }
+VIREO_OUT_OF_LINE Failed refusal(Span span) {
+  return fail_at(span, syntax_message(SyntaxMessage::unexpected_token));
+}
 
 }  // namespace
 
