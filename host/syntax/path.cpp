@@ -10,7 +10,12 @@ namespace vireo {
 Path::Path(Path&& other) noexcept = default;
 Path& Path::operator=(Path&& other) noexcept = default;
 Path::Path(const Path& other) = default;
-Path& Path::operator=(const Path& other) = default;
+// As a move of a fresh copy: a copy is rare (a configuration keeps its crate
+// path), and the copy of the segments is then made once, by the constructor.
+Path& Path::operator=(const Path& other) {
+  if (this != &other) *this = Path(other);
+  return *this;
+}
 
 namespace {
 

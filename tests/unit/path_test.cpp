@@ -93,6 +93,28 @@ TEST(Path, HoldsSegmentsArgumentsAndQualifiedSelf) {
   EXPECT_TRUE(path->segments[1].arguments.empty());
 }
 
+// A configuration keeps its crate path by copy, over one it may hold.
+TEST(Path, CopiesKeepEveryPartAndLeaveTheSourceAsItWas) {
+  standalone::Host host;
+  TokenStream first = host.stream("<T as Tr>::a::<u8>::b");
+  TokenStream second = host.stream("::x::y<z>");
+  Result<Path> source = read_all(first, read_expr_path);
+  Result<Path> target = read_all(second, read_type_path);
+  ASSERT_TRUE(source.ok() && target.ok());
+  Path copy(*source);
+  *target = *source;
+  *target = *target;
+  for (const Path* p : {&copy, &*target, &*source}) {
+    EXPECT_EQ(to_text(p->tokens), "< T as Tr >:: a ::< u8 >:: b");
+    EXPECT_EQ(to_text(p->qself), "< T as Tr >");
+    EXPECT_FALSE(p->leading_colon);
+    ASSERT_EQ(p->segments.size(), 2u);
+    EXPECT_EQ(p->segments[0].ident.text, "a");
+    EXPECT_EQ(to_text(p->segments[0].arguments), "::< u8 >");
+    EXPECT_EQ(p->segments[1].ident.text, "b");
+  }
+}
+
 TEST(Path, SingleIdentOnlyForOneBareSegment) {
   struct Case {
     const char* input;
