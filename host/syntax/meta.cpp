@@ -1,11 +1,17 @@
 #include "host/syntax/meta.hpp"
 
+#include <new>
+
 #include "host/syntax/extent.hpp"
 
 namespace vireo {
 
 Meta::Meta(Meta&& other) noexcept = default;
-Meta& Meta::operator=(Meta&& other) noexcept = default;
+// Made again in place, as for Signature.
+Meta& Meta::operator=(Meta&& other) noexcept {
+  if (this != &other) ::new (static_cast<void*>(this)) Meta(vireo::move(other));
+  return *this;
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "host/syntax/path.hpp"
 
+#include <new>
+
 #include "host/syntax/extent.hpp"
 #include "host/syntax/keyword.hpp"
 #include "host/syntax/path_text.hpp"
@@ -8,7 +10,11 @@
 namespace vireo {
 
 Path::Path(Path&& other) noexcept = default;
-Path& Path::operator=(Path&& other) noexcept = default;
+// Made again in place, as for Signature.
+Path& Path::operator=(Path&& other) noexcept {
+  if (this != &other) ::new (static_cast<void*>(this)) Path(vireo::move(other));
+  return *this;
+}
 Path::Path(const Path& other) = default;
 // As a move of a fresh copy: a copy is rare (a configuration keeps its crate
 // path), and the copy of the segments is then made once, by the constructor.

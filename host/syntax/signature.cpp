@@ -1,5 +1,7 @@
 #include "host/syntax/signature.hpp"
 
+#include <new>
+
 #include "host/syntax/attribute.hpp"
 #include "host/syntax/extent.hpp"
 #include "host/syntax/keyword.hpp"
@@ -10,7 +12,13 @@
 namespace vireo {
 
 Signature::Signature(Signature&& other) noexcept = default;
-Signature& Signature::operator=(Signature&& other) noexcept = default;
+// The moved value is made again in place: a signature is plain to drop
+// (host/base/arena.hpp), and the member-wise assignment, each optional
+// token asked on both sides, was as much code again as the move.
+Signature& Signature::operator=(Signature&& other) noexcept {
+  if (this != &other) ::new (static_cast<void*>(this)) Signature(vireo::move(other));
+  return *this;
+}
 
 namespace {
 
