@@ -21,7 +21,7 @@ bool peek_unsafe(const Cursor& c) {
 // unsafe ( no_mangle )
 // ^~~~~~ ^~~~~~~~~~~~~
 Result<Unit> read_unsafe_meta(Cursor& c, Attribute& attr) {
-  attr.unsafe_token = c.next();
+  attr.unsafe_token.emplace(c.next());
   Cursor inner = *c.group(Delimiter::Parenthesis);
   VIREO_TRY(attr.meta, read_meta(inner));
   VIREO_CHECK(expect_end(inner));
@@ -78,7 +78,7 @@ Result<Attribute> read_inner_attribute(Cursor& c) {
   attr.style = AttrStyle::Inner;
   attr.pound = c.next();
   if (c.eof() || !c.peek()->is_punct('!')) return c.expected("`!`");
-  attr.bang = c.next();
+  attr.bang.emplace(c.next());
   return finish_attribute(c, vireo::move(attr));
 }
 

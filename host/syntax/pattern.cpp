@@ -63,12 +63,12 @@ bool peek_binding(const Cursor& c) {
 // ^~~ ^~~ ^~~~ ^~~~~~~~
 Result<Pat> read_ident(Cursor& c) {
   PatIdent p;
-  if (const TokenTree* r = c.keyword("ref")) p.by_ref = *r;
-  if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
+  if (const TokenTree* r = c.keyword("ref")) p.by_ref.emplace(*r);
+  if (const TokenTree* m = c.keyword("mut")) p.mutability.emplace(*m);
   if (c.eof() || !is_binding_name(*c.ptr)) return c.expected("identifier");
   p.ident = c.next();
   if (const TokenTree* at = c.punct('@')) {
-    p.at = *at;
+    p.at.emplace(*at);
     VIREO_TRY(Pat subpat, read_pat(c));
     p.subpat = box(vireo::move(subpat));
   }
@@ -79,7 +79,7 @@ Result<Pat> read_ident(Cursor& c) {
 Result<Pat> read_reference(Cursor& c) {
   PatReference p;
   p.and_token = c.next();
-  if (const TokenTree* m = c.keyword("mut")) p.mutability = *m;
+  if (const TokenTree* m = c.keyword("mut")) p.mutability.emplace(*m);
   VIREO_TRY(Pat pat, read_pat(c));
   p.pat = box(vireo::move(pat));
   return Pat{vireo::move(p)};
@@ -151,7 +151,7 @@ Result<Pat> read_pat(Cursor& c) {
 // | a | b
 Result<Pat> read_pat_with_alternatives(Cursor& c) {
   PatOr p;
-  if (peek_vert(c)) p.leading_vert = c.next();
+  if (peek_vert(c)) p.leading_vert.emplace(c.next());
   VIREO_TRY(Pat first, read_pat(c));
   p.cases.push_back(vireo::move(first));
   while (peek_vert(c)) {

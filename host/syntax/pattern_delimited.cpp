@@ -31,8 +31,8 @@ bool is_member(const TokenTree& t) {
 Result<FieldPat> read_shorthand(Cursor& c) {
   const TokenTree* box_token = c.keyword("box");
   PatIdent ident;
-  if (const TokenTree* r = c.keyword("ref")) ident.by_ref = *r;
-  if (const TokenTree* m = c.keyword("mut")) ident.mutability = *m;
+  if (const TokenTree* r = c.keyword("ref")) ident.by_ref.emplace(*r);
+  if (const TokenTree* m = c.keyword("mut")) ident.mutability.emplace(*m);
   if (c.eof() || !c.ptr->is_ident() || !is_member(*c.ptr)) return c.expected("identifier");
   ident.ident = c.next();
   FieldPat field;
@@ -50,7 +50,7 @@ Result<FieldPat> read_field_pat(Cursor& c) {
   FieldPat field;
   field.member = c.next();
   if (!peek_colon(c)) return c.expected("`:`");
-  field.colon = c.next();
+  field.colon.emplace(c.next());
   VIREO_TRY(Pat pat, read_pat_with_alternatives(c));
   field.pat = box(vireo::move(pat));
   return field;

@@ -22,9 +22,8 @@ Signature& Signature::operator=(Signature&& other) noexcept {
 
 namespace {
 
-Option<TokenTree> optional_keyword(Cursor& c, Str word) {
-  if (const TokenTree* t = c.keyword(word)) return *t;
-  return none;
+void optional_keyword(Cursor& c, Str word, Option<TokenTree>& token) {
+  if (const TokenTree* t = c.keyword(word)) token.emplace(*t);
 }
 
 // "C"   ⟦ "C" ⟧ of a macro's `$abi:literal`
@@ -42,9 +41,9 @@ Result<Unit> read_abi_string(Cursor& c) {
 // ^~~~~ ^~~~~ ^~~~~~ ^~~~~~~~~~
 // Each optional, in this order.
 Result<Unit> read_qualifiers(Cursor& c, Signature& sig) {
-  sig.const_token = optional_keyword(c, "const");
-  sig.async_token = optional_keyword(c, "async");
-  sig.unsafe_token = optional_keyword(c, "unsafe");
+  optional_keyword(c, "const", sig.const_token);
+  optional_keyword(c, "async", sig.async_token);
+  optional_keyword(c, "unsafe", sig.unsafe_token);
   const TokenTree* ext = c.ptr;
   if (!c.keyword("extern")) return Unit{};
   if (peek_abi_string(c)) VIREO_CHECK(through_invisible(c, read_abi_string));
@@ -129,7 +128,8 @@ Result<Unit> read_output(Cursor& c, Signature& sig) {
   const TokenTree* start = c.ptr;
   if (!c.punct("->")) return Unit{};
   append_since(sig.arrow, start, c);
-  VIREO_TRY(sig.output, read_type(c));
+  VIREO_TRY(Type output, read_type(c));
+  sig.output.emplace(vireo::move(output));
   return Unit{};
 }
 
