@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "host/base/fill_holes.hpp"
+#include "host/base/out_of_line.hpp"
+#include "host/tokens/result.hpp"
 
 namespace vireo {
 
@@ -21,5 +23,19 @@ Str message_text(Message id);
 String fill_message(Message id, std::initializer_list<Hole> holes);
 
 inline String message(Message id) { return String(message_text(id)); }
+
+// An error on its way out of any Result: the message `id` with its holes
+// filled, at `span` or over `tokens` (SyntaxError::at and ::over). Out of
+// line, and what the callers do with it is one pointer: every check of the
+// entries has an error path, made again at each one when inlined, and
+// errors are rare.
+using Failed = result_detail::Failure<SyntaxError>;
+VIREO_OUT_OF_LINE Failed fail_at(Span span, Message id, std::initializer_list<Hole> holes = {});
+VIREO_OUT_OF_LINE Failed fail_over(const TokenStream& tokens, Message id,
+                                   std::initializer_list<Hole> holes = {});
+// From the span of `first` to that of `last`.
+VIREO_OUT_OF_LINE Failed fail_over(const TokenTree& first, const TokenTree& last, Message id);
+// `message` at `span`: for a message made elsewhere (a from_str's).
+VIREO_OUT_OF_LINE Failed fail_at(Span span, String message);
 
 }  // namespace vireo

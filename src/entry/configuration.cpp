@@ -7,14 +7,14 @@
 namespace vireo::entry {
 namespace {
 
-SyntaxError set_twice(Str field, Span span) {
-  return SyntaxError::at(span, fill_message(Message::set_twice, {{"field", field}}));
+Failed set_twice(Str field, Span span) {
+  return fail_at(span, Message::set_twice, {{"field", field}});
 }
 
 // A from_str result: the value, or its message as an error at the literal.
 template <class T>
 Result<T> at_literal(Result<T, String> parsed, Span span) {
-  if (!parsed.ok()) return SyntaxError::at(span, vireo::move(parsed).error());
+  if (!parsed.ok()) return fail_at(span, vireo::move(parsed).error());
   return vireo::move(parsed).value();
 }
 
@@ -39,7 +39,7 @@ Result<Unit> Configuration::set_flavor(Lit value, Span span) {
 Result<Unit> Configuration::set_worker_threads(Lit value, Span span) {
   if (worker_threads_) return set_twice("worker_threads", span);
   VIREO_TRY(uint64_t count, parse_int(vireo::move(value), span, "worker_threads"));
-  if (count == 0) return SyntaxError::at(span, message(Message::worker_threads_zero));
+  if (count == 0) return fail_at(span, Message::worker_threads_zero);
   worker_threads_ = Spanned<uint64_t>{count, span};
   return Unit{};
 }
@@ -71,14 +71,13 @@ Result<Option<uint64_t>> Configuration::final_worker_threads(RuntimeFlavor flavo
   Str name = macro_name();
   if (flavor != RuntimeFlavor::MultiThread) {
     if (!worker_threads_) return Option<uint64_t>();
-    return SyntaxError::at(
-        worker_threads_->span,
-        fill_message(Message::worker_threads_needs_multi_thread, {{"macro_name", name}}));
+    return fail_at(worker_threads_->span, Message::worker_threads_needs_multi_thread,
+                   {{"macro_name", name}});
   }
   if (!rt_multi_thread_) {
     Message id =
         flavor_ ? Message::multi_thread_needs_feature : Message::default_flavor_needs_feature;
-    return SyntaxError::at(Span::call_site(), message(id));
+    return fail_at(Span::call_site(), id);
   }
   if (!worker_threads_) return Option<uint64_t>();
   return Option<uint64_t>(worker_threads_->value);
@@ -90,7 +89,7 @@ Result<FinalConfig> Configuration::build() const {
   VIREO_TRY(config.worker_threads, final_worker_threads(config.flavor));
   bool multi_thread = config.flavor == RuntimeFlavor::MultiThread;
   auto needs_current_thread = [&](Message id, Span span) {
-    return SyntaxError::at(span, fill_message(id, {{"macro_name", macro_name()}}));
+    return fail_at(span, id, {{"macro_name", macro_name()}});
   };
   if (multi_thread && start_paused_) {
     return needs_current_thread(Message::start_paused_needs_current_thread, start_paused_->span);

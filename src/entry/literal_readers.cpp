@@ -5,8 +5,8 @@
 namespace vireo::entry {
 namespace {
 
-SyntaxError wrong_kind(Message id, Span span, Str field) {
-  return SyntaxError::at(span, fill_message(id, {{"field", field}}));
+Failed wrong_kind(Message id, Span span, Str field) {
+  return fail_at(span, id, {{"field", field}});
 }
 
 }  // namespace
@@ -15,8 +15,7 @@ Result<uint64_t> parse_int(Lit value, Span span, Str field) {
   if (value.kind != LitKind::Int) return wrong_kind(Message::not_integer, span, field);
   Result<uint64_t, Str> number = int_value(value);
   if (!number.ok()) {
-    return SyntaxError::at(
-        span, fill_message(Message::bad_integer, {{"field", field}, {"error", number.error()}}));
+    return fail_at(span, Message::bad_integer, {{"field", field}, {"error", number.error()}});
   }
   return *number;
 }
@@ -42,11 +41,13 @@ Result<Path> parse_path(Lit value, Span span, Str field) {
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_path, span, field);
-  SyntaxError unusable =
-      SyntaxError::at(span, fill_message(Message::bad_path, {{"field", field}, {"value", *text}}));
-  if (!lit_suffix(value).empty() || text->size() > max_path_text) return unusable;
+  // The one message that quotes the string, whatever went wrong inside it.
+  auto unusable = [&] {
+    return fail_at(span, Message::bad_path, {{"field", field}, {"value", *text}});
+  };
+  if (!lit_suffix(value).empty() || text->size() > max_path_text) return unusable();
   Result<Path> path = path_from_str(*text, span);
-  if (!path.ok()) return unusable;
+  if (!path.ok()) return unusable();
   return vireo::move(path).value();
 }
 
