@@ -18,7 +18,7 @@ namespace {
 Result<Unit> main_check(const ItemFn& input) {
   const Signature& sig = input.sig;
   if (!sig.ident.is_ident("main") || (sig.params.empty() && !sig.variadic)) return Unit{};
-  return SyntaxError::at(sig.ident.span, message(Message::main_with_arguments));
+  return fail_at(sig.ident.span, Message::main_with_arguments);
 }
 
 // A test attribute already on the function, outer or inner, would run the
@@ -26,8 +26,7 @@ Result<Unit> main_check(const ItemFn& input) {
 Result<Unit> test_check(const ItemFn& input) {
   for (const Attribute* attr : input.attrs()) {
     if (!is_test_attribute(*attr)) continue;
-    return SyntaxError::over(&attr->pound, &attr->brackets,
-                             message(Message::second_test_attribute));
+    return fail_over(attr->pound, attr->brackets, Message::second_test_attribute);
   }
   return Unit{};
 }
@@ -44,13 +43,14 @@ Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool
 
 TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread,
                   Check check) {
-  Result<ItemFn> read = read_all(item, read_item_fn);
+  ItemFn input;
+  Result<Unit> read = read_all(item, [&input](Cursor& c) { return read_item_fn_into(c, input); });
   if (!read.ok()) return token_stream_with_error(vireo::move(item), vireo::move(read).error());
-  ItemFn input = vireo::move(read).value();
   Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread, check);
-  if (config.ok()) return parse_knobs(vireo::move(input), is_test, vireo::move(config).value());
-  return token_stream_with_error(parse_knobs(vireo::move(input), is_test, FALLBACK_CONFIG),
-                                 vireo::move(config).error());
+  FinalConfig fallback = FALLBACK_CONFIG;
+  TokenStream out = parse_knobs(vireo::move(input), is_test, config.ok() ? *config : fallback);
+  if (config.ok()) return out;
+  return token_stream_with_error(vireo::move(out), vireo::move(config).error());
 }
 
 }  // namespace

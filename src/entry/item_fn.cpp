@@ -1,7 +1,7 @@
 #include "src/entry/item_fn.hpp"
 
 #include "host/base/move.hpp"
-#include "host/base/option.hpp"
+#include "host/base/out_of_line.hpp"
 
 namespace vireo::entry {
 namespace {
@@ -14,22 +14,22 @@ bool opens_with_semicolon(const TokenTree& t) {
   return !inner.empty() && inner[0].is_punct(';');
 }
 
-// The statements as runs of the body's own trees, or nothing when a `;`
-// must be re-made: one joint to the next, or one opening an invisible group.
-Option<Vec<Stmt>> view_statements(Cursor inside) {
-  Vec<Stmt> stmts;
+// The statements as runs of the body's own trees, into `stmts`; false when a
+// `;` must be re-made: one joint to the next, or one opening an invisible
+// group.
+bool view_statements(Cursor inside, Vec<Stmt>& stmts) {
   const TokenTree* start = inside.ptr;
   for (const TokenTree* t = inside.ptr; t != inside.end; ++t) {
     if (t->is_punct(';')) {
-      if (t->spacing != Spacing::Alone) return none;
+      if (t->spacing != Spacing::Alone) return false;
       stmts.emplace_back(start, t + 1);
       start = t + 1;
     } else if (opens_with_semicolon(*t)) {
-      return none;
+      return false;
     }
   }
   if (start != inside.end) stmts.emplace_back(start, inside.end);
-  return stmts;
+  return true;
 }
 
 // Cuts the body into statements at its top-level `;`, in one pass, copying
@@ -40,7 +40,8 @@ class StatementSplitter {
  public:
   explicit StatementSplitter(TokenStream& trees) : trees_(trees) {}
 
-  Vec<Stmt> split(Cursor inside) && {
+  // Out of line: the rare path of read_braces.
+  VIREO_OUT_OF_LINE Vec<Stmt> split(Cursor inside) && {
     trees_.reserve(inside.remaining());
     levels_.push_back(inside);
     while (!levels_.empty()) {
@@ -93,8 +94,7 @@ Result<Unit> read_braces(Cursor& c, ItemFn& f) {
   Cursor inside = *c.group(Delimiter::Brace);
   VIREO_TRY(f.inner_attrs, read_inner_attributes(inside));
   f.brace_group = group;
-  if (auto stmts = view_statements(inside)) {
-    f.stmts = vireo::move(*stmts);
+  if (view_statements(inside, f.stmts)) {
     f.stmts_are_group = f.inner_attrs.empty();
   } else {
     f.stmts = StatementSplitter(f.remade.trees).split(inside);
@@ -140,13 +140,11 @@ TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
 
 // #[attr] pub async fn name() -> T { body }
 // ^~~~~~~ ^~~ ^~~~~~~~~~~~~~~~~~~~ ^~~~~~~~
-Result<ItemFn> read_item_fn(Cursor& c) {
-  ItemFn f;
+Result<Unit> read_item_fn_into(Cursor& c, ItemFn& f) {
   VIREO_TRY(f.outer_attrs, read_outer_attributes(c));
   VIREO_TRY(f.vis, read_visibility(c));
   VIREO_TRY(f.sig, read_signature(c));
-  VIREO_CHECK(read_block(c, f));
-  return f;
+  return read_block(c, f);
 }
 
 }  // namespace vireo::entry

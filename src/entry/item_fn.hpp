@@ -79,9 +79,17 @@ struct ItemFn {
   TokenStream into_tokens(TokenStream generated_attrs, TokenStream body, TokenStream last_block) &&;
 };
 
-// Reads one function item from `c`; stops after the body's closing brace.
-// The drivers run it through `read_all`, so a token after the body fails
-// with "unexpected token".
-Result<ItemFn> read_item_fn(Cursor& c);
+// Reads one function item from `c` into `f`, which starts empty; stops
+// after the body's closing brace. The drivers run it through `read_all`, so
+// a token after the body fails with "unexpected token". In place: the
+// function is large, and each move of it was code at every step it passed.
+Result<Unit> read_item_fn_into(Cursor& c, ItemFn& f);
+
+// The same, giving the function: for tests and tools.
+inline Result<ItemFn> read_item_fn(Cursor& c) {
+  ItemFn f;
+  VIREO_CHECK(read_item_fn_into(c, f));
+  return f;
+}
 
 }  // namespace vireo::entry

@@ -64,7 +64,7 @@ TokenStream last_block(const Checks& checks, const TokenStream& runtime, Span en
 
 }  // namespace
 
-TokenStream parse_knobs(ItemFn input, bool is_test, FinalConfig config) {
+TokenStream parse_knobs(ItemFn&& input, bool is_test, const FinalConfig& config) {
   input.sig.async_token.reset();
   AnchorSpans spans = anchor_spans(input.stmts);
   TokenStream crate = crate_path(config, spans.start);
