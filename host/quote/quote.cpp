@@ -99,7 +99,7 @@ void reserve_more(TokenStream& level, size_t more) {
 void expand(Template text, Span span, std::initializer_list<QuoteArg> args, TokenStream& out) {
   Str t = text.text();
   size_t arg_trees = 0;
-  for (const QuoteArg& a : args) arg_trees += a.tokens->size();
+  for (const QuoteArg& a : args) arg_trees += static_cast<size_t>(a.last - a.first);
   reserve_more(out, text.shape().top_level + arg_trees);
   OpenGroups groups(out);
   for (size_t i = 0; i < t.size();) {
@@ -109,8 +109,8 @@ void expand(Template text, Span span, std::initializer_list<QuoteArg> args, Toke
       case Piece::Space:
         break;
       case Piece::Argument: {
-        const TokenStream& arg = *find_arg(args, argument_name(t, i, s.end)).tokens;
-        level.insert(level.end(), arg.begin(), arg.end());
+        const QuoteArg& arg = find_arg(args, argument_name(t, i, s.end));
+        level.insert(level.end(), arg.first, arg.last);
         break;
       }
       case Piece::Punct: {

@@ -17,8 +17,10 @@ TokenStream test_marker() {
 // let body = async { stmts };   and for tests, pinned behind a trait object:
 // vireo::pin!(body); let body: ::core::pin::Pin< &mut dyn Future<Output = T>> = body;
 TokenStream bind_future(const ItemFn& input, bool is_test, const TokenStream& crate) {
+  TokenStream block;
+  to_tokens(block, input.body());
   Quote q(Span::call_site());
-  q.code("let #body = async #block;", {{"body", body_ident()}, {"block", input.body()}});
+  q.code("let #body = async #block;", {{"body", body_ident()}, {"block", block}});
   if (!is_test) return vireo::move(q).take();
   TokenStream output;
   if (input.sig.output) {
