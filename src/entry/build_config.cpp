@@ -1,5 +1,6 @@
 #include "src/entry/build_config.hpp"
 
+#include "host/base/out_of_line.hpp"
 #include "host/base/string.hpp"
 #include "src/entry/configuration.hpp"
 #include "src/entry/lower_case.hpp"
@@ -8,7 +9,7 @@
 namespace vireo::entry {
 namespace {
 
-using Setter = Result<Unit> (Configuration::*)(Lit, Span);
+using Setter = Result<Unit> (Configuration::*)(const Lit&, Span);
 
 struct Key {
   Str name;
@@ -22,6 +23,14 @@ constexpr Key keys[] = {
     {"core_threads", nullptr},
 };
 
+// "`flavor`, `worker_threads`, ...": the keys for a message, spelt when the
+// core is compiled.
+constexpr char key_names[] =
+#define VIREO_OPTION_KEY(name, setter) ", `" #name "`"
+#include "src/entry/option_keys.def"
+    ;
+constexpr Str key_list(key_names + 2, sizeof(key_names) - 3);
+
 bool is_option_key(Str name) {
   for (const Key& k : keys) {
     if (k.setter != nullptr && k.name == name) return true;
@@ -29,15 +38,11 @@ bool is_option_key(Str name) {
   return false;
 }
 
-// "`flavor`, `worker_threads`, ...": the keys for a message.
-String key_list() {
-  String out;
-  for (const Key& k : keys) {
-    if (k.setter == nullptr) continue;
-    if (!out.empty()) out += ", ";
-    out.append("`").append(k.name).append("`");
+bool is_any(Str name, std::initializer_list<Str> names) {
+  for (Str n : names) {
+    if (n == name) return true;
   }
-  return out;
+  return false;
 }
 
 // worker_threads = 4
@@ -52,35 +57,29 @@ Result<Unit> read_name_value(Configuration& config, const Meta& item) {
   for (const Key& k : keys) {
     if (k.name != key) continue;
     if (k.setter == nullptr) return fail_over(item.tokens, Message::core_threads_renamed);
-    Span span = lit->span;
-    return (config.*k.setter)(vireo::move(*lit), span);
+    return (config.*k.setter)(*lit, lit->span);
   }
-  return fail_over(item.tokens, Message::unknown_key, {{"name", key}, {"keys", key_list()}});
+  return fail_over(item.tokens, Message::unknown_key, {{"name", key}, {"keys", key_list}});
 }
 
 // multi_thread
-// ^~~~~~~~~~~~ never valid; the message says what to write instead.
-Failed bare_path_error(const Configuration& config, const Path& path) {
+// ^~~~~~~~~~~~ never valid; the message says what to write instead. Out of
+// line, as every way through it is an error.
+VIREO_OUT_OF_LINE Failed bare_path_error(const Configuration& config, const Path& path) {
   const TokenTree* ident = path.single_ident();
   if (ident == nullptr) return fail_over(path.tokens, Message::must_have_ident);
   String name = to_lower(ident->text);
-  auto is_any = [&](std::initializer_list<Str> names) {
-    for (Str n : names) {
-      if (n == name) return true;
-    }
-    return false;
-  };
-  if (is_any({"threaded_scheduler", "multi_thread"})) {
+  if (is_any(name, {"threaded_scheduler", "multi_thread"})) {
     return fail_over(path.tokens, Message::bare_multi_thread,
                      {{"macro_name", config.macro_name()}});
   }
-  if (is_any({"basic_scheduler", "current_thread", "single_threaded"})) {
+  if (is_any(name, {"basic_scheduler", "current_thread", "single_threaded"})) {
     return fail_over(path.tokens, Message::bare_current_thread,
                      {{"macro_name", config.macro_name()}});
   }
   if (is_option_key(name))
     return fail_over(path.tokens, Message::requires_argument, {{"name", name}});
-  return fail_over(path.tokens, Message::unknown_bare_path, {{"name", name}, {"keys", key_list()}});
+  return fail_over(path.tokens, Message::unknown_bare_path, {{"name", name}, {"keys", key_list}});
 }
 
 Result<Unit> read_item(Configuration& config, const Meta& item) {
@@ -99,9 +98,7 @@ Result<Unit> read_item(Configuration& config, const Meta& item) {
 
 Result<FinalConfig> build_config(const ItemFn& input, Vec<Meta> args, bool is_test,
                                  bool rt_multi_thread) {
-  if (!input.sig.async_token) {
-    return fail_at(input.sig.fn_token.span, Message::async_missing);
-  }
+  if (!input.sig.async_token) return fail_at(input.sig.fn_token.span, Message::async_missing);
   Configuration config(is_test, rt_multi_thread);
   for (const Meta& item : args) VIREO_CHECK(read_item(config, item));
   return config.build();

@@ -1,7 +1,7 @@
 // The accumulator of one invocation's runtime options. Each setter takes one
-// argument's literal and its span, refuses an option given twice, reads and
-// checks the value; `build` then picks the flavour and refuses the options
-// the flavour does not allow.
+// argument's literal (its own, which it only reads) and its span, refuses an
+// option given twice, reads and checks the value; `build` then picks the
+// flavour and refuses the options the flavour does not allow.
 #pragma once
 
 #include <cstdint>
@@ -29,17 +29,15 @@ class Configuration {
   // "vireo::test" or "vireo::main", as messages name the attribute.
   Str macro_name() const;
 
-  Result<Unit> set_flavor(Lit value, Span span);
-  Result<Unit> set_worker_threads(Lit value, Span span);
-  Result<Unit> set_start_paused(Lit value, Span span);
-  Result<Unit> set_crate_name(Lit value, Span span);
-  Result<Unit> set_unhandled_panic(Lit value, Span span);
+  Result<Unit> set_flavor(const Lit& value, Span span);
+  Result<Unit> set_worker_threads(const Lit& value, Span span);
+  Result<Unit> set_start_paused(const Lit& value, Span span);
+  Result<Unit> set_crate_name(const Lit& value, Span span);
+  Result<Unit> set_unhandled_panic(const Lit& value, Span span);
 
   Result<FinalConfig> build() const;
 
  private:
-  Result<Option<uint64_t>> final_worker_threads(RuntimeFlavor flavor) const;
-
   bool rt_multi_thread_;
   bool is_test_;
   RuntimeFlavor default_flavor_;

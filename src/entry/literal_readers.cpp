@@ -11,7 +11,7 @@ Failed wrong_kind(Message id, Span span, Str field) {
 
 }  // namespace
 
-Result<uint64_t> parse_int(Lit value, Span span, Str field) {
+Result<uint64_t> parse_int(const Lit& value, Span span, Str field) {
   if (value.kind != LitKind::Int) return wrong_kind(Message::not_integer, span, field);
   Result<uint64_t, Str> number = int_value(value);
   if (!number.ok()) {
@@ -20,7 +20,7 @@ Result<uint64_t> parse_int(Lit value, Span span, Str field) {
   return *number;
 }
 
-Result<String> parse_string(Lit value, Span span, Str field) {
+Result<String> parse_string(const Lit& value, Span span, Str field) {
   if (value.kind == LitKind::Verbatim) return String(value.text);
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
@@ -28,7 +28,7 @@ Result<String> parse_string(Lit value, Span span, Str field) {
   return vireo::move(*text);
 }
 
-Result<bool> parse_bool(Lit value, Span span, Str field) {
+Result<bool> parse_bool(const Lit& value, Span span, Str field) {
   if (value.kind != LitKind::Bool) return wrong_kind(Message::not_bool, span, field);
   return value.text == "true";
 }
@@ -37,7 +37,7 @@ Result<bool> parse_bool(Lit value, Span span, Str field) {
 // Whatever goes wrong inside the string (no tokens, no path, leftovers, a
 // suffix after the closing quote, a path longer than `max_path_text`), the
 // user sees the one message that quotes the string.
-Result<Path> parse_path(Lit value, Span span, Str field) {
+Result<Path> parse_path(const Lit& value, Span span, Str field) {
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_path, span, field);

@@ -15,10 +15,10 @@
 namespace vireo::entry {
 
 // An integer literal's value, whatever its radix, separators or suffix.
-Result<uint64_t> parse_int(Lit value, Span span, Str field);
+Result<uint64_t> parse_int(const Lit& value, Span span, Str field);
 // A string's value; a literal of no known kind gives its text as written.
-Result<String> parse_string(Lit value, Span span, Str field);
-Result<bool> parse_bool(Lit value, Span span, Str field);
+Result<String> parse_string(const Lit& value, Span span, Str field);
+Result<bool> parse_bool(const Lit& value, Span span, Str field);
 // The longest `crate = "…"` text read as a path, in bytes. A crate path
 // names the runtime crate, a few segments as a rule, and no real one comes
 // near 4 KB; the path is written at every place the expansion names the
@@ -28,6 +28,6 @@ constexpr size_t max_path_text = 4096;
 
 // The path written inside an unsuffixed string of at most `max_path_text`
 // bytes, every token at `span`.
-Result<Path> parse_path(Lit value, Span span, Str field);
+Result<Path> parse_path(const Lit& value, Span span, Str field);
 
 }  // namespace vireo::entry
