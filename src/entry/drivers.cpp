@@ -22,11 +22,15 @@ Result<Unit> main_check(const ItemFn& input) {
 }
 
 // A test attribute already on the function, outer or inner, would run the
-// test twice; the error covers it from `#` to `]`.
+// test twice; the error covers the first, in source order (outer ones
+// first), from `#` to `]`.
 Result<Unit> test_check(const ItemFn& input) {
-  for (const Attribute* attr : input.attrs()) {
-    if (!is_test_attribute(*attr)) continue;
-    return fail_over(attr->pound, attr->brackets, Message::second_test_attribute);
+  for (const Vec<Attribute>* attrs : {&input.outer_attrs, &input.inner_attrs}) {
+    for (const Attribute& attr : *attrs) {
+      if (is_test_attribute(attr)) {
+        return fail_over(attr.pound, attr.brackets, Message::second_test_attribute);
+      }
+    }
   }
   return Unit{};
 }

@@ -22,13 +22,13 @@ bool view_statements(Cursor inside, Vec<Stmt>& stmts) {
   for (const TokenTree* t = inside.ptr; t != inside.end; ++t) {
     if (t->is_punct(';')) {
       if (t->spacing != Spacing::Alone) return false;
-      stmts.emplace_back(start, t + 1);
+      stmts.push_back(Stmt(start, t + 1));
       start = t + 1;
     } else if (opens_with_semicolon(*t)) {
       return false;
     }
   }
-  if (start != inside.end) stmts.emplace_back(start, inside.end);
+  if (start != inside.end) stmts.push_back(Stmt(start, inside.end));
   return true;
 }
 
@@ -43,7 +43,7 @@ class StatementSplitter {
   // Out of line: the rare path of read_braces.
   VIREO_OUT_OF_LINE Vec<Stmt> split(Cursor inside) && {
     trees_.reserve(inside.remaining());
-    levels_.push_back(inside);
+    levels_.push_back(Cursor(inside));
     while (!levels_.empty()) {
       Cursor& level = levels_.back();
       if (level.eof()) {
@@ -57,7 +57,7 @@ class StatementSplitter {
     stmts.reserve(ends_.size());
     size_t start = 0;
     for (size_t end : ends_) {
-      stmts.emplace_back(trees_.begin() + start, trees_.begin() + end);
+      stmts.push_back(Stmt(trees_.begin() + start, trees_.begin() + end));
       start = end;
     }
     return stmts;
@@ -115,14 +115,6 @@ void to_tokens(TokenStream& out, const Body& body) {
   TokenStream inner;
   for (Stmt stmt : *body.stmts) inner.trees().insert(inner.trees().end(), stmt.begin(), stmt.end());
   out.push(TokenTree::group(Delimiter::Brace, vireo::move(inner), body.brace_token.whole));
-}
-
-Vec<const Attribute*> ItemFn::attrs() const {
-  Vec<const Attribute*> all;
-  all.reserve(outer_attrs.size() + inner_attrs.size());
-  for (const Attribute& a : outer_attrs) all.push_back(&a);
-  for (const Attribute& a : inner_attrs) all.push_back(&a);
-  return all;
 }
 
 TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,

@@ -70,7 +70,13 @@ struct ItemFn {
   bool stmts_are_group = false;
 
   // Every outer attribute, then every inner one, in source order.
-  Vec<const Attribute*> attrs() const;
+  Vec<const Attribute*> attrs() const {
+    Vec<const Attribute*> all;
+    all.reserve(outer_attrs.size() + inner_attrs.size());
+    for (const Attribute& a : outer_attrs) all.push_back(&a);
+    for (const Attribute& a : inner_attrs) all.push_back(&a);
+    return all;
+  }
   Body body() const { return Body{brace_token, &stmts, stmts_are_group ? &brace_group : nullptr}; }
 
   // The whole function: own attributes, the inner ones turned outer,
