@@ -34,13 +34,14 @@ void bind_future(Quote& q, const ItemFn& input, bool is_test, const TokenStream&
 // else the fallback next to the guards' compile errors.
 void last_block(Quote& q, const Checks& checks, const TokenStream& runtime, Span end) {
   q.at(Span::call_site());
-  for (size_t i = 0; i < checks.conditions.size(); ++i) {
+  for (size_t i = 0; i < checks.size; ++i) {
     TokenTree text = TokenTree::string_literal(checks.messages[i], Span::call_site());
     q.code("#[cfg(not(#check))] compile_error!(#message);",
            {{"check", checks.conditions[i]}, {"message", text}});
   }
   Quote all(end);
-  all.separated(checks.conditions, ",", [](Quote& in, const TokenStream& c) { in.append(c); });
+  all.separated(checks.all_conditions(), ",",
+                [](Quote& in, const TokenStream& c) { in.append(c); });
   TokenTree fell_through =
       TokenTree::string_literal(message_text(Message::fell_through_checks), end);
   q.at(end).code(

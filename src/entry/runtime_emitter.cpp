@@ -43,9 +43,10 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
 TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks) {
   Quote q(start);
   if (flavor != RuntimeFlavor::Local) return vireo::move(q.code("build()")).take();
-  checks.conditions.push_back(
-      TokenStream({TokenTree::borrowed_ident("vireo_unstable", Span::call_site())}));
-  checks.messages.push_back(message_text(Message::local_needs_unstable));
+  checks.conditions[checks.size].push(
+      TokenTree::borrowed_ident("vireo_unstable", Span::call_site()));
+  checks.messages[checks.size] = message_text(Message::local_needs_unstable);
+  ++checks.size;
   return vireo::move(q.code("build_local(Default::default())")).take();
 }
 

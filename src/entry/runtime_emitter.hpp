@@ -32,10 +32,15 @@ TokenStream crate_path(const FinalConfig& config, Span start);
 TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_path, Span start);
 
 // cfg predicates that must hold where the function is compiled, each with
-// the compile error that explains a failed one.
+// the compile error that explains a failed one. Held in place: a flavour
+// needs at most one (only the local flavour has one), and build_call adds it.
 struct Checks {
-  Vec<TokenStream> conditions;
-  Vec<Str> messages;
+  static constexpr size_t capacity = 1;
+  TokenStream conditions[capacity];
+  Str messages[capacity];
+  size_t size = 0;
+
+  Slice<const TokenStream> all_conditions() const { return {conditions, conditions + size}; }
 };
 
 // `build()`, or `build_local(Default::default())` with its check.
