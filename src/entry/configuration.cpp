@@ -11,13 +11,6 @@ Failed set_twice(Str field, Span span) {
   return fail_at(span, Message::set_twice, {{"field", field}});
 }
 
-// A from_str result: the value, or its message as an error at the literal.
-template <class T>
-Result<T> at_literal(Result<T, String> parsed, Span span) {
-  if (!parsed.ok()) return fail_at(span, vireo::move(parsed).error());
-  return vireo::move(parsed).value();
-}
-
 }  // namespace
 
 Configuration::Configuration(bool is_test, bool rt_multi_thread)
@@ -30,38 +23,48 @@ Str Configuration::macro_name() const { return is_test_ ? "vireo::test" : "vireo
 // A repeated option fails before its literal is read, so `flavor = 5`
 // after a flavour reports the repetition, not the kind.
 Result<Unit> Configuration::set_flavor(const Lit& value, Span span) {
-  if (flavor_) return set_twice("flavor", span);
-  VIREO_TRY(String text, parse_string(value, span, "flavor"));
-  VIREO_TRY(flavor_, at_literal(RuntimeFlavor::from_str(text), span));
+  if (flavor_set_) return set_twice("flavor", span);
+  String text;
+  VIREO_CHECK(parse_string(value, span, "flavor", text));
+  Result<RuntimeFlavor, String> flavor = RuntimeFlavor::from_str(text);
+  if (!flavor.ok()) return fail_at(span, vireo::move(flavor).error());
+  set_.flavor = *flavor;
+  flavor_set_ = true;
   return Unit{};
 }
 
 Result<Unit> Configuration::set_worker_threads(const Lit& value, Span span) {
-  if (worker_threads_) return set_twice("worker_threads", span);
-  VIREO_TRY(uint64_t count, parse_int(value, span, "worker_threads"));
+  if (set_.worker_threads) return set_twice("worker_threads", span);
+  uint64_t count = 0;
+  VIREO_CHECK(parse_int(value, span, "worker_threads", count));
   if (count == 0) return fail_at(span, Message::worker_threads_zero);
-  worker_threads_ = Spanned<uint64_t>{count, span};
+  set_.worker_threads = count;
+  worker_threads_span_ = span;
   return Unit{};
 }
 
 Result<Unit> Configuration::set_start_paused(const Lit& value, Span span) {
-  if (start_paused_) return set_twice("start_paused", span);
-  VIREO_TRY(bool paused, parse_bool(value, span, "start_paused"));
-  start_paused_ = Spanned<bool>{paused, span};
+  if (set_.start_paused) return set_twice("start_paused", span);
+  bool paused = false;
+  VIREO_CHECK(parse_bool(value, span, "start_paused", paused));
+  set_.start_paused = paused;
+  start_paused_span_ = span;
   return Unit{};
 }
 
 Result<Unit> Configuration::set_crate_name(const Lit& value, Span span) {
-  if (crate_name_) return set_twice("crate", span);
-  VIREO_TRY(crate_name_, parse_path(value, span, "crate"));
-  return Unit{};
+  if (set_.crate_name) return set_twice("crate", span);
+  return parse_path(value, span, "crate", set_.crate_name);
 }
 
 Result<Unit> Configuration::set_unhandled_panic(const Lit& value, Span span) {
-  if (unhandled_panic_) return set_twice("unhandled_panic", span);
-  VIREO_TRY(String text, parse_string(value, span, "unhandled_panic"));
-  VIREO_TRY(UnhandledPanic behavior, at_literal(UnhandledPanic::from_str(text), span));
-  unhandled_panic_ = Spanned<UnhandledPanic>{behavior, span};
+  if (set_.unhandled_panic) return set_twice("unhandled_panic", span);
+  String text;
+  VIREO_CHECK(parse_string(value, span, "unhandled_panic", text));
+  Result<UnhandledPanic, String> behavior = UnhandledPanic::from_str(text);
+  if (!behavior.ok()) return fail_at(span, vireo::move(behavior).error());
+  set_.unhandled_panic = *behavior;
+  unhandled_panic_span_ = span;
   return Unit{};
 }
 
@@ -69,30 +72,26 @@ Result<Unit> Configuration::set_unhandled_panic(const Lit& value, Span span) {
 // runtime library's multi-threaded feature whether or not a count is given;
 // the checks go in this order, the first failure ending the build.
 Result<FinalConfig> Configuration::build() const {
-  RuntimeFlavor flavor = flavor_.value_or(default_flavor_);
+  RuntimeFlavor flavor = flavor_set_ ? set_.flavor : default_flavor_;
   bool multi_thread = flavor == RuntimeFlavor::MultiThread;
-  if (!multi_thread && worker_threads_) {
-    return fail_at(worker_threads_->span, Message::worker_threads_needs_multi_thread,
+  if (!multi_thread && set_.worker_threads) {
+    return fail_at(worker_threads_span_, Message::worker_threads_needs_multi_thread,
                    {{"macro_name", macro_name()}});
   }
   if (multi_thread && !rt_multi_thread_) {
-    return fail_at(Span::call_site(), flavor_ ? Message::multi_thread_needs_feature
-                                              : Message::default_flavor_needs_feature);
+    return fail_at(Span::call_site(), flavor_set_ ? Message::multi_thread_needs_feature
+                                                  : Message::default_flavor_needs_feature);
   }
-  if (multi_thread && start_paused_) {
-    return fail_at(start_paused_->span, Message::start_paused_needs_current_thread,
+  if (multi_thread && set_.start_paused) {
+    return fail_at(start_paused_span_, Message::start_paused_needs_current_thread,
                    {{"macro_name", macro_name()}});
   }
-  if (multi_thread && unhandled_panic_) {
-    return fail_at(unhandled_panic_->span, Message::unhandled_panic_needs_current_thread,
+  if (multi_thread && set_.unhandled_panic) {
+    return fail_at(unhandled_panic_span_, Message::unhandled_panic_needs_current_thread,
                    {{"macro_name", macro_name()}});
   }
-  FinalConfig config;
+  FinalConfig config = set_;
   config.flavor = flavor;
-  if (worker_threads_) config.worker_threads = worker_threads_->value;
-  if (start_paused_) config.start_paused = start_paused_->value;
-  if (unhandled_panic_) config.unhandled_panic = unhandled_panic_->value;
-  config.crate_name = crate_name_;
   return config;
 }
 

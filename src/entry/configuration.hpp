@@ -15,13 +15,6 @@
 
 namespace vireo::entry {
 
-// A value and the span of the literal it came from, for the errors of build.
-template <class T>
-struct Spanned {
-  T value;
-  Span span;
-};
-
 class Configuration {
  public:
   Configuration(bool is_test, bool rt_multi_thread);
@@ -40,12 +33,16 @@ class Configuration {
  private:
   bool rt_multi_thread_;
   bool is_test_;
+  bool flavor_set_ = false;
   RuntimeFlavor default_flavor_;
-  Option<RuntimeFlavor> flavor_;
-  Option<Spanned<uint64_t>> worker_threads_;
-  Option<Spanned<bool>> start_paused_;
-  Option<Path> crate_name_;
-  Option<Spanned<UnhandledPanic>> unhandled_panic_;
+  // What the setters stored, in the form build gives it; the flavour counts
+  // only when `flavor_set_`. The same option types as the result's, so that
+  // no others are made for the accumulator.
+  FinalConfig set_;
+  // Where the literals of the options that build may refuse were.
+  Span worker_threads_span_;
+  Span start_paused_span_;
+  Span unhandled_panic_span_;
 };
 
 }  // namespace vireo::entry
