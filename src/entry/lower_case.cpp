@@ -16,7 +16,7 @@ struct LowerRun {
 };
 
 constexpr LowerRun lower_runs[] = {
-#define VIREO_LOWER_RUN(first, last, offset, stride) LowerRun{first, last, offset, stride},
+#define VIREO_LOWER_RUN(first, last, offset, stride) {first, last, offset, stride},
 #include "src/entry/lower_case_table.def"
 #undef VIREO_LOWER_RUN
 };
