@@ -60,9 +60,7 @@ TokenStream parse_knobs(ItemFn&& input, bool is_test, const FinalConfig& config)
   AnchorSpans spans = anchor_spans(input.stmts);
   TokenStream crate = crate_path(config, spans.start);
   Checks checks;
-  TokenStream build = build_call(config.flavor, spans.start, checks);
-  TokenStream runtime =
-      runtime_expression(builder_chain(config, crate, spans.start), build, spans.end);
+  TokenStream runtime = runtime_expression(config, crate, spans, checks);
   TokenTree body = TokenTree::borrowed_ident("body", Span::call_site());
   Quote q(Span::call_site());
   bind_future(q, input, is_test, crate, body);

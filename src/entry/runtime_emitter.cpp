@@ -18,8 +18,11 @@ TokenStream crate_path(const FinalConfig& config, Span start) {
   return TokenStream({TokenTree::borrowed_ident("vireo", start)});
 }
 
-TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_path, Span start) {
-  Quote q(start);
+namespace {
+
+// The builder chain at the start span: the flavour's constructor, then
+// each option that is set, in a fixed order, its value at the call site.
+void builder_chain(Quote& q, const FinalConfig& config, const TokenStream& crate_path) {
   if (config.flavor == RuntimeFlavor::MultiThread) {
     q.code("#crate::runtime::Builder::new_multi_thread()", {{"crate", crate_path}});
   } else {
@@ -37,29 +40,33 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
   if (config.unhandled_panic) {
     q.code(".unhandled_panic(#v)", {{"v", config.unhandled_panic->into_tokens(crate_path)}});
   }
-  return vireo::move(q).take();
 }
 
-TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks) {
-  Quote q(start);
-  if (flavor != RuntimeFlavor::Local) return vireo::move(q.code("build()")).take();
-  checks.conditions[checks.size].push(
-      TokenTree::borrowed_ident("vireo_unstable", Span::call_site()));
-  checks.messages[checks.size] = message_text(Message::local_needs_unstable);
-  ++checks.size;
-  return vireo::move(q.code("build_local(Default::default())")).take();
-}
+}  // namespace
 
-// The dot before `#build` stands apart: written together the template
-// would make it joint to the `#`.
-TokenStream runtime_expression(const TokenStream& chain, const TokenStream& build, Span end) {
-  Quote q(end);
-  TokenTree failed = TokenTree::string_literal(message_text(Message::runtime_build_failed), end);
-  q.code("#rt.enable_all(). #build.expect(#failed).block_on(#body)",
-         {{"rt", chain},
-          {"build", build},
-          {"failed", failed},
-          {"body", TokenTree::borrowed_ident("body", Span::call_site())}});
+// The pieces in the order they are written, each at its own span: the
+// chain and the build call at the start, the calls around the build call
+// at the end, `body` at the call site.
+TokenStream runtime_expression(const FinalConfig& config, const TokenStream& crate_path,
+                               AnchorSpans spans, Checks& checks) {
+  Quote q(spans.start);
+  builder_chain(q, config, crate_path);
+  q.at(spans.end).code(".enable_all().");
+  q.at(spans.start);
+  if (config.flavor == RuntimeFlavor::Local) {
+    q.code("build_local(Default::default())");
+    checks.conditions[checks.size].push(
+        TokenTree::borrowed_ident("vireo_unstable", Span::call_site()));
+    checks.messages[checks.size] = message_text(Message::local_needs_unstable);
+    ++checks.size;
+  } else {
+    q.code("build()");
+  }
+  TokenTree failed =
+      TokenTree::string_literal(message_text(Message::runtime_build_failed), spans.end);
+  q.at(spans.end).code(
+      ".expect(#failed).block_on(#body)",
+      {{"failed", failed}, {"body", TokenTree::borrowed_ident("body", Span::call_site())}});
   return vireo::move(q).take();
 }
 

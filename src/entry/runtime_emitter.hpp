@@ -28,12 +28,10 @@ AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts);
 // The configured path, else `vireo` at `start`.
 TokenStream crate_path(const FinalConfig& config, Span start);
 
-// The flavour's constructor, then each option that is set, in a fixed order.
-TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_path, Span start);
-
 // cfg predicates that must hold where the function is compiled, each with
 // the compile error that explains a failed one. Held in place: a flavour
-// needs at most one (only the local flavour has one), and build_call adds it.
+// needs at most one (only the local flavour has one), and
+// runtime_expression adds it.
 struct Checks {
   static constexpr size_t capacity = 1;
   TokenStream conditions[capacity];
@@ -43,10 +41,11 @@ struct Checks {
   Slice<const TokenStream> all_conditions() const { return {conditions, conditions + size}; }
 };
 
-// `build()`, or `build_local(Default::default())` with its check.
-TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks);
-
-// `{chain}.enable_all().{build}.expect(...).block_on(body)`.
-TokenStream runtime_expression(const TokenStream& chain, const TokenStream& build, Span end);
+// `{chain}.enable_all().{build}.expect(...).block_on(body)`: the builder
+// chain, the flavour's constructor and each option that is set, in a fixed
+// order; `build()`, or `build_local(Default::default())` with its check
+// added to `checks`.
+TokenStream runtime_expression(const FinalConfig& config, const TokenStream& crate_path,
+                               AnchorSpans spans, Checks& checks);
 
 }  // namespace vireo::entry
