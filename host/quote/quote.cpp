@@ -82,7 +82,9 @@ class OpenGroups {
   };
   Vec<TokenTree>& out_;
   Vec<TokenTree> trees_;
-  Open stack_[template_text::max_depth] = {};  // the check bounds the depth
+  // The check bounds the depth. Left unset: a slot is written before it is
+  // read, and clearing all 64 took some hundred instructions a template.
+  Open stack_[template_text::max_depth];
   size_t depth_ = 0;
 };
 
