@@ -41,14 +41,19 @@ using Check = Result<Unit> (*)(const ItemFn&);
 Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool is_test,
                               bool rt_multi_thread, Check check) {
   VIREO_CHECK(check(input));
-  VIREO_TRY(Vec<Meta> list, read_all(args, read_meta_list));
+  Cursor c = Cursor::over(args);
+  VIREO_TRY(Vec<Meta> list, read_meta_list(c));
+  VIREO_CHECK(expect_end(c));
   return build_config(input, vireo::move(list), is_test, rt_multi_thread);
 }
 
 TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread,
                   Check check) {
+  // Read as read_all reads, the whole stream, into the function in place.
   ItemFn input;
-  Result<Unit> read = read_all(item, [&input](Cursor& c) { return read_item_fn_into(c, input); });
+  Cursor c = Cursor::over(item);
+  Result<Unit> read = read_item_fn_into(c, input);
+  if (read.ok()) read = expect_end(c);
   if (!read.ok()) return token_stream_with_error(vireo::move(item), vireo::move(read).error());
   Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread, check);
   FinalConfig fallback = FALLBACK_CONFIG;
