@@ -13,10 +13,11 @@ namespace vireo {
 namespace {
 
 using Driver = TokenStream (*)(TokenStream args, TokenStream item, bool rt_multi_thread);
-using Helper = Expansion (*)(const TokenStream& input);
 
-// The rows of one kind share one body, so that the entry wrapper is
-// compiled once per kind rather than once per row.
+// The four attribute rows share one body, and the two failing rows
+// another, so that the entry wrapper is compiled once for each kind rather
+// than once per row. The select helpers, whose expansions are the smallest,
+// keep theirs, where a call through a pointer would show.
 VIREO_OUT_OF_LINE void attribute_entry(const VireoHost* host, VireoInStream args,
                                        VireoInStream item, VireoResult* out, Driver driver,
                                        bool rt_multi_thread) {
@@ -33,22 +34,14 @@ VIREO_OUT_OF_LINE void fail_entry(VireoResult* out, Message id) {
   });
 }
 
-VIREO_OUT_OF_LINE void function_entry(const VireoHost* host, VireoInStream input, VireoResult* out,
-                                      Helper helper) {
-  run_entry(out, [&] { return helper(from_host(host, input)); });
-}
-
-Expansion clean_pattern_expansion(const TokenStream& input) {
-  return Expansion(select::clean_pattern_macro(input));
-}
-
 }  // namespace
 }  // namespace vireo
 
 using vireo::attribute_entry;
 using vireo::fail_entry;
-using vireo::function_entry;
+using vireo::from_host;
 using vireo::Message;
+using vireo::run_entry;
 namespace entry = vireo::entry;
 
 extern "C" {
@@ -81,11 +74,13 @@ void vireo_test_fail(const VireoHost*, VireoInStream, VireoInStream, VireoResult
 
 void vireo_select_priv_declare_output_enum(const VireoHost* host, VireoInStream input,
                                            VireoResult* out) {
-  function_entry(host, input, out, vireo::select::declare_output_enum);
+  run_entry(out, [&] { return vireo::select::declare_output_enum(from_host(host, input)); });
 }
 
 void vireo_select_priv_clean_pattern(const VireoHost* host, VireoInStream input, VireoResult* out) {
-  function_entry(host, input, out, vireo::clean_pattern_expansion);
+  run_entry(out, [&] {
+    return vireo::Expansion(vireo::select::clean_pattern_macro(from_host(host, input)));
+  });
 }
 
 }  // extern "C"

@@ -13,10 +13,6 @@ Str message_text(Message id) {
   return {};
 }
 
-String fill_message(Message id, std::initializer_list<Hole> holes) {
-  return fill_holes(message_text(id), holes);
-}
-
 Failed fail_at(Span span, String message) {
   return Failed(result_detail::box_error(SyntaxError::at(span, vireo::move(message))));
 }

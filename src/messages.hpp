@@ -20,7 +20,9 @@ enum class Message {
 Str message_text(Message id);
 
 // The text of `id` with each `{name}` hole replaced by its value.
-String fill_message(Message id, std::initializer_list<Hole> holes);
+inline String fill_message(Message id, std::initializer_list<Hole> holes) {
+  return fill_holes(message_text(id), holes);
+}
 
 inline String message(Message id) { return String(message_text(id)); }
 

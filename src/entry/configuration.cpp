@@ -13,13 +13,6 @@ Failed set_twice(Str field, Span span) {
 
 }  // namespace
 
-Configuration::Configuration(bool is_test, bool rt_multi_thread)
-    : rt_multi_thread_(rt_multi_thread),
-      is_test_(is_test),
-      default_flavor_(is_test ? RuntimeFlavor::CurrentThread : RuntimeFlavor::MultiThread) {}
-
-Str Configuration::macro_name() const { return is_test_ ? "vireo::test" : "vireo::main"; }
-
 // A repeated option fails before its literal is read, so `flavor = 5`
 // after a flavour reports the repetition, not the kind.
 Result<Unit> Configuration::set_flavor(const Lit& value, Span span) {

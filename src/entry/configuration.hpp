@@ -17,10 +17,13 @@ namespace vireo::entry {
 
 class Configuration {
  public:
-  Configuration(bool is_test, bool rt_multi_thread);
+  Configuration(bool is_test, bool rt_multi_thread)
+      : rt_multi_thread_(rt_multi_thread),
+        is_test_(is_test),
+        default_flavor_(is_test ? RuntimeFlavor::CurrentThread : RuntimeFlavor::MultiThread) {}
 
   // "vireo::test" or "vireo::main", as messages name the attribute.
-  Str macro_name() const;
+  Str macro_name() const { return is_test_ ? "vireo::test" : "vireo::main"; }
 
   Result<Unit> set_flavor(const Lit& value, Span span);
   Result<Unit> set_worker_threads(const Lit& value, Span span);

@@ -35,27 +35,24 @@ Result<Unit> test_check(const ItemFn& input) {
   return Unit{};
 }
 
-using Check = Result<Unit> (*)(const ItemFn&);
-
 // The check on the function comes first: its error wins over the arguments'.
 Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool is_test,
-                              bool rt_multi_thread, Check check) {
-  VIREO_CHECK(check(input));
+                              bool rt_multi_thread) {
+  VIREO_CHECK(is_test ? test_check(input) : main_check(input));
   Cursor c = Cursor::over(args);
   VIREO_TRY(Vec<Meta> list, read_meta_list(c));
   VIREO_CHECK(expect_end(c));
   return build_config(input, vireo::move(list), is_test, rt_multi_thread);
 }
 
-TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread,
-                  Check check) {
+TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread) {
   // Read as read_all reads, the whole stream, into the function in place.
   ItemFn input;
   Cursor c = Cursor::over(item);
   Result<Unit> read = read_item_fn_into(c, input);
   if (read.ok()) read = expect_end(c);
   if (!read.ok()) return token_stream_with_error(vireo::move(item), vireo::move(read).error());
-  Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread, check);
+  Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread);
   FinalConfig fallback = FALLBACK_CONFIG;
   TokenStream out = parse_knobs(vireo::move(input), is_test, config.ok() ? *config : fallback);
   if (config.ok()) return out;
@@ -65,11 +62,11 @@ TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_mult
 }  // namespace
 
 TokenStream main(TokenStream args, TokenStream item, bool rt_multi_thread) {
-  return drive(vireo::move(args), vireo::move(item), false, rt_multi_thread, main_check);
+  return drive(vireo::move(args), vireo::move(item), false, rt_multi_thread);
 }
 
 TokenStream test(TokenStream args, TokenStream item, bool rt_multi_thread) {
-  return drive(vireo::move(args), vireo::move(item), true, rt_multi_thread, test_check);
+  return drive(vireo::move(args), vireo::move(item), true, rt_multi_thread);
 }
 
 }  // namespace vireo::entry

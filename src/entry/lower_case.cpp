@@ -55,7 +55,7 @@ String to_lower(Str text) {
     Decoded d = decode_utf8(text, pos);
     pos += d.len;
     if (d.ch == capital_i_dot) {
-      out += 'i';
+      append_utf8(out, U'i');
       append_utf8(out, combining_dot);
     } else if (d.ch == capital_sigma && is_cased(previous) &&
                (pos == text.size() || !is_cased(decode_utf8(text, pos).ch))) {

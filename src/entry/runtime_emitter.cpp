@@ -5,19 +5,6 @@
 
 namespace vireo::entry {
 
-// let v = f(x);       v
-// ^~~       ^~^       ^ start and end: only the top level is looked at.
-AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts) {
-  if (stmts.empty() || stmts.back().empty()) return {Span::call_site(), Span::call_site()};
-  Slice<const TokenTree> last = stmts.back();
-  return {last.front().span, last.back().span};
-}
-
-TokenStream crate_path(const FinalConfig& config, Span start) {
-  if (config.crate_name) return config.crate_name->tokens;
-  return TokenStream({TokenTree::borrowed_ident("vireo", start)});
-}
-
 namespace {
 
 // The builder chain at the start span: the flavour's constructor, then

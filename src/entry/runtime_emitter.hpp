@@ -22,11 +22,23 @@ struct AnchorSpans {
 };
 
 // From the first and last top-level trees of the last statement; the call
-// site when there is none.
-AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts);
+// site when there is none. Inline, as the few steps of parse_knobs that
+// are this small: each function of its own costs the compile more than
+// its code.
+//
+// let v = f(x);       v
+// ^~~       ^~^       ^ start and end: only the top level is looked at.
+inline AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts) {
+  if (stmts.empty() || stmts.back().empty()) return {Span::call_site(), Span::call_site()};
+  Slice<const TokenTree> last = stmts.back();
+  return {last.front().span, last.back().span};
+}
 
 // The configured path, else `vireo` at `start`.
-TokenStream crate_path(const FinalConfig& config, Span start);
+inline TokenStream crate_path(const FinalConfig& config, Span start) {
+  if (config.crate_name) return config.crate_name->tokens;
+  return TokenStream({TokenTree::borrowed_ident("vireo", start)});
+}
 
 // cfg predicates that must hold where the function is compiled, each with
 // the compile error that explains a failed one. Held in place: a flavour
