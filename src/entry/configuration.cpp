@@ -11,17 +11,25 @@ Failed set_twice(Str field, Span span) {
   return fail_at(span, Message::set_twice, {{"field", field}});
 }
 
+// A string's value as `T::from_str` reads it into `out`; the message of a
+// text it refuses becomes the error at the literal.
+template <class T>
+Result<Unit> read_named(const Lit& value, Span span, Str field, T& out) {
+  String text;
+  VIREO_CHECK(parse_string(value, span, field, text));
+  Result<T, String> named = T::from_str(text);
+  if (!named.ok()) return fail_at(span, vireo::move(named).error());
+  out = *named;
+  return Unit{};
+}
+
 }  // namespace
 
 // A repeated option fails before its literal is read, so `flavor = 5`
 // after a flavour reports the repetition, not the kind.
 Result<Unit> Configuration::set_flavor(const Lit& value, Span span) {
   if (flavor_set_) return set_twice("flavor", span);
-  String text;
-  VIREO_CHECK(parse_string(value, span, "flavor", text));
-  Result<RuntimeFlavor, String> flavor = RuntimeFlavor::from_str(text);
-  if (!flavor.ok()) return fail_at(span, vireo::move(flavor).error());
-  set_.flavor = *flavor;
+  VIREO_CHECK(read_named(value, span, "flavor", set_.flavor));
   flavor_set_ = true;
   return Unit{};
 }
@@ -52,11 +60,9 @@ Result<Unit> Configuration::set_crate_name(const Lit& value, Span span) {
 
 Result<Unit> Configuration::set_unhandled_panic(const Lit& value, Span span) {
   if (set_.unhandled_panic) return set_twice("unhandled_panic", span);
-  String text;
-  VIREO_CHECK(parse_string(value, span, "unhandled_panic", text));
-  Result<UnhandledPanic, String> behavior = UnhandledPanic::from_str(text);
-  if (!behavior.ok()) return fail_at(span, vireo::move(behavior).error());
-  set_.unhandled_panic = *behavior;
+  UnhandledPanic behavior = UnhandledPanic::Ignore;
+  VIREO_CHECK(read_named(value, span, "unhandled_panic", behavior));
+  set_.unhandled_panic = behavior;
   unhandled_panic_span_ = span;
   return Unit{};
 }
