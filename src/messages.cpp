@@ -2,16 +2,18 @@
 
 namespace vireo {
 
-Str message_text(Message id) {
-  switch (id) {
-#define VIREO_MESSAGE(id, text) \
-  case Message::id:             \
-    return text;
+namespace {
+
+// In the order of Message.
+constexpr Str message_texts[] = {
+#define VIREO_MESSAGE(id, text) text,
 #include "src/messages.def"
 #undef VIREO_MESSAGE
-  }
-  return {};
-}
+};
+
+}  // namespace
+
+Str message_text(Message id) { return message_texts[static_cast<size_t>(id)]; }
 
 Failed fail_at(Span span, String message) {
   return Failed(result_detail::box_error(SyntaxError::at(span, vireo::move(message))));

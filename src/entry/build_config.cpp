@@ -1,6 +1,5 @@
 #include "src/entry/build_config.hpp"
 
-#include "host/base/out_of_line.hpp"
 #include "host/base/string.hpp"
 #include "src/entry/configuration.hpp"
 #include "src/entry/lower_case.hpp"
@@ -65,7 +64,7 @@ Result<Unit> read_name_value(Configuration& config, const Meta& item) {
 // multi_thread
 // ^~~~~~~~~~~~ never valid; the message says what to write instead. Out of
 // line, as every way through it is an error.
-VIREO_OUT_OF_LINE Failed bare_path_error(const Configuration& config, const Path& path) {
+VIREO_ERROR_PATH Failed bare_path_error(const Configuration& config, const Path& path) {
   const TokenTree* ident = path.single_ident();
   if (ident == nullptr) return fail_over(path.tokens, Message::must_have_ident);
   String name = to_lower(ident->text);

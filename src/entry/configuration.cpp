@@ -23,6 +23,12 @@ Result<Unit> read_named(const Lit& value, Span span, Str field, T& out) {
   return Unit{};
 }
 
+// What build refuses, at `at`, naming the macro where the message has a
+// hole for it (the feature messages have none, which then fills nothing).
+VIREO_ERROR_PATH Failed refused(Span at, Message id, Str macro_name) {
+  return fail_at(at, id, {{"macro_name", macro_name}});
+}
+
 }  // namespace
 
 // A repeated option fails before its literal is read, so `flavor = 5`
@@ -73,21 +79,21 @@ Result<Unit> Configuration::set_unhandled_panic(const Lit& value, Span span) {
 Result<FinalConfig> Configuration::build() const {
   RuntimeFlavor flavor = flavor_set_ ? set_.flavor : default_flavor_;
   bool multi_thread = flavor == RuntimeFlavor::MultiThread;
+  Str name = macro_name();
   if (!multi_thread && set_.worker_threads) {
-    return fail_at(worker_threads_span_, Message::worker_threads_needs_multi_thread,
-                   {{"macro_name", macro_name()}});
+    return refused(worker_threads_span_, Message::worker_threads_needs_multi_thread, name);
   }
   if (multi_thread && !rt_multi_thread_) {
-    return fail_at(Span::call_site(), flavor_set_ ? Message::multi_thread_needs_feature
-                                                  : Message::default_flavor_needs_feature);
+    return refused(
+        Span::call_site(),
+        flavor_set_ ? Message::multi_thread_needs_feature : Message::default_flavor_needs_feature,
+        name);
   }
   if (multi_thread && set_.start_paused) {
-    return fail_at(start_paused_span_, Message::start_paused_needs_current_thread,
-                   {{"macro_name", macro_name()}});
+    return refused(start_paused_span_, Message::start_paused_needs_current_thread, name);
   }
   if (multi_thread && set_.unhandled_panic) {
-    return fail_at(unhandled_panic_span_, Message::unhandled_panic_needs_current_thread,
-                   {{"macro_name", macro_name()}});
+    return refused(unhandled_panic_span_, Message::unhandled_panic_needs_current_thread, name);
   }
   FinalConfig config = set_;
   config.flavor = flavor;
