@@ -150,12 +150,6 @@ Quote& Quote::punct(Str op) {
   return *this;
 }
 
-Quote& Quote::string(Str value) { return append(TokenTree::string_literal(value, span_)); }
-
-Quote& Quote::usize(uint64_t value) { return append(TokenTree::usize_literal(value, span_)); }
-
-Quote& Quote::boolean(bool value) { return ident(value ? "true" : "false"); }
-
 Quote& Quote::code(Template text, std::initializer_list<QuoteArg> args) {
   expand(text, span_, args, out_);
   return *this;

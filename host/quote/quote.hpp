@@ -60,9 +60,6 @@ class Quote {
   Quote& group(Delimiter d, TokenStream inner) {
     return append(TokenTree::group(d, vireo::move(inner), span_));
   }
-  Quote& string(Str value);      // a string literal
-  Quote& usize(uint64_t value);  // `{value}usize`
-  Quote& boolean(bool value);    // `true` / `false`
 
   Quote& append(const TokenTree& tree) {
     out_.push(tree);
