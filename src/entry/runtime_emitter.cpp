@@ -10,11 +10,10 @@ namespace {
 // The builder chain at the start span: the flavour's constructor, then
 // each option that is set, in a fixed order, its value at the call site.
 void builder_chain(Quote& q, const FinalConfig& config, const TokenStream& crate_path) {
-  if (config.flavor == RuntimeFlavor::MultiThread) {
-    q.code("#crate::runtime::Builder::new_multi_thread()", {{"crate", crate_path}});
-  } else {
-    q.code("#crate::runtime::Builder::new_current_thread()", {{"crate", crate_path}});
-  }
+  q.code(config.flavor == RuntimeFlavor::MultiThread
+             ? Template("#crate::runtime::Builder::new_multi_thread()")
+             : Template("#crate::runtime::Builder::new_current_thread()"),
+         {{"crate", crate_path}});
   if (config.worker_threads) {
     TokenTree count = TokenTree::usize_literal(*config.worker_threads, Span::call_site());
     q.code(".worker_threads(#n)", {{"n", count}});
