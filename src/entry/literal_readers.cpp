@@ -47,14 +47,14 @@ Result<Unit> parse_path(const Lit& value, Span span, Str field, Option<Path>& ou
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_path, span, field);
-  auto unusable = [&] {
-    return fail_at(span, Message::bad_path, {{"field", field}, {"value", *text}});
-  };
-  if (!lit_suffix(value).empty() || text->size() > max_path_text) return unusable();
-  Result<Path> path = path_from_str(*text, span);
-  if (!path.ok()) return unusable();
-  out.emplace(vireo::move(path).value());
-  return Unit{};
+  if (lit_suffix(value).empty() && text->size() <= max_path_text) {
+    Result<Path> path = path_from_str(*text, span);
+    if (path.ok()) {
+      out.emplace(vireo::move(path).value());
+      return Unit{};
+    }
+  }
+  return fail_at(span, Message::bad_path, {{"field", field}, {"value", *text}});
 }
 
 }  // namespace vireo::entry

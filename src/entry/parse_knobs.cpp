@@ -40,8 +40,10 @@ void last_block(Quote& q, const Checks& checks, const TokenStream& runtime, Span
            {{"check", checks.conditions[i]}, {"message", text}});
   }
   Quote all(end);
-  all.separated(checks.all_conditions(), ",",
-                [](Quote& in, const TokenStream& c) { in.append(c); });
+  for (size_t i = 0; i < checks.size; ++i) {
+    if (i > 0) all.punct(",");
+    all.append(checks.conditions[i]);
+  }
   TokenTree fell_through =
       TokenTree::string_literal(message_text(Message::fell_through_checks), end);
   q.at(end).code(

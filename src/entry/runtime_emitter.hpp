@@ -49,8 +49,6 @@ struct Checks {
   TokenStream conditions[capacity];
   Str messages[capacity];
   size_t size = 0;
-
-  Slice<const TokenStream> all_conditions() const { return {conditions, conditions + size}; }
 };
 
 // `{chain}.enable_all().{build}.expect(...).block_on(body)`: the builder
