@@ -95,12 +95,12 @@ Result<Unit> read_item(Configuration& config, const Meta& item) {
 
 }  // namespace
 
-Result<FinalConfig> build_config(const ItemFn& input, Vec<Meta> args, bool is_test,
-                                 bool rt_multi_thread) {
+Result<Unit> build_config(const ItemFn& input, Vec<Meta> args, bool is_test, bool rt_multi_thread,
+                          FinalConfig& out) {
   if (!input.sig.async_token) return fail_at(input.sig.fn_token.span, Message::async_missing);
   Configuration config(is_test, rt_multi_thread);
   for (const Meta& item : args) VIREO_CHECK(read_item(config, item));
-  return config.build();
+  return config.build(out);
 }
 
 }  // namespace vireo::entry

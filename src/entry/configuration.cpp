@@ -76,7 +76,7 @@ Result<Unit> Configuration::set_unhandled_panic(const Lit& value, Span span) {
 // Only the multi-threaded flavour takes a worker count, and it needs the
 // runtime library's multi-threaded feature whether or not a count is given;
 // the checks go in this order, the first failure ending the build.
-Result<FinalConfig> Configuration::build() const {
+Result<Unit> Configuration::build(FinalConfig& out) const {
   RuntimeFlavor flavor = flavor_set_ ? set_.flavor : default_flavor_;
   bool multi_thread = flavor == RuntimeFlavor::MultiThread;
   Str name = macro_name();
@@ -95,9 +95,9 @@ Result<FinalConfig> Configuration::build() const {
   if (multi_thread && set_.unhandled_panic) {
     return refused(unhandled_panic_span_, Message::unhandled_panic_needs_current_thread, name);
   }
-  FinalConfig config = set_;
-  config.flavor = flavor;
-  return config;
+  out = set_;
+  out.flavor = flavor;
+  return Unit{};
 }
 
 }  // namespace vireo::entry

@@ -31,7 +31,7 @@ class Configuration {
   Result<Unit> set_crate_name(const Lit& value, Span span);
   Result<Unit> set_unhandled_panic(const Lit& value, Span span);
 
-  Result<FinalConfig> build() const;
+  Result<Unit> build(FinalConfig& out) const;
 
  private:
   bool rt_multi_thread_;

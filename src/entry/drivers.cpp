@@ -36,13 +36,13 @@ Result<Unit> test_check(const ItemFn& input) {
 }
 
 // The check on the function comes first: its error wins over the arguments'.
-Result<FinalConfig> configure(const ItemFn& input, const TokenStream& args, bool is_test,
-                              bool rt_multi_thread) {
+Result<Unit> configure(const ItemFn& input, const TokenStream& args, bool is_test,
+                       bool rt_multi_thread, FinalConfig& config) {
   VIREO_CHECK(is_test ? test_check(input) : main_check(input));
   Cursor c = Cursor::over(args);
   VIREO_TRY(Vec<Meta> list, read_meta_list(c));
   VIREO_CHECK(expect_end(c));
-  return build_config(input, vireo::move(list), is_test, rt_multi_thread);
+  return build_config(input, vireo::move(list), is_test, rt_multi_thread, config);
 }
 
 TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_multi_thread) {
@@ -52,11 +52,13 @@ TokenStream drive(TokenStream args, TokenStream item, bool is_test, bool rt_mult
   Result<Unit> read = read_item_fn_into(c, input);
   if (read.ok()) read = expect_end(c);
   if (!read.ok()) return token_stream_with_error(vireo::move(item), vireo::move(read).error());
-  Result<FinalConfig> config = configure(input, args, is_test, rt_multi_thread);
-  FinalConfig fallback = FALLBACK_CONFIG;
-  TokenStream out = parse_knobs(vireo::move(input), is_test, config.ok() ? *config : fallback);
-  if (config.ok()) return out;
-  return token_stream_with_error(vireo::move(out), vireo::move(config).error());
+  // After a failure the function is written with the fallback, which
+  // `config` still is: build writes it only when it succeeds.
+  FinalConfig config = FALLBACK_CONFIG;
+  Result<Unit> configured = configure(input, args, is_test, rt_multi_thread, config);
+  TokenStream out = parse_knobs(vireo::move(input), is_test, config);
+  if (configured.ok()) return out;
+  return token_stream_with_error(vireo::move(out), vireo::move(configured).error());
 }
 
 }  // namespace
