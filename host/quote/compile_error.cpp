@@ -7,7 +7,9 @@ namespace vireo {
 TokenStream compile_error(const SyntaxError& error) {
   Quote q(error.start);
   q.punct("::").ident("core").punct("::").ident("compile_error").punct("!");
-  q.at(error.end).group(Delimiter::Brace, [&](Quote& in) { in.string(error.message); });
+  TokenStream message;
+  message.push(TokenTree::string_literal(error.message, error.end));
+  q.at(error.end).group(Delimiter::Brace, vireo::move(message));
   return vireo::move(q).take();
 }
 

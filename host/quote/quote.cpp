@@ -82,7 +82,9 @@ class OpenGroups {
   };
   Vec<TokenTree>& out_;
   Vec<TokenTree> trees_;
-  Open stack_[template_text::max_depth] = {};  // the check bounds the depth
+  // The check bounds the depth. Left unset: a slot is written before it is
+  // read, and clearing all 64 took some hundred instructions a template.
+  Open stack_[template_text::max_depth];
   size_t depth_ = 0;
 };
 
@@ -99,7 +101,7 @@ void reserve_more(TokenStream& level, size_t more) {
 void expand(Template text, Span span, std::initializer_list<QuoteArg> args, TokenStream& out) {
   Str t = text.text();
   size_t arg_trees = 0;
-  for (const QuoteArg& a : args) arg_trees += a.tokens->size();
+  for (const QuoteArg& a : args) arg_trees += static_cast<size_t>(a.last - a.first);
   reserve_more(out, text.shape().top_level + arg_trees);
   OpenGroups groups(out);
   for (size_t i = 0; i < t.size();) {
@@ -109,8 +111,8 @@ void expand(Template text, Span span, std::initializer_list<QuoteArg> args, Toke
       case Piece::Space:
         break;
       case Piece::Argument: {
-        const TokenStream& arg = *find_arg(args, argument_name(t, i, s.end)).tokens;
-        level.insert(level.end(), arg.begin(), arg.end());
+        const QuoteArg& arg = find_arg(args, argument_name(t, i, s.end));
+        level.insert(level.end(), arg.first, arg.last);
         break;
       }
       case Piece::Punct: {
@@ -147,12 +149,6 @@ Quote& Quote::punct(Str op) {
   }
   return *this;
 }
-
-Quote& Quote::string(Str value) { return append(TokenTree::string_literal(value, span_)); }
-
-Quote& Quote::usize(uint64_t value) { return append(TokenTree::usize_literal(value, span_)); }
-
-Quote& Quote::boolean(bool value) { return ident(value ? "true" : "false"); }
 
 Quote& Quote::code(Template text, std::initializer_list<QuoteArg> args) {
   expand(text, span_, args, out_);

@@ -21,22 +21,18 @@ namespace vireo {
 inline void to_tokens(TokenStream& out, const TokenStream& tokens) { out.append(tokens); }
 inline void to_tokens(TokenStream& out, const TokenTree& tree) { out.push(tree); }
 
-// One `#name` argument of a template. A stream is viewed, not copied: the
-// argument lives in the braced list of one `code` call, which ends before
-// the caller's stream does.
+// One `#name` argument of a template: a stream or one tree, viewed, not
+// copied. The argument lives in the braced list of one `code` call, which
+// ends before the caller's trees do, temporaries included. Only views, so
+// that an argument costs its caller two stores: a node is written out into
+// a stream first.
 struct QuoteArg {
   Str name;
-  const TokenStream* tokens;
-  TokenStream owned;  // an argument written out from any other node
+  const TokenTree* first;
+  const TokenTree* last;
 
-  QuoteArg(Str n, const TokenStream& value) : name(n), tokens(&value) {}
-  template <class T>
-  QuoteArg(Str n, const T& value) : name(n), tokens(&owned) {
-    to_tokens(owned, value);
-  }
-  // `tokens` may point into the argument itself.
-  QuoteArg(const QuoteArg&) = delete;
-  QuoteArg& operator=(const QuoteArg&) = delete;
+  QuoteArg(Str n, const TokenStream& value) : name(n), first(value.begin()), last(value.end()) {}
+  QuoteArg(Str n, const TokenTree& tree) : name(n), first(&tree), last(&tree + 1) {}
 };
 
 class Quote {
@@ -64,9 +60,6 @@ class Quote {
   Quote& group(Delimiter d, TokenStream inner) {
     return append(TokenTree::group(d, vireo::move(inner), span_));
   }
-  Quote& string(Str value);      // a string literal
-  Quote& usize(uint64_t value);  // `{value}usize`
-  Quote& boolean(bool value);    // `true` / `false`
 
   Quote& append(const TokenTree& tree) {
     out_.push(tree);

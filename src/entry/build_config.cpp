@@ -8,7 +8,7 @@
 namespace vireo::entry {
 namespace {
 
-using Setter = Result<Unit> (Configuration::*)(Lit, Span);
+using Setter = Result<Unit> (Configuration::*)(const Lit&, Span);
 
 struct Key {
   Str name;
@@ -22,6 +22,14 @@ constexpr Key keys[] = {
     {"core_threads", nullptr},
 };
 
+// "`flavor`, `worker_threads`, ...": the keys for a message, spelt when the
+// core is compiled.
+constexpr char key_names[] =
+#define VIREO_OPTION_KEY(name, setter) ", `" #name "`"
+#include "src/entry/option_keys.def"
+    ;
+constexpr Str key_list(key_names + 2, sizeof(key_names) - 3);
+
 bool is_option_key(Str name) {
   for (const Key& k : keys) {
     if (k.setter != nullptr && k.name == name) return true;
@@ -29,61 +37,48 @@ bool is_option_key(Str name) {
   return false;
 }
 
-// "`flavor`, `worker_threads`, ...": the keys for a message.
-String key_list() {
-  String out;
-  for (const Key& k : keys) {
-    if (k.setter == nullptr) continue;
-    if (!out.empty()) out += ", ";
-    out.append("`").append(k.name).append("`");
+bool is_any(Str name, std::initializer_list<Str> names) {
+  for (Str n : names) {
+    if (n == name) return true;
   }
-  return out;
+  return false;
 }
 
 // worker_threads = 4
 // ^~~~~~~~~~~~~~ ^ ^ a single identifier, any case, and one literal.
 Result<Unit> read_name_value(Configuration& config, const Meta& item) {
   const TokenTree* ident = item.path.single_ident();
-  if (ident == nullptr) return SyntaxError::over(item.tokens, message(Message::must_have_ident));
+  if (ident == nullptr) return fail_over(item.tokens, Message::must_have_ident);
   String key = to_lower(ident->text);
   // The value is checked before the key: `foo = bar` is not a literal.
   Option<Lit> lit = single_lit(item.value.tokens);
-  if (!lit) return SyntaxError::over(item.value.tokens, message(Message::must_be_literal));
+  if (!lit) return fail_over(item.value.tokens, Message::must_be_literal);
   for (const Key& k : keys) {
     if (k.name != key) continue;
-    if (k.setter == nullptr) {
-      return SyntaxError::over(item.tokens, message(Message::core_threads_renamed));
-    }
-    Span span = lit->span;
-    return (config.*k.setter)(vireo::move(*lit), span);
+    if (k.setter == nullptr) return fail_over(item.tokens, Message::core_threads_renamed);
+    return (config.*k.setter)(*lit, lit->span);
   }
-  return SyntaxError::over(
-      item.tokens, fill_message(Message::unknown_key, {{"name", key}, {"keys", key_list()}}));
+  return fail_over(item.tokens, Message::unknown_key, {{"name", key}, {"keys", key_list}});
 }
 
 // multi_thread
-// ^~~~~~~~~~~~ never valid; the message says what to write instead.
-SyntaxError bare_path_error(const Configuration& config, const Path& path) {
+// ^~~~~~~~~~~~ never valid; the message says what to write instead. Out of
+// line, as every way through it is an error.
+VIREO_ERROR_PATH Failed bare_path_error(const Configuration& config, const Path& path) {
   const TokenTree* ident = path.single_ident();
-  if (ident == nullptr) return SyntaxError::over(path.tokens, message(Message::must_have_ident));
+  if (ident == nullptr) return fail_over(path.tokens, Message::must_have_ident);
   String name = to_lower(ident->text);
-  auto is_any = [&](std::initializer_list<Str> names) {
-    for (Str n : names) {
-      if (n == name) return true;
-    }
-    return false;
-  };
-  String text;
-  if (is_any({"threaded_scheduler", "multi_thread"})) {
-    text = fill_message(Message::bare_multi_thread, {{"macro_name", config.macro_name()}});
-  } else if (is_any({"basic_scheduler", "current_thread", "single_threaded"})) {
-    text = fill_message(Message::bare_current_thread, {{"macro_name", config.macro_name()}});
-  } else if (is_option_key(name)) {
-    text = fill_message(Message::requires_argument, {{"name", name}});
-  } else {
-    text = fill_message(Message::unknown_bare_path, {{"name", name}, {"keys", key_list()}});
+  if (is_any(name, {"threaded_scheduler", "multi_thread"})) {
+    return fail_over(path.tokens, Message::bare_multi_thread,
+                     {{"macro_name", config.macro_name()}});
   }
-  return SyntaxError::over(path.tokens, vireo::move(text));
+  if (is_any(name, {"basic_scheduler", "current_thread", "single_threaded"})) {
+    return fail_over(path.tokens, Message::bare_current_thread,
+                     {{"macro_name", config.macro_name()}});
+  }
+  if (is_option_key(name))
+    return fail_over(path.tokens, Message::requires_argument, {{"name", name}});
+  return fail_over(path.tokens, Message::unknown_bare_path, {{"name", name}, {"keys", key_list}});
 }
 
 Result<Unit> read_item(Configuration& config, const Meta& item) {
@@ -95,19 +90,17 @@ Result<Unit> read_item(Configuration& config, const Meta& item) {
     case MetaKind::List:
       break;
   }
-  return SyntaxError::over(item.tokens, message(Message::unknown_list));
+  return fail_over(item.tokens, Message::unknown_list);
 }
 
 }  // namespace
 
-Result<FinalConfig> build_config(const ItemFn& input, Vec<Meta> args, bool is_test,
-                                 bool rt_multi_thread) {
-  if (!input.sig.async_token) {
-    return SyntaxError::at(input.sig.fn_token.span, message(Message::async_missing));
-  }
+Result<Unit> build_config(const ItemFn& input, Vec<Meta> args, bool is_test, bool rt_multi_thread,
+                          FinalConfig& out) {
+  if (!input.sig.async_token) return fail_at(input.sig.fn_token.span, Message::async_missing);
   Configuration config(is_test, rt_multi_thread);
   for (const Meta& item : args) VIREO_CHECK(read_item(config, item));
-  return config.build();
+  return config.build(out);
 }
 
 }  // namespace vireo::entry

@@ -12,7 +12,7 @@ namespace vireo::entry {
 // Checks that `input` is async, feeds each `key = literal` to the
 // accumulator in the order written and builds it. The first failure is the
 // result; nothing after it is looked at.
-Result<FinalConfig> build_config(const ItemFn& input, Vec<Meta> args, bool is_test,
-                                 bool rt_multi_thread);
+Result<Unit> build_config(const ItemFn& input, Vec<Meta> args, bool is_test, bool rt_multi_thread,
+                          FinalConfig& out);
 
 }  // namespace vireo::entry

@@ -7,102 +7,97 @@
 namespace vireo::entry {
 namespace {
 
-SyntaxError set_twice(Str field, Span span) {
-  return SyntaxError::at(span, fill_message(Message::set_twice, {{"field", field}}));
+Failed set_twice(Str field, Span span) {
+  return fail_at(span, Message::set_twice, {{"field", field}});
 }
 
-// A from_str result: the value, or its message as an error at the literal.
+// A string's value as `T::from_str` reads it into `out`; the message of a
+// text it refuses becomes the error at the literal.
 template <class T>
-Result<T> at_literal(Result<T, String> parsed, Span span) {
-  if (!parsed.ok()) return SyntaxError::at(span, vireo::move(parsed).error());
-  return vireo::move(parsed).value();
+Result<Unit> read_named(const Lit& value, Span span, Str field, T& out) {
+  String text;
+  VIREO_CHECK(parse_string(value, span, field, text));
+  Result<T, String> named = T::from_str(text);
+  if (!named.ok()) return fail_at(span, vireo::move(named).error());
+  out = *named;
+  return Unit{};
+}
+
+// What build refuses, at `at`, naming the macro where the message has a
+// hole for it (the feature messages have none, which then fills nothing).
+VIREO_ERROR_PATH Failed refused(Span at, Message id, Str macro_name) {
+  return fail_at(at, id, {{"macro_name", macro_name}});
 }
 
 }  // namespace
 
-Configuration::Configuration(bool is_test, bool rt_multi_thread)
-    : rt_multi_thread_(rt_multi_thread),
-      is_test_(is_test),
-      default_flavor_(is_test ? RuntimeFlavor::CurrentThread : RuntimeFlavor::MultiThread) {}
-
-Str Configuration::macro_name() const { return is_test_ ? "vireo::test" : "vireo::main"; }
-
 // A repeated option fails before its literal is read, so `flavor = 5`
 // after a flavour reports the repetition, not the kind.
-Result<Unit> Configuration::set_flavor(Lit value, Span span) {
-  if (flavor_) return set_twice("flavor", span);
-  VIREO_TRY(String text, parse_string(vireo::move(value), span, "flavor"));
-  VIREO_TRY(flavor_, at_literal(RuntimeFlavor::from_str(text), span));
+Result<Unit> Configuration::set_flavor(const Lit& value, Span span) {
+  if (flavor_set_) return set_twice("flavor", span);
+  VIREO_CHECK(read_named(value, span, "flavor", set_.flavor));
+  flavor_set_ = true;
   return Unit{};
 }
 
-Result<Unit> Configuration::set_worker_threads(Lit value, Span span) {
-  if (worker_threads_) return set_twice("worker_threads", span);
-  VIREO_TRY(uint64_t count, parse_int(vireo::move(value), span, "worker_threads"));
-  if (count == 0) return SyntaxError::at(span, message(Message::worker_threads_zero));
-  worker_threads_ = Spanned<uint64_t>{count, span};
+Result<Unit> Configuration::set_worker_threads(const Lit& value, Span span) {
+  if (set_.worker_threads) return set_twice("worker_threads", span);
+  uint64_t count = 0;
+  VIREO_CHECK(parse_int(value, span, "worker_threads", count));
+  if (count == 0) return fail_at(span, Message::worker_threads_zero);
+  set_.worker_threads = count;
+  worker_threads_span_ = span;
   return Unit{};
 }
 
-Result<Unit> Configuration::set_start_paused(Lit value, Span span) {
-  if (start_paused_) return set_twice("start_paused", span);
-  VIREO_TRY(bool paused, parse_bool(vireo::move(value), span, "start_paused"));
-  start_paused_ = Spanned<bool>{paused, span};
+Result<Unit> Configuration::set_start_paused(const Lit& value, Span span) {
+  if (set_.start_paused) return set_twice("start_paused", span);
+  bool paused = false;
+  VIREO_CHECK(parse_bool(value, span, "start_paused", paused));
+  set_.start_paused = paused;
+  start_paused_span_ = span;
   return Unit{};
 }
 
-Result<Unit> Configuration::set_crate_name(Lit value, Span span) {
-  if (crate_name_) return set_twice("crate", span);
-  VIREO_TRY(crate_name_, parse_path(vireo::move(value), span, "crate"));
-  return Unit{};
+Result<Unit> Configuration::set_crate_name(const Lit& value, Span span) {
+  if (set_.crate_name) return set_twice("crate", span);
+  return parse_path(value, span, "crate", set_.crate_name);
 }
 
-Result<Unit> Configuration::set_unhandled_panic(Lit value, Span span) {
-  if (unhandled_panic_) return set_twice("unhandled_panic", span);
-  VIREO_TRY(String text, parse_string(vireo::move(value), span, "unhandled_panic"));
-  VIREO_TRY(UnhandledPanic behavior, at_literal(UnhandledPanic::from_str(text), span));
-  unhandled_panic_ = Spanned<UnhandledPanic>{behavior, span};
+Result<Unit> Configuration::set_unhandled_panic(const Lit& value, Span span) {
+  if (set_.unhandled_panic) return set_twice("unhandled_panic", span);
+  UnhandledPanic behavior = UnhandledPanic::Ignore;
+  VIREO_CHECK(read_named(value, span, "unhandled_panic", behavior));
+  set_.unhandled_panic = behavior;
+  unhandled_panic_span_ = span;
   return Unit{};
 }
 
 // Only the multi-threaded flavour takes a worker count, and it needs the
-// runtime library's multi-threaded feature whether or not a count is given.
-Result<Option<uint64_t>> Configuration::final_worker_threads(RuntimeFlavor flavor) const {
+// runtime library's multi-threaded feature whether or not a count is given;
+// the checks go in this order, the first failure ending the build.
+Result<Unit> Configuration::build(FinalConfig& out) const {
+  RuntimeFlavor flavor = flavor_set_ ? set_.flavor : default_flavor_;
+  bool multi_thread = flavor == RuntimeFlavor::MultiThread;
   Str name = macro_name();
-  if (flavor != RuntimeFlavor::MultiThread) {
-    if (!worker_threads_) return Option<uint64_t>();
-    return SyntaxError::at(
-        worker_threads_->span,
-        fill_message(Message::worker_threads_needs_multi_thread, {{"macro_name", name}}));
+  if (!multi_thread && set_.worker_threads) {
+    return refused(worker_threads_span_, Message::worker_threads_needs_multi_thread, name);
   }
-  if (!rt_multi_thread_) {
-    Message id =
-        flavor_ ? Message::multi_thread_needs_feature : Message::default_flavor_needs_feature;
-    return SyntaxError::at(Span::call_site(), message(id));
+  if (multi_thread && !rt_multi_thread_) {
+    return refused(
+        Span::call_site(),
+        flavor_set_ ? Message::multi_thread_needs_feature : Message::default_flavor_needs_feature,
+        name);
   }
-  if (!worker_threads_) return Option<uint64_t>();
-  return Option<uint64_t>(worker_threads_->value);
-}
-
-Result<FinalConfig> Configuration::build() const {
-  FinalConfig config;
-  config.flavor = flavor_.value_or(default_flavor_);
-  VIREO_TRY(config.worker_threads, final_worker_threads(config.flavor));
-  bool multi_thread = config.flavor == RuntimeFlavor::MultiThread;
-  auto needs_current_thread = [&](Message id, Span span) {
-    return SyntaxError::at(span, fill_message(id, {{"macro_name", macro_name()}}));
-  };
-  if (multi_thread && start_paused_) {
-    return needs_current_thread(Message::start_paused_needs_current_thread, start_paused_->span);
+  if (multi_thread && set_.start_paused) {
+    return refused(start_paused_span_, Message::start_paused_needs_current_thread, name);
   }
-  if (multi_thread && unhandled_panic_) {
-    return needs_current_thread(Message::unhandled_panic_needs_current_thread,
-                                unhandled_panic_->span);
+  if (multi_thread && set_.unhandled_panic) {
+    return refused(unhandled_panic_span_, Message::unhandled_panic_needs_current_thread, name);
   }
-  if (start_paused_) config.start_paused = start_paused_->value;
-  if (unhandled_panic_) config.unhandled_panic = unhandled_panic_->value;
-  config.crate_name = crate_name_;
-  return config;
+  out = set_;
+  out.flavor = flavor;
+  return Unit{};
 }
 
 }  // namespace vireo::entry

@@ -1,7 +1,7 @@
 #include "src/entry/item_fn.hpp"
 
 #include "host/base/move.hpp"
-#include "host/base/option.hpp"
+#include "host/base/out_of_line.hpp"
 
 namespace vireo::entry {
 namespace {
@@ -14,74 +14,56 @@ bool opens_with_semicolon(const TokenTree& t) {
   return !inner.empty() && inner[0].is_punct(';');
 }
 
-// The statements as runs of the body's own trees, or nothing when a `;`
-// must be re-made: one joint to the next, or one opening an invisible group.
-Option<Vec<Stmt>> view_statements(Cursor inside) {
-  Vec<Stmt> stmts;
+// The statements as runs of the body's own trees, into `stmts`; false when a
+// `;` must be re-made: one joint to the next, or one opening an invisible
+// group.
+bool view_statements(Cursor inside, Vec<Stmt>& stmts) {
   const TokenTree* start = inside.ptr;
   for (const TokenTree* t = inside.ptr; t != inside.end; ++t) {
     if (t->is_punct(';')) {
-      if (t->spacing != Spacing::Alone) return none;
-      stmts.emplace_back(start, t + 1);
+      if (t->spacing != Spacing::Alone) return false;
+      stmts.push_back(Stmt(start, t + 1));
       start = t + 1;
     } else if (opens_with_semicolon(*t)) {
-      return none;
+      return false;
     }
   }
-  if (start != inside.end) stmts.emplace_back(start, inside.end);
-  return stmts;
+  if (start != inside.end) stmts.push_back(Stmt(start, inside.end));
+  return true;
 }
 
-// Cuts the body into statements at its top-level `;`, in one pass, copying
-// its trees into `trees`. Nested groups travel whole and unopened; the `;`
-// is re-made alone at its own span. Entered invisible groups are kept on a
-// stack, not recursed into.
-class StatementSplitter {
- public:
-  explicit StatementSplitter(TokenStream& trees) : trees_(trees) {}
-
-  Vec<Stmt> split(Cursor inside) && {
-    trees_.reserve(inside.remaining());
-    levels_.push_back(inside);
-    while (!levels_.empty()) {
-      Cursor& level = levels_.back();
-      if (level.eof()) {
-        levels_.pop_back();
-        continue;
-      }
-      take(level.next());
+// Cuts the body into statements when a `;` must be re-made: copies its
+// trees into `trees`, every top-level `;` re-made alone at its own span and
+// every invisible group that opens with `;` entered, its trees counting one
+// by one; nested groups travel whole and unopened. The copy's top-level `;`
+// are then exactly the statements' ends, and it is viewed as a body is.
+// Entered groups are kept on a stack of what is left of each, not recursed
+// into. Out of line: the rare path of read_braces.
+VIREO_OUT_OF_LINE void split_statements(Cursor inside, TokenStream& trees, Vec<Stmt>& stmts) {
+  trees.reserve(inside.remaining());
+  Vec<Stmt> levels;
+  levels.push_back(Stmt(inside.ptr, inside.end));
+  while (!levels.empty()) {
+    Stmt& level = levels.back();
+    if (level.empty()) {
+      levels.pop_back();
+      continue;
     }
-    if (trees_.size() != start_) ends_.push_back(trees_.size());
-    Vec<Stmt> stmts;
-    stmts.reserve(ends_.size());
-    size_t start = 0;
-    for (size_t end : ends_) {
-      stmts.emplace_back(trees_.begin() + start, trees_.begin() + end);
-      start = end;
+    const TokenTree& t = level.front();
+    level = Stmt(level.begin() + 1, level.end());
+    if (t.is_punct(';')) {
+      trees.push(TokenTree::punct(';', Spacing::Alone, t.span));
+    } else if (!opens_with_semicolon(t)) {
+      trees.push(t);
+    } else {
+      const TokenStream& inner = t.stream();
+      trees.push(TokenTree::punct(';', Spacing::Alone, inner[0].span));
+      levels.push_back(Stmt(inner.begin() + 1, inner.end()));
     }
-    return stmts;
   }
-
- private:
-  void take(const TokenTree& t) {
-    if (t.is_punct(';')) return end_statement(t);
-    if (!opens_with_semicolon(t)) return trees_.push(t);
-    const TokenStream& inner = t.stream();
-    end_statement(inner[0]);
-    levels_.push_back(Cursor{inner.begin() + 1, inner.end(), t.span, 0});
-  }
-
-  void end_statement(const TokenTree& semi) {
-    trees_.push(TokenTree::punct(';', Spacing::Alone, semi.span));
-    ends_.push_back(trees_.size());
-    start_ = trees_.size();
-  }
-
-  TokenStream& trees_;
-  Vec<Cursor> levels_;
-  Vec<size_t> ends_;  // one past each statement's last tree
-  size_t start_ = 0;  // where the statement being read starts
-};
+  stmts.clear();
+  view_statements(Cursor::over(trees), stmts);
+}
 
 // { #![inner] stmt; stmt }
 // ^ ^~~~~~~~~ ^~~~~~~~~~~
@@ -93,18 +75,20 @@ Result<Unit> read_braces(Cursor& c, ItemFn& f) {
   Cursor inside = *c.group(Delimiter::Brace);
   VIREO_TRY(f.inner_attrs, read_inner_attributes(inside));
   f.brace_group = group;
-  if (auto stmts = view_statements(inside)) {
-    f.stmts = vireo::move(*stmts);
+  if (view_statements(inside, f.stmts)) {
     f.stmts_are_group = f.inner_attrs.empty();
   } else {
-    f.stmts = StatementSplitter(f.remade.trees).split(inside);
+    split_statements(inside, f.remade.trees, f.stmts);
   }
   return Unit{};
 }
 
 // ⟦ { stmt } ⟧: a macro's `$body:block`, whose braces are the body's.
 Result<Unit> read_block(Cursor& c, ItemFn& f) {
-  return through_invisible(c, [&f](Cursor& in) { return read_braces(in, f); });
+  // A named reader: the recursion through nested groups passes it on as an
+  // lvalue, so that one instantiation serves both.
+  auto read = [&f](Cursor& in) { return read_braces(in, f); };
+  return through_invisible(c, read);
 }
 
 }  // namespace
@@ -115,14 +99,6 @@ void to_tokens(TokenStream& out, const Body& body) {
   TokenStream inner;
   for (Stmt stmt : *body.stmts) inner.trees().insert(inner.trees().end(), stmt.begin(), stmt.end());
   out.push(TokenTree::group(Delimiter::Brace, vireo::move(inner), body.brace_token.whole));
-}
-
-Vec<const Attribute*> ItemFn::attrs() const {
-  Vec<const Attribute*> all;
-  all.reserve(outer_attrs.size() + inner_attrs.size());
-  for (const Attribute& a : outer_attrs) all.push_back(&a);
-  for (const Attribute& a : inner_attrs) all.push_back(&a);
-  return all;
 }
 
 TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
@@ -140,13 +116,11 @@ TokenStream ItemFn::into_tokens(TokenStream generated_attrs, TokenStream body,
 
 // #[attr] pub async fn name() -> T { body }
 // ^~~~~~~ ^~~ ^~~~~~~~~~~~~~~~~~~~ ^~~~~~~~
-Result<ItemFn> read_item_fn(Cursor& c) {
-  ItemFn f;
+Result<Unit> read_item_fn_into(Cursor& c, ItemFn& f) {
   VIREO_TRY(f.outer_attrs, read_outer_attributes(c));
   VIREO_TRY(f.vis, read_visibility(c));
   VIREO_TRY(f.sig, read_signature(c));
-  VIREO_CHECK(read_block(c, f));
-  return f;
+  return read_block(c, f);
 }
 
 }  // namespace vireo::entry

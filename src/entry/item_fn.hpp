@@ -70,7 +70,13 @@ struct ItemFn {
   bool stmts_are_group = false;
 
   // Every outer attribute, then every inner one, in source order.
-  Vec<const Attribute*> attrs() const;
+  Vec<const Attribute*> attrs() const {
+    Vec<const Attribute*> all;
+    all.reserve(outer_attrs.size() + inner_attrs.size());
+    for (const Attribute& a : outer_attrs) all.push_back(&a);
+    for (const Attribute& a : inner_attrs) all.push_back(&a);
+    return all;
+  }
   Body body() const { return Body{brace_token, &stmts, stmts_are_group ? &brace_group : nullptr}; }
 
   // The whole function: own attributes, the inner ones turned outer,
@@ -79,9 +85,17 @@ struct ItemFn {
   TokenStream into_tokens(TokenStream generated_attrs, TokenStream body, TokenStream last_block) &&;
 };
 
-// Reads one function item from `c`; stops after the body's closing brace.
-// The drivers run it through `read_all`, so a token after the body fails
-// with "unexpected token".
-Result<ItemFn> read_item_fn(Cursor& c);
+// Reads one function item from `c` into `f`, which starts empty; stops
+// after the body's closing brace. The drivers run it through `read_all`, so
+// a token after the body fails with "unexpected token". In place: the
+// function is large, and each move of it was code at every step it passed.
+Result<Unit> read_item_fn_into(Cursor& c, ItemFn& f);
+
+// The same, giving the function: for tests and tools.
+inline Result<ItemFn> read_item_fn(Cursor& c) {
+  ItemFn f;
+  VIREO_CHECK(read_item_fn_into(c, f));
+  return f;
+}
 
 }  // namespace vireo::entry

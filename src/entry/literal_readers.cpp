@@ -5,49 +5,56 @@
 namespace vireo::entry {
 namespace {
 
-SyntaxError wrong_kind(Message id, Span span, Str field) {
-  return SyntaxError::at(span, fill_message(id, {{"field", field}}));
+Failed wrong_kind(Message id, Span span, Str field) {
+  return fail_at(span, id, {{"field", field}});
 }
 
 }  // namespace
 
-Result<uint64_t> parse_int(Lit value, Span span, Str field) {
+Result<Unit> parse_int(const Lit& value, Span span, Str field, uint64_t& out) {
   if (value.kind != LitKind::Int) return wrong_kind(Message::not_integer, span, field);
   Result<uint64_t, Str> number = int_value(value);
   if (!number.ok()) {
-    return SyntaxError::at(
-        span, fill_message(Message::bad_integer, {{"field", field}, {"error", number.error()}}));
+    return fail_at(span, Message::bad_integer, {{"field", field}, {"error", number.error()}});
   }
-  return *number;
+  out = *number;
+  return Unit{};
 }
 
-Result<String> parse_string(Lit value, Span span, Str field) {
-  if (value.kind == LitKind::Verbatim) return String(value.text);
+Result<Unit> parse_string(const Lit& value, Span span, Str field, String& out) {
+  if (value.kind == LitKind::Verbatim) {
+    out = String(value.text);
+    return Unit{};
+  }
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_string, span, field);
-  return vireo::move(*text);
+  out = vireo::move(*text);
+  return Unit{};
 }
 
-Result<bool> parse_bool(Lit value, Span span, Str field) {
+Result<Unit> parse_bool(const Lit& value, Span span, Str field, bool& out) {
   if (value.kind != LitKind::Bool) return wrong_kind(Message::not_bool, span, field);
-  return value.text == "true";
+  out = value.text == "true";
+  return Unit{};
 }
 
 // "vireo::inner"
 // Whatever goes wrong inside the string (no tokens, no path, leftovers, a
 // suffix after the closing quote, a path longer than `max_path_text`), the
 // user sees the one message that quotes the string.
-Result<Path> parse_path(Lit value, Span span, Str field) {
+Result<Unit> parse_path(const Lit& value, Span span, Str field, Option<Path>& out) {
   Option<String> text;
   if (value.kind == LitKind::Str) text = string_value(value);
   if (!text) return wrong_kind(Message::not_path, span, field);
-  SyntaxError unusable =
-      SyntaxError::at(span, fill_message(Message::bad_path, {{"field", field}, {"value", *text}}));
-  if (!lit_suffix(value).empty() || text->size() > max_path_text) return unusable;
-  Result<Path> path = path_from_str(*text, span);
-  if (!path.ok()) return unusable;
-  return vireo::move(path).value();
+  if (lit_suffix(value).empty() && text->size() <= max_path_text) {
+    Result<Path> path = path_from_str(*text, span);
+    if (path.ok()) {
+      out.emplace(vireo::move(path).value());
+      return Unit{};
+    }
+  }
+  return fail_at(span, Message::bad_path, {{"field", field}, {"value", *text}});
 }
 
 }  // namespace vireo::entry

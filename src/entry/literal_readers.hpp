@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/base/option.hpp"
 #include "host/base/str.hpp"
 #include "host/base/string.hpp"
 #include "host/syntax/literal.hpp"
@@ -14,11 +15,13 @@
 
 namespace vireo::entry {
 
+// Each gives its value in `out`, or an error and `out` as it was.
+//
 // An integer literal's value, whatever its radix, separators or suffix.
-Result<uint64_t> parse_int(Lit value, Span span, Str field);
+Result<Unit> parse_int(const Lit& value, Span span, Str field, uint64_t& out);
 // A string's value; a literal of no known kind gives its text as written.
-Result<String> parse_string(Lit value, Span span, Str field);
-Result<bool> parse_bool(Lit value, Span span, Str field);
+Result<Unit> parse_string(const Lit& value, Span span, Str field, String& out);
+Result<Unit> parse_bool(const Lit& value, Span span, Str field, bool& out);
 // The longest `crate = "…"` text read as a path, in bytes. A crate path
 // names the runtime crate, a few segments as a rule, and no real one comes
 // near 4 KB; the path is written at every place the expansion names the
@@ -28,6 +31,6 @@ constexpr size_t max_path_text = 4096;
 
 // The path written inside an unsuffixed string of at most `max_path_text`
 // bytes, every token at `span`.
-Result<Path> parse_path(Lit value, Span span, Str field);
+Result<Unit> parse_path(const Lit& value, Span span, Str field, Option<Path>& out);
 
 }  // namespace vireo::entry

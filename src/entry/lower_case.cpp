@@ -16,7 +16,7 @@ struct LowerRun {
 };
 
 constexpr LowerRun lower_runs[] = {
-#define VIREO_LOWER_RUN(first, last, offset, stride) LowerRun{first, last, offset, stride},
+#define VIREO_LOWER_RUN(first, last, offset, stride) {first, last, offset, stride},
 #include "src/entry/lower_case_table.def"
 #undef VIREO_LOWER_RUN
 };
@@ -55,7 +55,7 @@ String to_lower(Str text) {
     Decoded d = decode_utf8(text, pos);
     pos += d.len;
     if (d.ch == capital_i_dot) {
-      out += 'i';
+      append_utf8(out, U'i');
       append_utf8(out, combining_dot);
     } else if (d.ch == capital_sigma && is_cased(previous) &&
                (pos == text.size() || !is_cased(decode_utf8(text, pos).ch))) {

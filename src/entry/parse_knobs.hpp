@@ -9,8 +9,9 @@
 
 namespace vireo::entry {
 
-// Emits the whole rewritten function. Never fails: the drivers call it with the
-// fallback configuration too, so the function survives next to an error.
-TokenStream parse_knobs(ItemFn input, bool is_test, FinalConfig config);
+// Emits the whole rewritten function, taking `input` over. Never fails: the
+// drivers call it with the fallback configuration too, so the function
+// survives next to an error.
+TokenStream parse_knobs(ItemFn&& input, bool is_test, const FinalConfig& config);
 
 }  // namespace vireo::entry

@@ -5,26 +5,15 @@
 
 namespace vireo::entry {
 
-// let v = f(x);       v
-// ^~~       ^~^       ^ start and end: only the top level is looked at.
-AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts) {
-  if (stmts.empty() || stmts.back().empty()) return {Span::call_site(), Span::call_site()};
-  Slice<const TokenTree> last = stmts.back();
-  return {last.front().span, last.back().span};
-}
+namespace {
 
-TokenStream crate_path(const FinalConfig& config, Span start) {
-  if (config.crate_name) return config.crate_name->tokens;
-  return TokenStream({TokenTree::borrowed_ident("vireo", start)});
-}
-
-TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_path, Span start) {
-  Quote q(start);
-  if (config.flavor == RuntimeFlavor::MultiThread) {
-    q.code("#crate::runtime::Builder::new_multi_thread()", {{"crate", crate_path}});
-  } else {
-    q.code("#crate::runtime::Builder::new_current_thread()", {{"crate", crate_path}});
-  }
+// The builder chain at the start span: the flavour's constructor, then
+// each option that is set, in a fixed order, its value at the call site.
+void builder_chain(Quote& q, const FinalConfig& config, const TokenStream& crate_path) {
+  q.code(config.flavor == RuntimeFlavor::MultiThread
+             ? Template("#crate::runtime::Builder::new_multi_thread()")
+             : Template("#crate::runtime::Builder::new_current_thread()"),
+         {{"crate", crate_path}});
   if (config.worker_threads) {
     TokenTree count = TokenTree::usize_literal(*config.worker_threads, Span::call_site());
     q.code(".worker_threads(#n)", {{"n", count}});
@@ -37,28 +26,33 @@ TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_pa
   if (config.unhandled_panic) {
     q.code(".unhandled_panic(#v)", {{"v", config.unhandled_panic->into_tokens(crate_path)}});
   }
-  return vireo::move(q).take();
 }
 
-TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks) {
-  Quote q(start);
-  if (flavor != RuntimeFlavor::Local) return vireo::move(q.code("build()")).take();
-  checks.conditions.push_back(
-      TokenStream({TokenTree::borrowed_ident("vireo_unstable", Span::call_site())}));
-  checks.messages.push_back(message_text(Message::local_needs_unstable));
-  return vireo::move(q.code("build_local(Default::default())")).take();
-}
+}  // namespace
 
-// The dot before `#build` stands apart: written together the template
-// would make it joint to the `#`.
-TokenStream runtime_expression(const TokenStream& chain, const TokenStream& build, Span end) {
-  Quote q(end);
-  TokenTree failed = TokenTree::string_literal(message_text(Message::runtime_build_failed), end);
-  q.code("#rt.enable_all(). #build.expect(#failed).block_on(#body)",
-         {{"rt", chain},
-          {"build", build},
-          {"failed", failed},
-          {"body", TokenTree::borrowed_ident("body", Span::call_site())}});
+// The pieces in the order they are written, each at its own span: the
+// chain and the build call at the start, the calls around the build call
+// at the end, `body` at the call site.
+TokenStream runtime_expression(const FinalConfig& config, const TokenStream& crate_path,
+                               AnchorSpans spans, Checks& checks) {
+  Quote q(spans.start);
+  builder_chain(q, config, crate_path);
+  q.at(spans.end).code(".enable_all().");
+  q.at(spans.start);
+  if (config.flavor == RuntimeFlavor::Local) {
+    q.code("build_local(Default::default())");
+    checks.conditions[checks.size].push(
+        TokenTree::borrowed_ident("vireo_unstable", Span::call_site()));
+    checks.messages[checks.size] = message_text(Message::local_needs_unstable);
+    ++checks.size;
+  } else {
+    q.code("build()");
+  }
+  TokenTree failed =
+      TokenTree::string_literal(message_text(Message::runtime_build_failed), spans.end);
+  q.at(spans.end).code(
+      ".expect(#failed).block_on(#body)",
+      {{"failed", failed}, {"body", TokenTree::borrowed_ident("body", Span::call_site())}});
   return vireo::move(q).take();
 }
 

@@ -22,26 +22,40 @@ struct AnchorSpans {
 };
 
 // From the first and last top-level trees of the last statement; the call
-// site when there is none.
-AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts);
+// site when there is none. Inline, as the few steps of parse_knobs that
+// are this small: each function of its own costs the compile more than
+// its code.
+//
+// let v = f(x);       v
+// ^~~       ^~^       ^ start and end: only the top level is looked at.
+inline AnchorSpans anchor_spans(const Vec<Slice<const TokenTree>>& stmts) {
+  if (stmts.empty() || stmts.back().empty()) return {Span::call_site(), Span::call_site()};
+  Slice<const TokenTree> last = stmts.back();
+  return {last.front().span, last.back().span};
+}
 
 // The configured path, else `vireo` at `start`.
-TokenStream crate_path(const FinalConfig& config, Span start);
-
-// The flavour's constructor, then each option that is set, in a fixed order.
-TokenStream builder_chain(const FinalConfig& config, const TokenStream& crate_path, Span start);
+inline TokenStream crate_path(const FinalConfig& config, Span start) {
+  if (config.crate_name) return config.crate_name->tokens;
+  return TokenStream({TokenTree::borrowed_ident("vireo", start)});
+}
 
 // cfg predicates that must hold where the function is compiled, each with
-// the compile error that explains a failed one.
+// the compile error that explains a failed one. Held in place: a flavour
+// needs at most one (only the local flavour has one), and
+// runtime_expression adds it.
 struct Checks {
-  Vec<TokenStream> conditions;
-  Vec<Str> messages;
+  static constexpr size_t capacity = 1;
+  TokenStream conditions[capacity];
+  Str messages[capacity];
+  size_t size = 0;
 };
 
-// `build()`, or `build_local(Default::default())` with its check.
-TokenStream build_call(RuntimeFlavor flavor, Span start, Checks& checks);
-
-// `{chain}.enable_all().{build}.expect(...).block_on(body)`.
-TokenStream runtime_expression(const TokenStream& chain, const TokenStream& build, Span end);
+// `{chain}.enable_all().{build}.expect(...).block_on(body)`: the builder
+// chain, the flavour's constructor and each option that is set, in a fixed
+// order; `build()`, or `build_local(Default::default())` with its check
+// added to `checks`.
+TokenStream runtime_expression(const FinalConfig& config, const TokenStream& crate_path,
+                               AnchorSpans spans, Checks& checks);
 
 }  // namespace vireo::entry

@@ -13,11 +13,9 @@ Result<UnhandledPanic, String> UnhandledPanic::from_str(Str text) {
 
 TokenStream UnhandledPanic::into_tokens(const TokenStream& crate_path) const {
   Quote q(Span::call_site());
-  if (value == Ignore) {
-    q.code("#crate::runtime::UnhandledPanic::Ignore", {{"crate", crate_path}});
-  } else {
-    q.code("#crate::runtime::UnhandledPanic::ShutdownRuntime", {{"crate", crate_path}});
-  }
+  q.code(value == Ignore ? Template("#crate::runtime::UnhandledPanic::Ignore")
+                         : Template("#crate::runtime::UnhandledPanic::ShutdownRuntime"),
+         {{"crate", crate_path}});
   return vireo::move(q).take();
 }
 

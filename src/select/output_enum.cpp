@@ -48,7 +48,9 @@ TokenStream declarations(size_t branches) {
     TokenTree name = TokenTree::borrowed_ident(variant_names[i], params.span());
     if (i > 0) params.punct(",");
     params.append(name);
-    variants.append(name).group(Delimiter::Parenthesis, [&](Quote& in) { in.append(name); });
+    TokenStream field;
+    field.push(name);
+    variants.append(name).group(Delimiter::Parenthesis, vireo::move(field));
     variants.punct(",");
   }
   Quote q;
