@@ -15,10 +15,6 @@ constexpr Str message_texts[] = {
 
 Str message_text(Message id) { return message_texts[static_cast<size_t>(id)]; }
 
-Failed fail_at(Span span, String message) {
-  return Failed(result_detail::box_error(SyntaxError::at(span, vireo::move(message))));
-}
-
 Failed fail_at(Span span, Message id, std::initializer_list<Hole> holes) {
   return fail_at(span, fill_message(id, holes));
 }

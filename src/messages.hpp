@@ -5,6 +5,7 @@
 
 #include "host/base/fill_holes.hpp"
 #include "host/base/out_of_line.hpp"
+#include "host/syntax/cursor.hpp"
 #include "host/tokens/result.hpp"
 
 namespace vireo {
@@ -26,24 +27,15 @@ inline String fill_message(Message id, std::initializer_list<Hole> holes) {
 
 inline String message(Message id) { return String(message_text(id)); }
 
-// An error on its way out of any Result: the message `id` with its holes
-// filled, at `span` or over `tokens` (SyntaxError::at and ::over). Out of
-// line, and what the callers do with it is one pointer: every check of the
-// entries has an error path, made again at each one when inlined. Marked
-// cold where the compiler knows the mark, as errors are rare: the paths to
-// them are then optimised for size.
-#if defined(__GNUC__) || defined(__clang__)
-#define VIREO_ERROR_PATH __attribute__((cold, noinline))
-#else
-#define VIREO_ERROR_PATH VIREO_OUT_OF_LINE
-#endif
-using Failed = result_detail::Failure<SyntaxError>;
+// An error on its way out of any Result (`Failed`, host/syntax/cursor.hpp):
+// the message `id` with its holes filled, at `span` or over `tokens`
+// (SyntaxError::at and ::over). Out of line, and what the callers do with it
+// is one pointer: every check of the entries has an error path, made again
+// at each one when inlined.
 VIREO_ERROR_PATH Failed fail_at(Span span, Message id, std::initializer_list<Hole> holes = {});
 VIREO_ERROR_PATH Failed fail_over(const TokenStream& tokens, Message id,
                                   std::initializer_list<Hole> holes = {});
 // From the span of `first` to that of `last`.
 VIREO_ERROR_PATH Failed fail_over(const TokenTree& first, const TokenTree& last, Message id);
-// `message` at `span`: for a message made elsewhere (a from_str's).
-VIREO_ERROR_PATH Failed fail_at(Span span, String message);
 
 }  // namespace vireo

@@ -8,3 +8,12 @@
 #else
 #define VIREO_OUT_OF_LINE __attribute__((noinline))
 #endif
+
+// For the makers of errors: out of line, and marked cold where the compiler
+// knows the mark, as errors are rare, so the paths to them are optimised for
+// size.
+#if defined(__GNUC__) || defined(__clang__)
+#define VIREO_ERROR_PATH __attribute__((cold, noinline))
+#else
+#define VIREO_ERROR_PATH VIREO_OUT_OF_LINE
+#endif
