@@ -56,6 +56,15 @@ Moving<T> moving(T* at) {
   return Moving<T>{at};
 }
 
+// Under AddressSanitizer, traps on a use of a moved-from array (Vec's move
+// says why there is nothing to check otherwise).
+#if VIREO_ARENA_BLOCKS_APART
+#define VIREO_VEC_LIVE(v) \
+  if ((v).first_ == Vec::moved_mark()) __builtin_trap()
+#else
+#define VIREO_VEC_LIVE(v) static_cast<void>(0)
+#endif
+
 template <class T>
 class Vec {
  public:
@@ -75,35 +84,75 @@ class Vec {
   Vec(It first, It last) {
     insert(end(), first, last);
   }
-  Vec(const Vec& other) { append_copies(other.first_, other.size()); }
-  Vec(Vec&& other) noexcept
-      : first_(vireo::exchange(other.first_, nullptr)),
-        last_(vireo::exchange(other.last_, nullptr)),
-        cap_(vireo::exchange(other.cap_, nullptr)) {}
+  Vec(const Vec& other) {
+    VIREO_VEC_LIVE(other);
+    append_copies(other.first_, other.size());
+  }
   Vec& operator=(const Vec& other) {
     if (this != &other) *this = Vec(other);
     return *this;
   }
-  // The old elements are dropped, which asks nothing of them.
+  // A move takes the three pointers and leaves `other` as it was: a
+  // moved-from array may only be assigned to or dropped. So the move is
+  // trivial, and so is that of every value holding arrays (streams, paths,
+  // types, signatures), which the compiler then copies as bytes instead of
+  // building and optimising a move of its own for each: 7 % of the core's
+  // compile. Under AddressSanitizer a moved-from array is marked, and any
+  // other use of it traps. The old elements are dropped, which asks nothing
+  // of them.
+#if VIREO_ARENA_BLOCKS_APART
+  Vec(Vec&& other) noexcept : first_(other.first_), last_(other.last_), cap_(other.cap_) {
+    other.mark_moved();
+  }
   Vec& operator=(Vec&& other) noexcept {
     if (this != &other) {
-      first_ = vireo::exchange(other.first_, nullptr);
-      last_ = vireo::exchange(other.last_, nullptr);
-      cap_ = vireo::exchange(other.cap_, nullptr);
+      VIREO_VEC_LIVE(other);
+      first_ = other.first_;
+      last_ = other.last_;
+      cap_ = other.cap_;
+      other.mark_moved();
     }
     return *this;
   }
+#else
+  Vec(Vec&&) noexcept = default;
+  Vec& operator=(Vec&&) noexcept = default;
+#endif
 
-  size_t size() const { return static_cast<size_t>(last_ - first_); }
-  bool empty() const { return first_ == last_; }
+  size_t size() const {
+    VIREO_VEC_LIVE(*this);
+    return static_cast<size_t>(last_ - first_);
+  }
+  bool empty() const {
+    VIREO_VEC_LIVE(*this);
+    return first_ == last_;
+  }
   size_t capacity() const { return static_cast<size_t>(cap_ - first_); }
 
-  T* data() { return first_; }
-  const T* data() const { return first_; }
-  T* begin() { return first_; }
-  T* end() { return last_; }
-  const T* begin() const { return first_; }
-  const T* end() const { return last_; }
+  T* data() {
+    VIREO_VEC_LIVE(*this);
+    return first_;
+  }
+  const T* data() const {
+    VIREO_VEC_LIVE(*this);
+    return first_;
+  }
+  T* begin() {
+    VIREO_VEC_LIVE(*this);
+    return first_;
+  }
+  T* end() {
+    VIREO_VEC_LIVE(*this);
+    return last_;
+  }
+  const T* begin() const {
+    VIREO_VEC_LIVE(*this);
+    return first_;
+  }
+  const T* end() const {
+    VIREO_VEC_LIVE(*this);
+    return last_;
+  }
   T& operator[](size_t i) { return first_[i]; }
   const T& operator[](size_t i) const { return first_[i]; }
   T& front() { return *first_; }
@@ -112,19 +161,24 @@ class Vec {
   const T& back() const { return last_[-1]; }
 
   void reserve(size_t n) {
+    VIREO_VEC_LIVE(*this);
     if (n > capacity()) reallocate(n);
   }
   void push_back(const T& value) { emplace_back(value); }
   void push_back(T&& value) { emplace_back(vireo::move(value)); }
   template <class... Args>
   T& emplace_back(Args&&... args) {
+    VIREO_VEC_LIVE(*this);
     if (last_ == cap_) return grow_emplace(vireo::forward<Args>(args)...);
     T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
     ++last_;
     return *slot;
   }
   void pop_back() { --last_; }
-  void clear() { last_ = first_; }
+  void clear() {
+    VIREO_VEC_LIVE(*this);
+    last_ = first_;
+  }
   // Shrinks to `n` elements, or grows with value-initialised ones.
   void resize(size_t n) {
     if (n <= size()) {
@@ -137,6 +191,7 @@ class Vec {
 
   // In the middle, the new element is pushed and moved down into place.
   T* insert(const T* at, T value) {
+    VIREO_VEC_LIVE(*this);
     size_t offset = static_cast<size_t>(at - first_);
     emplace_back(vireo::move(value));
     for (size_t i = size() - 1; i > offset; --i) vireo::swap(first_[i], first_[i - 1]);
@@ -147,6 +202,7 @@ class Vec {
   // as it was.
   template <class It>
   T* insert(const T* at, It first, It last) {
+    VIREO_VEC_LIVE(*this);
     size_t offset = static_cast<size_t>(at - first_);
     size_t count = static_cast<size_t>(last - first);
     if (count == 0) return first_ + offset;
@@ -161,6 +217,7 @@ class Vec {
 
   T* erase(const T* at) { return erase(at, at + 1); }
   T* erase(const T* from, const T* to) {
+    VIREO_VEC_LIVE(*this);
     T* hole = first_ + (from - first_);
     T* rest = first_ + (to - first_);
     if (hole == rest) return hole;
@@ -171,6 +228,8 @@ class Vec {
   }
 
   void swap(Vec& other) noexcept {
+    VIREO_VEC_LIVE(*this);
+    VIREO_VEC_LIVE(other);
     vireo::swap(first_, other.first_);
     vireo::swap(last_, other.last_);
     vireo::swap(cap_, other.cap_);
@@ -185,6 +244,12 @@ class Vec {
   }
 
  private:
+#if VIREO_ARENA_BLOCKS_APART
+  // An address no block has.
+  static T* moved_mark() { return reinterpret_cast<T*>(uintptr_t{Arena::max_align}); }
+  void mark_moved() noexcept { first_ = last_ = cap_ = moved_mark(); }
+#endif
+
   // Checked where elements are made, as the type may be incomplete where
   // the array is declared (a pattern holds an array of patterns).
   static constexpr void check_element() {
