@@ -20,6 +20,9 @@ inline constexpr None none{0};
 template <class T>
 class Option {
   static_assert(vireo::is_trivially_destructible_v<T>);
+  static constexpr bool copies_as_bytes = vireo::is_trivially_copyable_v<T>;
+  static constexpr bool moves_as_bytes =
+      vireo::is_trivially_move_constructible_v<T> && vireo::is_trivially_move_assignable_v<T>;
 
  public:
   Option() noexcept { clear_storage(); }
@@ -28,17 +31,28 @@ class Option {
   Option(T&& value) noexcept(vireo::is_nothrow_move_constructible_v<T>) : has_(true) {
     ::new (static_cast<void*>(&value_)) T(vireo::move(value));
   }
-  Option(const Option& other) : has_(other.has_) {
+  // An Option of a value that copies (moves) as bytes does so itself, with
+  // no code of its own: most of the core's values move so (host/base/vec.hpp
+  // says why), and a move built for each was most of what the Options cost
+  // to compile.
+  Option(const Option&) requires copies_as_bytes = default;
+  Option(const Option& other) requires(!copies_as_bytes) : has_(other.has_) {
     if (has_) ::new (static_cast<void*>(&value_)) T(other.value_);
   }
-  Option(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) : has_(other.has_) {
+  Option(Option&&) noexcept requires moves_as_bytes = default;
+  Option(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) requires(
+      !moves_as_bytes)
+      : has_(other.has_) {
     if (has_) ::new (static_cast<void*>(&value_)) T(vireo::move(other.value_));
   }
-  Option& operator=(const Option& other) {
+  Option& operator=(const Option&) requires copies_as_bytes = default;
+  Option& operator=(const Option& other) requires(!copies_as_bytes) {
     if (this != &other) assign(other);
     return *this;
   }
-  Option& operator=(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) {
+  Option& operator=(Option&&) noexcept requires moves_as_bytes = default;
+  Option& operator=(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) requires(
+      !moves_as_bytes) {
     if (this != &other) assign(vireo::move(other));
     return *this;
   }

@@ -75,6 +75,13 @@ inline constexpr bool is_nothrow_move_constructible_v = noexcept(::new (static_c
 template <class T>
 inline constexpr bool is_trivially_copyable_v = __is_trivially_copyable(T);
 
+// Whether making a `T` from a `T&&`, or assigning one, copies its bytes and
+// nothing more.
+template <class T>
+inline constexpr bool is_trivially_move_constructible_v = __is_trivially_constructible(T, T&&);
+template <class T>
+inline constexpr bool is_trivially_move_assignable_v = __is_trivially_assignable(T&, T&&);
+
 template <class T>
 inline constexpr bool is_trivially_default_constructible_v = __is_trivially_constructible(T);
 

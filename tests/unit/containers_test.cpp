@@ -36,6 +36,9 @@ struct ThrowingMove {
 struct Owner {
   ~Owner() {}
 };
+struct OwnAssignment {
+  OwnAssignment& operator=(OwnAssignment&&) noexcept { return *this; }
+};
 static_assert(is_trivially_copyable_v<int> && is_trivially_copyable_v<Plain> &&
               is_trivially_copyable_v<const char*> && is_trivially_copyable_v<Defaulted>);
 static_assert(is_trivially_copyable_v<Str> && is_trivially_copyable_v<TokenTree>);
@@ -50,6 +53,15 @@ static_assert(is_trivially_default_constructible_v<Plain> &&
 static_assert(is_nothrow_move_constructible_v<TokenTree> && is_nothrow_move_constructible_v<Owner>);
 static_assert(is_nothrow_move_constructible_v<Vec<String>>);
 static_assert(!is_nothrow_move_constructible_v<ThrowingMove>);
+static_assert(is_trivially_move_constructible_v<Plain> && is_trivially_move_assignable_v<Plain> &&
+              is_trivially_move_constructible_v<TokenTree>);
+static_assert(!is_trivially_move_constructible_v<ThrowingMove> &&
+              !is_trivially_move_assignable_v<OwnAssignment>);
+// An array's move copies its pointers (host/base/vec.hpp), and so does that
+// of a value holding arrays, except under AddressSanitizer, which marks the
+// moved-from array.
+static_assert(Arena::each_block_apart || (is_trivially_move_constructible_v<Vec<String>> &&
+                                          is_trivially_move_assignable_v<TokenStream>));
 static_assert(is_convertible_v<char*, const char*> && !is_convertible_v<const char*, char*>);
 static_assert(is_convertible_v<Plain, Plain> && !is_convertible_v<int, Plain>);
 static_assert(is_constructible_v<std::string, const char*, size_t> &&
@@ -152,6 +164,27 @@ TEST(Vec, AThrowingCopyLeavesTheArrayAsItWas) {
       EXPECT_EQ(v[1].text, "b");
     }
   }
+}
+
+// A moved-from array may be assigned to, and used again then; under
+// AddressSanitizer any other use of it traps.
+TEST(Vec, AMovedFromArrayTakesANewValue) {
+  Vec<String> a = words({"a", "b"});
+  Vec<String> b = std::move(a);
+  if (Arena::each_block_apart) {
+    EXPECT_DEATH((void)a.size(), "");
+  }
+  a = words({"c"});
+  a.push_back("d");
+  Vec<String> c;
+  c = std::move(b);
+  if (Arena::each_block_apart) {
+    EXPECT_DEATH(b.push_back("e"), "");
+  }
+  b = c;
+  EXPECT_EQ(joined(a), "c-with-a-long-tail,d,");
+  EXPECT_EQ(joined(b), "a-with-a-long-tail,b-with-a-long-tail,");
+  EXPECT_EQ(joined(c), "a-with-a-long-tail,b-with-a-long-tail,");
 }
 
 TEST(Vec, ResizesAndCompares) {
