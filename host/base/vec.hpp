@@ -36,6 +36,28 @@ size_t grown(size_t capacity, size_t needed);
 // Raw storage for `count` elements of `size` bytes at `align`, from the
 // current arena; throws std::bad_alloc.
 void* allocate(size_t count, size_t size, size_t align);
+
+// Storage of an array: where it starts, and how many elements it has room
+// for.
+struct Room {
+  void* first;
+  size_t capacity;
+};
+// Gives an array's old storage of `bytes` at `first` back to the arena,
+// if it can.
+inline void retire(void* first, size_t bytes) noexcept {
+  if (Arena::each_block_apart || bytes >= Arena::large) arena_give_back(first, bytes);
+}
+
+// The storage at `first`, room for `capacity` elements of `size` bytes at
+// `align` with the first `count` made, grown for a push: to room for at
+// least double, in place when it is the arena's last block, else elsewhere,
+// the elements copied over as bytes, and the old storage kept for the
+// caller to retire once the new element is made, as its arguments may lie
+// in it. For elements that move as bytes, which most of the core's do:
+// their arrays share this one growth, where each used to have its own.
+// Throws std::bad_alloc.
+Room push_room(void* first, size_t count, size_t capacity, size_t size, size_t align);
 }  // namespace vec_detail
 
 // Reads as it moves: for inserting a range that is moved rather than
@@ -264,10 +286,11 @@ class Vec {
   }
 
   // Moves [from, to) to the raw storage at `dest`, leaving [from, to) raw.
-  // Trivially copyable types (trees among them) move in one block copy, as
-  // the standard vector moves them; all others element by element.
+  // Types that move as bytes (trees, streams and most others) move in one
+  // block copy, as the standard vector moves trivially copyable ones; all
+  // others element by element.
   static void relocate(T* from, T* to, T* dest) noexcept {
-    if constexpr (vireo::is_trivially_copyable_v<T>) {
+    if constexpr (vireo::is_trivially_move_constructible_v<T>) {
       if (from != to) std::memcpy(static_cast<void*>(dest), from, sizeof(T) * (to - from));
     } else {
       for (; from != to; ++from, ++dest) ::new (static_cast<void*>(dest)) T(vireo::move(*from));
@@ -294,11 +317,18 @@ class Vec {
   // Takes `fresh` (room for `n`, the first `count` made) as the storage; the
   // old one, its elements moved out, goes back to the arena if it can.
   void adopt(T* fresh, size_t n, size_t count) noexcept {
-    size_t bytes = sizeof(T) * capacity();
-    if (Arena::each_block_apart || bytes >= Arena::large) arena_give_back(first_, bytes);
+    vec_detail::retire(first_, sizeof(T) * capacity());
     first_ = fresh;
     last_ = fresh + count;
     cap_ = fresh + n;
+  }
+
+  // Takes the storage `grow` gave, the same elements in it.
+  void take(vec_detail::Room room) noexcept {
+    size_t count = size();
+    first_ = static_cast<T*>(room.first);
+    last_ = first_ + count;
+    cap_ = first_ + room.capacity;
   }
 
   VIREO_OUT_OF_LINE void reallocate(size_t n) {
@@ -315,17 +345,30 @@ class Vec {
   template <class... Args>
   VIREO_OUT_OF_LINE T& grow_emplace(Args&&... args) {
     size_t count = size();
-    size_t n = vec_detail::grown(capacity(), count + 1);
-    if (extend(n)) {
+    if constexpr (vireo::is_trivially_move_constructible_v<T>) {
+      // The old storage stays until the new element is made: `args` may
+      // lie in it.
+      T* old = first_;
+      size_t old_capacity = capacity();
+      check_element();
+      take(vec_detail::push_room(first_, count, old_capacity, sizeof(T), alignof(T)));
       T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
       ++last_;
+      if (old != first_) vec_detail::retire(old, sizeof(T) * old_capacity);
       return *slot;
+    } else {
+      size_t n = vec_detail::grown(capacity(), count + 1);
+      if (extend(n)) {
+        T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
+        ++last_;
+        return *slot;
+      }
+      T* fresh = allocate(n);
+      ::new (static_cast<void*>(fresh + count)) T(vireo::forward<Args>(args)...);
+      relocate(first_, last_, fresh);
+      adopt(fresh, n, count + 1);
+      return fresh[count];
     }
-    T* fresh = allocate(n);
-    ::new (static_cast<void*>(fresh + count)) T(vireo::forward<Args>(args)...);
-    relocate(first_, last_, fresh);
-    adopt(fresh, n, count + 1);
-    return fresh[count];
   }
 
   // New storage, the `count` new elements from [first, last) made first
