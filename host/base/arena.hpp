@@ -121,7 +121,7 @@ concept ArenaAligned = alignof(T) <= Arena::max_align;
 // the arena gives is refused where it is named.
 template <ArenaAligned T, class... Args>
 T* arena_new(Args&&... args) {
-  return ::new (arena_allocate(sizeof(T), alignof(T))) T(vireo::forward<Args>(args)...);
+  return ::new (arena_allocate(sizeof(T), alignof(T))) T(VIREO_FORWARD(Args, args)...);
 }
 
 // Makes `arena` the one this thread allocates from while it lives.

@@ -42,7 +42,7 @@ class Box {
 template <class T>
 Box<T> box(T value) {
   static_assert(vireo::is_trivially_destructible_v<T>);
-  return Box<T>(arena_new<T>(vireo::move(value)));
+  return Box<T>(arena_new<T>(VIREO_MOVE(value)));
 }
 
 }  // namespace vireo

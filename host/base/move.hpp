@@ -6,6 +6,12 @@
 
 #include "host/base/traits.hpp"
 
+// vireo::move and vireo::forward for the core's own templates, which every
+// batch instantiates for dozens of types: a cast is no function for the
+// compiler to instantiate, inline and optimise away at each.
+#define VIREO_MOVE(x) static_cast<::vireo::remove_reference_t<decltype(x)>&&>(x)
+#define VIREO_FORWARD(T, x) static_cast<T&&>(x)
+
 namespace vireo {
 
 template <class T>
@@ -25,16 +31,16 @@ constexpr T&& forward(remove_reference_t<T>&& value) noexcept {
 // Gives `target`'s old value and puts `fresh` in its place.
 template <class T, class U = T>
 constexpr T exchange(T& target, U&& fresh) {
-  T old = vireo::move(target);
-  target = vireo::forward<U>(fresh);
+  T old = VIREO_MOVE(target);
+  target = VIREO_FORWARD(U, fresh);
   return old;
 }
 
 template <class T>
 constexpr void swap(T& a, T& b) noexcept(is_nothrow_move_constructible_v<T>) {
-  T held = vireo::move(a);
-  a = vireo::move(b);
-  b = vireo::move(held);
+  T held = VIREO_MOVE(a);
+  a = VIREO_MOVE(b);
+  b = VIREO_MOVE(held);
 }
 
 }  // namespace vireo

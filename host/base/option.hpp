@@ -29,7 +29,7 @@ class Option {
   Option(None) noexcept { clear_storage(); }
   Option(const T& value) : has_(true) { ::new (static_cast<void*>(&value_)) T(value); }
   Option(T&& value) noexcept(vireo::is_nothrow_move_constructible_v<T>) : has_(true) {
-    ::new (static_cast<void*>(&value_)) T(vireo::move(value));
+    ::new (static_cast<void*>(&value_)) T(VIREO_MOVE(value));
   }
   // An Option of a value that copies (moves) as bytes does so itself, with
   // no code of its own: most of the core's values move so (host/base/vec.hpp
@@ -43,7 +43,7 @@ class Option {
   Option(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) requires(
       !moves_as_bytes)
       : has_(other.has_) {
-    if (has_) ::new (static_cast<void*>(&value_)) T(vireo::move(other.value_));
+    if (has_) ::new (static_cast<void*>(&value_)) T(VIREO_MOVE(other.value_));
   }
   Option& operator=(const Option&) requires copies_as_bytes = default;
   Option& operator=(const Option& other) requires(!copies_as_bytes) {
@@ -53,7 +53,7 @@ class Option {
   Option& operator=(Option&&) noexcept requires moves_as_bytes = default;
   Option& operator=(Option&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) requires(
       !moves_as_bytes) {
-    if (this != &other) assign(vireo::move(other));
+    if (this != &other) assign(VIREO_MOVE(other));
     return *this;
   }
 
@@ -62,16 +62,16 @@ class Option {
 
   T& operator*() & { return value_; }
   const T& operator*() const& { return value_; }
-  T&& operator*() && { return vireo::move(value_); }
+  T&& operator*() && { return VIREO_MOVE(value_); }
   T* operator->() { return &value_; }
   const T* operator->() const { return &value_; }
-  T value_or(T fallback) const& { return has_ ? value_ : vireo::move(fallback); }
+  T value_or(T fallback) const& { return has_ ? value_ : VIREO_MOVE(fallback); }
 
   void reset() noexcept { has_ = false; }
   template <class... Args>
   T& emplace(Args&&... args) {
     reset();
-    ::new (static_cast<void*>(&value_)) T(vireo::forward<Args>(args)...);
+    ::new (static_cast<void*>(&value_)) T(VIREO_FORWARD(Args, args)...);
     has_ = true;
     return value_;
   }
@@ -88,9 +88,9 @@ class Option {
     if (!other.has_) {
       reset();
     } else if (has_) {
-      value_ = vireo::forward<Other>(other).value_;
+      value_ = VIREO_FORWARD(Other, other).value_;
     } else {
-      ::new (static_cast<void*>(&value_)) T(vireo::forward<Other>(other).value_);
+      ::new (static_cast<void*>(&value_)) T(VIREO_FORWARD(Other, other).value_);
       has_ = true;
     }
   }

@@ -187,12 +187,12 @@ class Vec {
     if (n > capacity()) reallocate(n);
   }
   void push_back(const T& value) { emplace_back(value); }
-  void push_back(T&& value) { emplace_back(vireo::move(value)); }
+  void push_back(T&& value) { emplace_back(VIREO_MOVE(value)); }
   template <class... Args>
   T& emplace_back(Args&&... args) {
     VIREO_VEC_LIVE(*this);
-    if (last_ == cap_) return grow_emplace(vireo::forward<Args>(args)...);
-    T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
+    if (last_ == cap_) return grow_emplace(VIREO_FORWARD(Args, args)...);
+    T* slot = ::new (static_cast<void*>(last_)) T(VIREO_FORWARD(Args, args)...);
     ++last_;
     return *slot;
   }
@@ -215,7 +215,7 @@ class Vec {
   T* insert(const T* at, T value) {
     VIREO_VEC_LIVE(*this);
     size_t offset = static_cast<size_t>(at - first_);
-    emplace_back(vireo::move(value));
+    emplace_back(VIREO_MOVE(value));
     for (size_t i = size() - 1; i > offset; --i) vireo::swap(first_[i], first_[i - 1]);
     return first_ + offset;
   }
@@ -244,7 +244,7 @@ class Vec {
     T* rest = first_ + (to - first_);
     if (hole == rest) return hole;
     T* out = hole;
-    for (T* p = rest; p != last_; ++p, ++out) *out = vireo::move(*p);
+    for (T* p = rest; p != last_; ++p, ++out) *out = VIREO_MOVE(*p);
     last_ = out;
     return hole;
   }
@@ -293,7 +293,7 @@ class Vec {
     if constexpr (vireo::is_trivially_move_constructible_v<T>) {
       if (from != to) std::memcpy(static_cast<void*>(dest), from, sizeof(T) * (to - from));
     } else {
-      for (; from != to; ++from, ++dest) ::new (static_cast<void*>(dest)) T(vireo::move(*from));
+      for (; from != to; ++from, ++dest) ::new (static_cast<void*>(dest)) T(VIREO_MOVE(*from));
     }
   }
 
@@ -352,19 +352,19 @@ class Vec {
       size_t old_capacity = capacity();
       check_element();
       take(vec_detail::push_room(first_, count, old_capacity, sizeof(T), alignof(T)));
-      T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
+      T* slot = ::new (static_cast<void*>(last_)) T(VIREO_FORWARD(Args, args)...);
       ++last_;
       if (old != first_) vec_detail::retire(old, sizeof(T) * old_capacity);
       return *slot;
     } else {
       size_t n = vec_detail::grown(capacity(), count + 1);
       if (extend(n)) {
-        T* slot = ::new (static_cast<void*>(last_)) T(vireo::forward<Args>(args)...);
+        T* slot = ::new (static_cast<void*>(last_)) T(VIREO_FORWARD(Args, args)...);
         ++last_;
         return *slot;
       }
       T* fresh = allocate(n);
-      ::new (static_cast<void*>(fresh + count)) T(vireo::forward<Args>(args)...);
+      ::new (static_cast<void*>(fresh + count)) T(VIREO_FORWARD(Args, args)...);
       relocate(first_, last_, fresh);
       adopt(fresh, n, count + 1);
       return fresh[count];

@@ -32,7 +32,7 @@ class Failure {
   Failure(Failure&& other) noexcept : box_(vireo::exchange(other.box_, nullptr)) {}
   E* release() { return vireo::exchange(box_, nullptr); }
   operator E() && {
-    E error(vireo::move(*box_));
+    E error(VIREO_MOVE(*box_));
     return error;
   }
 
@@ -50,12 +50,12 @@ class [[nodiscard]] Result {
   static_assert(vireo::is_trivially_destructible_v<E>);
 
  public:
-  Result(T value) : ok_(true) { ::new (&value_) T(vireo::move(value)); }
-  Result(E error) : error_(result_detail::box_error(vireo::move(error))), ok_(false) {}
+  Result(T value) : ok_(true) { ::new (&value_) T(VIREO_MOVE(value)); }
+  Result(E error) : error_(result_detail::box_error(VIREO_MOVE(error))), ok_(false) {}
   Result(result_detail::Failure<E>&& failure) : error_(failure.release()), ok_(false) {}
   Result(Result&& other) noexcept(vireo::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
     if (ok_) {
-      ::new (&value_) T(vireo::move(other.value_));
+      ::new (&value_) T(VIREO_MOVE(other.value_));
     } else {
       error_ = vireo::exchange(other.error_, nullptr);
     }
@@ -68,7 +68,7 @@ class [[nodiscard]] Result {
     }
   }
   Result& operator=(Result other) {
-    ::new (this) Result(vireo::move(other));
+    ::new (this) Result(VIREO_MOVE(other));
     return *this;
   }
 
@@ -77,14 +77,14 @@ class [[nodiscard]] Result {
 
   T& value() & { return value_; }
   const T& value() const& { return value_; }
-  T&& value() && { return vireo::move(value_); }
+  T&& value() && { return VIREO_MOVE(value_); }
   T* operator->() { return &value_; }
   const T* operator->() const { return &value_; }
   T& operator*() & { return value_; }
   const T& operator*() const& { return value_; }
 
   const E& error() const& { return *error_; }
-  E&& error() && { return vireo::move(*error_); }
+  E&& error() && { return VIREO_MOVE(*error_); }
   // Hands the error on to the caller (VIREO_TRY). Precondition: !ok().
   result_detail::Failure<E> failure() && {
     return result_detail::Failure<E>(vireo::exchange(error_, nullptr));
@@ -107,16 +107,16 @@ struct Unit {};
 // into `target`: a declaration (`VIREO_TRY(auto x, f(c));`) or an lvalue
 // (`VIREO_TRY(p.pat, f(c));`). It is several statements, so never the body
 // of an unbraced `if` or loop; use VIREO_CHECK there.
-#define VIREO_TRY(target, expr)                                                                 \
-  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                      \
-  if (!VIREO_TRY_NAME_(__LINE__).ok()) return vireo::move(VIREO_TRY_NAME_(__LINE__)).failure(); \
-  target = vireo::move(VIREO_TRY_NAME_(__LINE__)).value()
+#define VIREO_TRY(target, expr)                                                                \
+  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                     \
+  if (!VIREO_TRY_NAME_(__LINE__).ok()) return VIREO_MOVE(VIREO_TRY_NAME_(__LINE__)).failure(); \
+  target = VIREO_MOVE(VIREO_TRY_NAME_(__LINE__)).value()
 
 // Propagates the error of a Result-returning expression; drops its value.
-#define VIREO_CHECK(expr)                                                             \
-  do {                                                                                \
-    auto vireo_check_result_ = (expr);                                                \
-    if (!vireo_check_result_.ok()) return vireo::move(vireo_check_result_).failure(); \
+#define VIREO_CHECK(expr)                                                            \
+  do {                                                                               \
+    auto vireo_check_result_ = (expr);                                               \
+    if (!vireo_check_result_.ok()) return VIREO_MOVE(vireo_check_result_).failure(); \
   } while (0)
 
 #define VIREO_TRY_NAME_(line) VIREO_TRY_JOIN_(vireo_try_result_, line)
