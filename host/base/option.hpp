@@ -25,8 +25,13 @@ class Option {
       vireo::is_trivially_move_constructible_v<T> && vireo::is_trivially_move_assignable_v<T>;
 
  public:
-  Option() noexcept { clear_storage(); }
-  Option(None) noexcept { clear_storage(); }
+  // A none of a plain type holds a zero, so that no compiler's flow
+  // analysis takes a read guarded by `has_` for one of uninitialised memory.
+  Option() noexcept {
+    if constexpr (vireo::is_trivially_default_constructible_v<T>)
+      ::new (static_cast<void*>(&value_)) T();
+  }
+  Option(None) noexcept : Option() {}
   Option(const T& value) : has_(true) { ::new (static_cast<void*>(&value_)) T(value); }
   Option(T&& value) noexcept(vireo::is_nothrow_move_constructible_v<T>) : has_(true) {
     ::new (static_cast<void*>(&value_)) T(VIREO_MOVE(value));
@@ -93,13 +98,6 @@ class Option {
       ::new (static_cast<void*>(&value_)) T(VIREO_FORWARD(Other, other).value_);
       has_ = true;
     }
-  }
-
-  // A none of a plain type holds a zero, so that no compiler's flow
-  // analysis takes a read guarded by `has_` for one of uninitialised memory.
-  void clear_storage() noexcept {
-    if constexpr (vireo::is_trivially_default_constructible_v<T>)
-      ::new (static_cast<void*>(&value_)) T();
   }
 
   union {

@@ -60,6 +60,13 @@ inline void retire(void* first, size_t bytes) noexcept {
 Room push_room(void* first, size_t count, size_t capacity, size_t size, size_t align);
 }  // namespace vec_detail
 
+// What an array's elements must be, checked where they are made, as the
+// type may be incomplete where the array is declared (a pattern holds an
+// array of patterns).
+template <class T>
+concept VecElement = vireo::is_trivially_destructible_v<T> &&
+    vireo::is_nothrow_move_constructible_v<T> && ArenaAligned<T>;
+
 // Reads as it moves: for inserting a range that is moved rather than
 // copied, in place of std::move_iterator and its header.
 template <class T>
@@ -272,16 +279,8 @@ class Vec {
   void mark_moved() noexcept { first_ = last_ = cap_ = moved_mark(); }
 #endif
 
-  // Checked where elements are made, as the type may be incomplete where
-  // the array is declared (a pattern holds an array of patterns).
-  static constexpr void check_element() {
-    static_assert(vireo::is_trivially_destructible_v<T>);
-    static_assert(vireo::is_nothrow_move_constructible_v<T>);
-    static_assert(ArenaAligned<T>);
-  }
-
   static T* allocate(size_t n) {
-    check_element();
+    static_assert(VecElement<T>);
     return static_cast<T*>(vec_detail::allocate(n, sizeof(T), alignof(T)));
   }
 
@@ -301,7 +300,7 @@ class Vec {
   // of what it made.
   template <class It>
   static T* construct(T* dest, It first, It last) {
-    check_element();
+    static_assert(VecElement<T>);
     for (; first != last; ++first, ++dest) ::new (static_cast<void*>(dest)) T(*first);
     return dest;
   }
@@ -309,7 +308,7 @@ class Vec {
   // Grows the storage to room for `n` where it lies, if it can.
   bool extend(size_t n) noexcept {
     if (n > SIZE_MAX / sizeof(T)) return false;  // allocate() says so
-    if (!arena_extend(first_, sizeof(T) * capacity(), sizeof(T) * n)) return false;
+    if (!arena_extend(first_, sizeof(T) * (cap_ - first_), sizeof(T) * n)) return false;
     cap_ = first_ + n;
     return true;
   }
@@ -317,18 +316,10 @@ class Vec {
   // Takes `fresh` (room for `n`, the first `count` made) as the storage; the
   // old one, its elements moved out, goes back to the arena if it can.
   void adopt(T* fresh, size_t n, size_t count) noexcept {
-    vec_detail::retire(first_, sizeof(T) * capacity());
+    vec_detail::retire(first_, sizeof(T) * (cap_ - first_));
     first_ = fresh;
     last_ = fresh + count;
     cap_ = fresh + n;
-  }
-
-  // Takes the storage `grow` gave, the same elements in it.
-  void take(vec_detail::Room room) noexcept {
-    size_t count = size();
-    first_ = static_cast<T*>(room.first);
-    last_ = first_ + count;
-    cap_ = first_ + room.capacity;
   }
 
   VIREO_OUT_OF_LINE void reallocate(size_t n) {
@@ -348,16 +339,20 @@ class Vec {
     if constexpr (vireo::is_trivially_move_constructible_v<T>) {
       // The old storage stays until the new element is made: `args` may
       // lie in it.
+      static_assert(VecElement<T>);
       T* old = first_;
-      size_t old_capacity = capacity();
-      check_element();
-      take(vec_detail::push_room(first_, count, old_capacity, sizeof(T), alignof(T)));
+      size_t old_capacity = static_cast<size_t>(cap_ - first_);
+      vec_detail::Room room =
+          vec_detail::push_room(first_, count, old_capacity, sizeof(T), alignof(T));
+      first_ = static_cast<T*>(room.first);
+      last_ = first_ + count;
+      cap_ = first_ + room.capacity;
       T* slot = ::new (static_cast<void*>(last_)) T(VIREO_FORWARD(Args, args)...);
       ++last_;
       if (old != first_) vec_detail::retire(old, sizeof(T) * old_capacity);
       return *slot;
     } else {
-      size_t n = vec_detail::grown(capacity(), count + 1);
+      size_t n = vec_detail::grown(static_cast<size_t>(cap_ - first_), count + 1);
       if (extend(n)) {
         T* slot = ::new (static_cast<void*>(last_)) T(VIREO_FORWARD(Args, args)...);
         ++last_;
@@ -376,7 +371,7 @@ class Vec {
   // around them.
   template <class It>
   VIREO_OUT_OF_LINE void insert_elsewhere(size_t offset, size_t count, It first, It last) {
-    size_t n = vec_detail::grown(capacity(), size() + count);
+    size_t n = vec_detail::grown(static_cast<size_t>(cap_ - first_), size() + count);
     if (offset == size() && extend(n)) {
       last_ = construct(last_, first, last);
       return;
