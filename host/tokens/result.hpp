@@ -85,12 +85,17 @@ class [[nodiscard]] Result {
 
   const E& error() const& { return *error_; }
   E&& error() && { return VIREO_MOVE(*error_); }
-  // Hands the error on to the caller (VIREO_TRY). Precondition: !ok().
+  // Hands the error on to the caller. Precondition: !ok().
   result_detail::Failure<E> failure() && {
     return result_detail::Failure<E>(vireo::exchange(error_, nullptr));
   }
 
- private:
+  using value_type = T;
+  using error_type = E;
+
+  // Public for VIREO_TRY and VIREO_CHECK alone, which read them directly:
+  // through the members above, each of the core's many Result types
+  // instantiated its own three more. Nothing else touches them.
   union {
     T value_;
     E* error_;
@@ -107,17 +112,21 @@ struct Unit {};
 // into `target`: a declaration (`VIREO_TRY(auto x, f(c));`) or an lvalue
 // (`VIREO_TRY(p.pat, f(c));`). It is several statements, so never the body
 // of an unbraced `if` or loop; use VIREO_CHECK there.
-#define VIREO_TRY(target, expr)                                                                \
-  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                     \
-  if (!VIREO_TRY_NAME_(__LINE__).ok()) return VIREO_MOVE(VIREO_TRY_NAME_(__LINE__)).failure(); \
-  target = VIREO_MOVE(VIREO_TRY_NAME_(__LINE__)).value()
+#define VIREO_TRY(target, expr)                                                             \
+  auto VIREO_TRY_NAME_(__LINE__) = (expr);                                                  \
+  if (!VIREO_TRY_NAME_(__LINE__).ok_) return VIREO_TRY_FAILURE_(VIREO_TRY_NAME_(__LINE__)); \
+  target = static_cast<typename decltype(VIREO_TRY_NAME_(__LINE__))::value_type&&>(         \
+      VIREO_TRY_NAME_(__LINE__).value_)
 
 // Propagates the error of a Result-returning expression; drops its value.
-#define VIREO_CHECK(expr)                                                            \
-  do {                                                                               \
-    auto vireo_check_result_ = (expr);                                               \
-    if (!vireo_check_result_.ok()) return VIREO_MOVE(vireo_check_result_).failure(); \
+#define VIREO_CHECK(expr)                                                         \
+  do {                                                                            \
+    auto vireo_check_result_ = (expr);                                            \
+    if (!vireo_check_result_.ok_) return VIREO_TRY_FAILURE_(vireo_check_result_); \
   } while (0)
 
+// The error of the failed Result `r`, on its way to the caller's Result.
+#define VIREO_TRY_FAILURE_(r) \
+  ::vireo::result_detail::Failure<typename decltype(r)::error_type>((r).error_)
 #define VIREO_TRY_NAME_(line) VIREO_TRY_JOIN_(vireo_try_result_, line)
 #define VIREO_TRY_JOIN_(a, b) a##b
