@@ -383,7 +383,13 @@ class Vec {
     adopt(fresh, n, size() + count);
   }
 
-  void append_copies(const T* from, size_t count) { insert(end(), from, from + count); }
+  // Into an array still empty: room for exactly `count`, then the copies.
+  void append_copies(const T* from, size_t count) {
+    if (count == 0) return;
+    first_ = allocate(count);
+    last_ = construct(first_, from, from + count);
+    cap_ = last_;
+  }
 
   T* first_ = nullptr;
   T* last_ = nullptr;
