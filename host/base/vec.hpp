@@ -194,7 +194,14 @@ class Vec {
     if (n > capacity()) reallocate(n);
   }
   void push_back(const T& value) { emplace_back(value); }
-  void push_back(T&& value) { emplace_back(VIREO_MOVE(value)); }
+  // A value that copies as bytes is copied: one push for both.
+  void push_back(T&& value) {
+    if constexpr (vireo::is_trivially_copyable_v<T>) {
+      emplace_back(static_cast<const T&>(value));
+    } else {
+      emplace_back(VIREO_MOVE(value));
+    }
+  }
   template <class... Args>
   T& emplace_back(Args&&... args) {
     VIREO_VEC_LIVE(*this);
