@@ -107,15 +107,15 @@ class Vec {
   Vec() noexcept = default;
   // `n` value-initialised elements.
   explicit Vec(size_t n) { resize(n); }
-  Vec(std::initializer_list<T> items) { append_copies(items.begin(), items.size()); }
+  Vec(std::initializer_list<T> items) { append_copies(items.begin(), items.end()); }
   // From a range of another sequence (pointers, or move iterators over them).
   template <class It>
   Vec(It first, It last) {
-    insert(end(), first, last);
+    append_copies(first, last);
   }
   Vec(const Vec& other) {
     VIREO_VEC_LIVE(other);
-    append_copies(other.first_, other.size());
+    append_copies(other.first_, other.last_);
   }
   Vec& operator=(const Vec& other) {
     if (this != &other) *this = Vec(other);
@@ -390,11 +390,14 @@ class Vec {
     adopt(fresh, n, size() + count);
   }
 
-  // Into an array still empty: room for exactly `count`, then the copies.
-  void append_copies(const T* from, size_t count) {
+  // Into an array still empty: room for exactly [first, last), then the
+  // copies (or moves, through move iterators).
+  template <class It>
+  void append_copies(It first, It last) {
+    size_t count = static_cast<size_t>(last - first);
     if (count == 0) return;
     first_ = allocate(count);
-    last_ = construct(first_, from, from + count);
+    last_ = construct(first_, first, last);
     cap_ = last_;
   }
 
