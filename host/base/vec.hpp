@@ -58,6 +58,14 @@ inline void retire(void* first, size_t bytes) noexcept {
 // their arrays share this one growth, where each used to have its own.
 // Throws std::bad_alloc.
 Room push_room(void* first, size_t count, size_t capacity, size_t size, size_t align);
+// The storage at `first` (as above, `used` elements made) with the `count`
+// elements at `from` copied in as bytes at `offset`: in place when there is
+// room, else grown as for a push, the old storage retired. `from` may lie
+// in the array itself. For elements that copy as bytes: their inserts share
+// this one, where each element and source type had its own. Throws
+// std::bad_alloc, changing nothing.
+Room insert_bytes(void* first, size_t used, size_t capacity, size_t offset, const void* from,
+                  size_t count, size_t size, size_t align);
 }  // namespace vec_detail
 
 // What an array's elements must be, checked where they are made, as the
@@ -247,7 +255,16 @@ class Vec {
       last_ = construct(last_, first, last);
       return made;
     }
-    insert_elsewhere(offset, count, first, last);
+    if constexpr (vireo::is_trivially_copyable_v<T> && contiguous<It>) {
+      size_t used = size();
+      vec_detail::Room room = vec_detail::insert_bytes(
+          first_, used, capacity(), offset, address(first), count, sizeof(T), alignof(T));
+      first_ = static_cast<T*>(room.first);
+      last_ = first_ + used + count;
+      cap_ = first_ + room.capacity;
+    } else {
+      insert_elsewhere(offset, count, first, last);
+    }
     return first_ + offset;
   }
 
@@ -285,6 +302,20 @@ class Vec {
   static T* moved_mark() { return reinterpret_cast<T*>(uintptr_t{Arena::max_align}); }
   void mark_moved() noexcept { first_ = last_ = cap_ = moved_mark(); }
 #endif
+
+  // Whether [first, last) of an `It` lies in one run of memory, so that a
+  // value that copies as bytes can be copied from it in one block.
+  template <class It>
+  static constexpr bool contiguous =
+      vireo::is_same_v<It, T*> || vireo::is_same_v<It, const T*> || vireo::is_same_v<It, Moving<T>>;
+  template <class It>
+  static const T* address(It it) {
+    if constexpr (vireo::is_same_v<It, Moving<T>>) {
+      return it.at;
+    } else {
+      return it;
+    }
+  }
 
   static T* allocate(size_t n) {
     static_assert(VecElement<T>);

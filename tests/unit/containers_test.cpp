@@ -97,6 +97,48 @@ TEST(Vec, InsertsAnywhere) {
   }
 }
 
+std::string digits(const Vec<int>& v) {
+  std::string out;
+  for (int i : v) out += std::to_string(i);
+  return out;
+}
+
+// Elements that copy as bytes are inserted in one block copy: in the room
+// the array has and where it must grow, from another array and from its
+// own elements, those after the insertion point and those across it.
+TEST(Vec, InsertsBytesAnywhere) {
+  struct Case {
+    size_t at, from, to;  // [from, to) of `source`, or of the array itself
+    bool itself;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, 0, 2, false, "89123"}, {1, 0, 2, false, "18923"}, {3, 0, 2, false, "12389"},
+      {1, 0, 3, true, "112323"}, {1, 0, 2, true, "11223"},  {0, 1, 3, true, "23123"},
+      {3, 0, 3, true, "123123"}, {2, 2, 3, true, "1233"},
+  };
+  for (const Case& c : cases) {
+    for (bool room : {false, true}) {
+      for (bool walled : {false, true}) {
+        ScratchArena arena;
+        Vec<int> v{1, 2, 3};
+        if (room) v.reserve(8);
+        Vec<int> wall;
+        if (walled) wall.push_back(0);  // the array is no longer the arena's last block
+        Vec<int> source{8, 9, 7};
+        Vec<int>& from = c.itself ? v : source;
+        const int* made = v.insert(v.begin() + c.at, from.begin() + c.from, from.begin() + c.to);
+        EXPECT_EQ(digits(v), c.want) << c.at << " " << c.from << " " << room << walled;
+        EXPECT_EQ(made, v.begin() + c.at);
+      }
+    }
+  }
+  Vec<int> moved{4, 5};
+  Vec<int> v{1, 2};
+  v.insert(v.begin() + 1, moving(moved.begin()), moving(moved.end()));
+  EXPECT_EQ(digits(v), "1452");
+}
+
 // An array grows in place while it is its arena's last block, and moves
 // when something was allocated after it: an element moved out before the
 // argument that names it was read shows as an empty string.
