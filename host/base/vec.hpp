@@ -230,7 +230,7 @@ class Vec {
       return;
     }
     reserve(n);
-    while (size() < n) emplace_back();
+    for (T* end = first_ + n; last_ != end; ++last_) ::new (static_cast<void*>(last_)) T();
   }
 
   // In the middle, the new element is pushed and moved down into place.
