@@ -15,13 +15,6 @@ Path& Path::operator=(Path&& other) noexcept {
   if (this != &other) ::new (static_cast<void*>(this)) Path(vireo::move(other));
   return *this;
 }
-Path::Path(const Path& other) = default;
-// As a move of a fresh copy: a copy is rare (a configuration keeps its crate
-// path), and the copy of the segments is then made once, by the constructor.
-Path& Path::operator=(const Path& other) {
-  if (this != &other) *this = Path(other);
-  return *this;
-}
 
 namespace {
 

@@ -33,8 +33,8 @@ struct Path {
   Path() = default;
   Path(Path&& other) noexcept;
   Path& operator=(Path&& other) noexcept;
-  Path(const Path& other);
-  Path& operator=(const Path& other);
+  Path(const Path& other) = delete;
+  Path& operator=(const Path& other) = delete;
 
   // The identifier when the path is exactly one: no leading `::`, no
   // qualified self, one segment without arguments. Null otherwise.

@@ -100,7 +100,7 @@ Result<Unit> build_config(const ItemFn& input, Vec<Meta> args, bool is_test, boo
   if (!input.sig.async_token) return fail_at(input.sig.fn_token.span, Message::async_missing);
   Configuration config(is_test, rt_multi_thread);
   for (const Meta& item : args) VIREO_CHECK(read_item(config, item));
-  return config.build(out);
+  return vireo::move(config).build(out);
 }
 
 }  // namespace vireo::entry

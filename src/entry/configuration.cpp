@@ -76,7 +76,7 @@ Result<Unit> Configuration::set_unhandled_panic(const Lit& value, Span span) {
 // Only the multi-threaded flavour takes a worker count, and it needs the
 // runtime library's multi-threaded feature whether or not a count is given;
 // the checks go in this order, the first failure ending the build.
-Result<Unit> Configuration::build(FinalConfig& out) const {
+Result<Unit> Configuration::build(FinalConfig& out) && {
   RuntimeFlavor flavor = flavor_set_ ? set_.flavor : default_flavor_;
   bool multi_thread = flavor == RuntimeFlavor::MultiThread;
   Str name = macro_name();
@@ -95,7 +95,7 @@ Result<Unit> Configuration::build(FinalConfig& out) const {
   if (multi_thread && set_.unhandled_panic) {
     return refused(unhandled_panic_span_, Message::unhandled_panic_needs_current_thread, name);
   }
-  out = set_;
+  out = vireo::move(set_);
   out.flavor = flavor;
   return Unit{};
 }

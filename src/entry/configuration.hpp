@@ -31,7 +31,8 @@ class Configuration {
   Result<Unit> set_crate_name(const Lit& value, Span span);
   Result<Unit> set_unhandled_panic(const Lit& value, Span span);
 
-  Result<Unit> build(FinalConfig& out) const;
+  // Gives up what the setters stored: the path moves, not copied.
+  Result<Unit> build(FinalConfig& out) &&;
 
  private:
   bool rt_multi_thread_;

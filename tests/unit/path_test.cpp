@@ -93,18 +93,20 @@ TEST(Path, HoldsSegmentsArgumentsAndQualifiedSelf) {
   EXPECT_TRUE(path->segments[1].arguments.empty());
 }
 
-// A configuration keeps its crate path by copy, over one it may hold.
-TEST(Path, CopiesKeepEveryPartAndLeaveTheSourceAsItWas) {
+// A configuration hands its crate path over by a move, over the path the
+// result may hold already; a move assignment makes the path again in place.
+TEST(Path, MovesKeepEveryPart) {
   standalone::Host host;
   TokenStream first = host.stream("<T as Tr>::a::<u8>::b");
-  TokenStream second = host.stream("::x::y<z>");
-  Result<Path> source = read_all(first, read_expr_path);
-  Result<Path> target = read_all(second, read_type_path);
-  ASSERT_TRUE(source.ok() && target.ok());
-  Path copy(*source);
-  *target = *source;
-  *target = *target;
-  for (const Path* p : {&copy, &*target, &*source}) {
+  TokenStream second = host.stream("<T as Tr>::a::<u8>::b");
+  TokenStream third = host.stream("::x::y<z>");
+  Result<Path> constructed_from = read_all(first, read_expr_path);
+  Result<Path> assigned_from = read_all(second, read_expr_path);
+  Result<Path> target = read_all(third, read_type_path);
+  ASSERT_TRUE(constructed_from.ok() && assigned_from.ok() && target.ok());
+  Path constructed(vireo::move(*constructed_from));
+  *target = vireo::move(*assigned_from);
+  for (const Path* p : {&constructed, &*target}) {
     EXPECT_EQ(to_text(p->tokens), "< T as Tr >:: a ::< u8 >:: b");
     EXPECT_EQ(to_text(p->qself), "< T as Tr >");
     EXPECT_FALSE(p->leading_colon);
