@@ -128,10 +128,20 @@ Result<Unit> read_inside(Cursor& c, ReadInside read_one, void* read);
 template <class Read>
 Result<Unit> through_invisible(Cursor& c, Read&& read) {
   if (!c.peek_group(Delimiter::None)) return read(c);
-  auto call = [&read](Cursor& inner) -> Result<Unit> { return read(inner); };
-  using Call = decltype(call);
-  ReadInside read_one = [](Cursor& inner, void* r) { return (*static_cast<Call*>(r))(inner); };
-  return read_inside(c, read_one, &call);
+  // The closure itself goes through `void*` (const or not, it is only
+  // called): no second closure around it to instantiate at every call site.
+  using Closure = remove_reference_t<Read>;
+  ReadInside read_one = [](Cursor& inner, void* r) { return (*static_cast<Closure*>(r))(inner); };
+  return read_inside(c, read_one, const_cast<void*>(static_cast<const void*>(&read)));
+}
+// A function cannot go through `void*`; a pointer to it can.
+inline Result<Unit> through_invisible(Cursor& c, Result<Unit> (&read)(Cursor&)) {
+  if (!c.peek_group(Delimiter::None)) return read(c);
+  ReadInside read_one = [](Cursor& inner, void* r) {
+    return (*static_cast<Result<Unit> (**)(Cursor&)>(r))(inner);
+  };
+  Result<Unit> (*pointer)(Cursor&) = read;
+  return read_inside(c, read_one, &pointer);
 }
 
 // Runs `read` over the whole of `stream`, which it must use up.
