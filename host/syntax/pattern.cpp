@@ -11,36 +11,10 @@ namespace vireo {
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
 
-#define PAT_KIND(kind, type)                                      \
-  PatNode::PatNode(type node) : kind_(PatKind::kind) {            \
-    ::new (static_cast<void*>(storage_)) type(vireo::move(node)); \
-  }
+#define PAT_KIND(kind, type) \
+  PatNode::PatNode(type node) : node_(arena_new<type>(vireo::move(node))), kind_(PatKind::kind) {}
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
-
-PatNode::PatNode(PatNode&& other) noexcept { move_from(other); }
-
-// Through a temporary: `other` may be a part of this node (a sub-pattern
-// moved up into its parent's place).
-PatNode& PatNode::operator=(PatNode&& other) noexcept {
-  if (this != &other) {
-    PatNode taken(vireo::move(other));
-    move_from(taken);
-  }
-  return *this;
-}
-
-void PatNode::move_from(PatNode& other) noexcept {
-  kind_ = other.kind_;
-  switch (kind_) {
-#define PAT_KIND(kind, type)                                                   \
-  case PatKind::kind:                                                          \
-    ::new (static_cast<void*>(storage_)) type(vireo::move(*other.as<type>())); \
-    return;
-#include "host/syntax/pat_kinds.def"
-#undef PAT_KIND
-  }
-}
 
 namespace {
 

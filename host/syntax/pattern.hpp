@@ -10,8 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <new>
 
 #include "host/base/box.hpp"
 #include "host/base/option.hpp"
@@ -142,23 +140,25 @@ struct PatKindOf;
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
 
-constexpr size_t largest_of(std::initializer_list<size_t> values) {
-  size_t most = 0;
-  for (size_t v : values) most = v > most ? v : most;
-  return most;
-}
-
-// One node of any of the kinds. A tagged union written out rather than a
-// std::variant: its moves and the visits of the printer and
-// the select cleaner are single switches (pattern.cpp), where the variant's
-// generic machinery cost more to compile than all the pattern readers.
+// One node of any of the kinds: its kind and the node itself, in the
+// call's arena. A tagged pointer rather than a union of the kinds held in
+// place: a move is two words, where moving the union (from a reader's
+// result, into a list, into a box) was a switch over every kind's move
+// that cost more to compile than the readers around it.
 class PatNode {
  public:
 #define PAT_KIND(kind, type) PatNode(type node);
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
-  PatNode(PatNode&& other) noexcept;
-  PatNode& operator=(PatNode&& other) noexcept;
+  PatNode(PatNode&& other) noexcept
+      : node_(vireo::exchange(other.node_, nullptr)), kind_(other.kind_) {}
+  // `other` may be a part of this node (a sub-pattern moved up into its
+  // parent's place): the parent's node stays in the arena, unreferenced.
+  PatNode& operator=(PatNode&& other) noexcept {
+    kind_ = other.kind_;
+    node_ = vireo::exchange(other.node_, nullptr);
+    return *this;
+  }
 
   PatKind kind() const { return kind_; }
   // Calls `f` with the node as its own type.
@@ -173,48 +173,28 @@ class PatNode {
   // The node as `T`, or null when it is another kind.
   template <class T>
   T* get_if() {
-    return kind_ == PatKindOf<T>::value ? as<T>() : nullptr;
+    return kind_ == PatKindOf<T>::value ? static_cast<T*>(node_) : nullptr;
   }
   template <class T>
   const T* get_if() const {
-    return kind_ == PatKindOf<T>::value ? as<T>() : nullptr;
+    return kind_ == PatKindOf<T>::value ? static_cast<const T*>(node_) : nullptr;
   }
 
  private:
-  template <class T>
-  T* as() {
-    return std::launder(reinterpret_cast<T*>(storage_));
-  }
-  template <class T>
-  const T* as() const {
-    return std::launder(reinterpret_cast<const T*>(storage_));
-  }
   // `self` is this node, const or not, so that one switch serves both.
   template <class Self, class F>
   static void visit_as(Self& self, F& f) {
     switch (self.kind_) {
-#define PAT_KIND(kind, type)      \
-  case PatKind::kind:             \
-    f(*self.template as<type>()); \
+#define PAT_KIND(kind, type)            \
+  case PatKind::kind:                   \
+    f(*static_cast<type*>(self.node_)); \
     return;
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
     }
   }
-  void move_from(PatNode& other) noexcept;
 
-#define PAT_KIND(kind, type) sizeof(type),
-  static constexpr size_t size = largest_of({
-#include "host/syntax/pat_kinds.def"
-  });
-#undef PAT_KIND
-#define PAT_KIND(kind, type) alignof(type),
-  static constexpr size_t align = largest_of({
-#include "host/syntax/pat_kinds.def"
-  });
-#undef PAT_KIND
-
-  alignas(align) unsigned char storage_[size];
+  void* node_;
   PatKind kind_;
 };
 
