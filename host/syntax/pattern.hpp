@@ -147,7 +147,9 @@ struct PatKindOf;
 // that cost more to compile than the readers around it.
 class PatNode {
  public:
-#define PAT_KIND(kind, type) PatNode(type node);
+  // Takes `node`, which new_node made: readers fill a node where it stays.
+#define PAT_KIND(kind, type) \
+  explicit PatNode(type* node) noexcept : node_(node), kind_(PatKind::kind) {}
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
   PatNode(PatNode&& other) noexcept
@@ -201,6 +203,19 @@ class PatNode {
 struct Pat {
   PatNode node;
 };
+
+// A node to fill in place, in the arena. Default-initialised: its members
+// make themselves empty, with no zeroing of the whole node before.
+template <ArenaAligned T>
+T* new_node() {
+  return ::new (arena_allocate(sizeof(T), alignof(T))) T;
+}
+
+// The pattern of `node`, which new_node made.
+template <class T>
+Pat pat_of(T* node) {
+  return Pat{PatNode(node)};
+}
 
 // One pattern without top-level alternatives: a `|` after it is left to
 // the caller (function parameters and `select!` branches read this).
