@@ -10,6 +10,8 @@ namespace vireo {
 #define PAT_KIND(kind, type) static_assert(vireo::is_trivially_destructible_v<type>);
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
+// And a pattern relocates as bytes, as lists of them grow.
+static_assert(vireo::is_trivially_copyable_v<Pat>);
 
 namespace {
 

@@ -152,16 +152,12 @@ class PatNode {
   explicit PatNode(type* node) noexcept : node_(node), kind_(PatKind::kind) {}
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
-  PatNode(PatNode&& other) noexcept
-      : node_(vireo::exchange(other.node_, nullptr)), kind_(other.kind_) {}
-  // `other` may be a part of this node (a sub-pattern moved up into its
-  // parent's place): the parent's node stays in the arena, unreferenced.
-  PatNode& operator=(PatNode&& other) noexcept {
-    kind_ = other.kind_;
-    node_ = vireo::exchange(other.node_, nullptr);
-    return *this;
-  }
-
+  // The implicit moves and copies take the two words, so a list of
+  // patterns grows by one block copy. A copy shares the node, as a group's
+  // copies share its contents: the readers move patterns, never copy them,
+  // and a moved-from one is only assigned or dropped, as every moved-from
+  // value. A sub-pattern may be moved up into its parent's place: the
+  // parent's node stays in the arena, unreferenced.
   PatKind kind() const { return kind_; }
   // Calls `f` with the node as its own type.
   template <class F>
