@@ -10,37 +10,8 @@ namespace vireo {
 #define PAT_KIND(kind, type) static_assert(vireo::is_trivially_destructible_v<type>);
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
-
-#define PAT_KIND(kind, type)                                      \
-  PatNode::PatNode(type node) : kind_(PatKind::kind) {            \
-    ::new (static_cast<void*>(storage_)) type(vireo::move(node)); \
-  }
-#include "host/syntax/pat_kinds.def"
-#undef PAT_KIND
-
-PatNode::PatNode(PatNode&& other) noexcept { move_from(other); }
-
-// Through a temporary: `other` may be a part of this node (a sub-pattern
-// moved up into its parent's place).
-PatNode& PatNode::operator=(PatNode&& other) noexcept {
-  if (this != &other) {
-    PatNode taken(vireo::move(other));
-    move_from(taken);
-  }
-  return *this;
-}
-
-void PatNode::move_from(PatNode& other) noexcept {
-  kind_ = other.kind_;
-  switch (kind_) {
-#define PAT_KIND(kind, type)                                                   \
-  case PatKind::kind:                                                          \
-    ::new (static_cast<void*>(storage_)) type(vireo::move(*other.as<type>())); \
-    return;
-#include "host/syntax/pat_kinds.def"
-#undef PAT_KIND
-  }
-}
+// And a pattern relocates as bytes, as lists of them grow.
+static_assert(vireo::is_trivially_copyable_v<Pat>);
 
 namespace {
 
@@ -62,47 +33,46 @@ bool peek_binding(const Cursor& c) {
 // ref mut name @ subpat
 // ^~~ ^~~ ^~~~ ^~~~~~~~
 Result<Pat> read_ident(Cursor& c) {
-  PatIdent p;
-  if (const TokenTree* r = c.keyword("ref")) p.by_ref.emplace(*r);
-  if (const TokenTree* m = c.keyword("mut")) p.mutability.emplace(*m);
+  PatIdent* p = new_node<PatIdent>();
+  read_binding_marks(c, *p);
   if (c.eof() || !is_binding_name(*c.ptr)) return c.expected("identifier");
-  p.ident = c.next();
+  p->ident = c.next();
   if (const TokenTree* at = c.punct('@')) {
-    p.at.emplace(*at);
+    p->at.emplace(*at);
     VIREO_TRY(Pat subpat, read_pat(c));
-    p.subpat = box(vireo::move(subpat));
+    p->subpat = box(vireo::move(subpat));
   }
-  return Pat{vireo::move(p)};
+  return pat_of(p);
 }
 
 // & mut pat
 Result<Pat> read_reference(Cursor& c) {
-  PatReference p;
-  p.and_token = c.next();
-  if (const TokenTree* m = c.keyword("mut")) p.mutability.emplace(*m);
+  PatReference* p = new_node<PatReference>();
+  p->and_token = c.next();
+  if (const TokenTree* m = c.keyword("mut")) p->mutability.emplace(*m);
   VIREO_TRY(Pat pat, read_pat(c));
-  p.pat = box(vireo::move(pat));
-  return Pat{vireo::move(p)};
+  p->pat = box(vireo::move(pat));
+  return pat_of(p);
 }
 
 Result<Pat> read_box(Cursor& c) {
-  PatBox p;
-  p.box_token = c.next();
+  PatBox* p = new_node<PatBox>();
+  p->box_token = c.next();
   VIREO_TRY(Pat pat, read_pat(c));
-  p.pat = box(vireo::move(pat));
-  return Pat{vireo::move(p)};
+  p->pat = box(vireo::move(pat));
+  return pat_of(p);
 }
 
 // An invisible group holds one whole pattern, alternatives included: it
 // binds like parentheses.
 Result<Pat> read_invisible(Cursor& c) {
-  PatGroup p;
-  p.group = *c.ptr;
+  PatGroup* p = new_node<PatGroup>();
+  p->group = *c.ptr;
   Cursor inner = *c.group(Delimiter::None);
   VIREO_TRY(Pat pat, read_pat_with_alternatives(inner));
-  p.pat = box(vireo::move(pat));
+  p->pat = box(vireo::move(pat));
   VIREO_CHECK(expect_end(inner));
-  return Pat{vireo::move(p)};
+  return pat_of(p);
 }
 
 // Takes `n` trees as one leaf.
@@ -136,6 +106,18 @@ Result<Pat> read_single(Cursor& c) {
 
 }  // namespace
 
+Pat leaf(PatLeafKind kind, TokenStream tokens) {
+  PatLeaf* p = new_node<PatLeaf>();
+  p->kind = kind;
+  p->tokens = vireo::move(tokens);
+  return pat_of(p);
+}
+
+void read_binding_marks(Cursor& c, PatIdent& p) {
+  if (const TokenTree* r = c.keyword("ref")) p.by_ref.emplace(*r);
+  if (const TokenTree* m = c.keyword("mut")) p.mutability.emplace(*m);
+}
+
 bool is_binding_name(const TokenTree& t) {
   if (!t.is_ident() || t.text == "_") return false;
   return !is_keyword(t.text) || t.text == "self";
@@ -149,18 +131,20 @@ Result<Pat> read_pat(Cursor& c) {
 }
 
 // | a | b
+// A single case is read before an or-pattern is made for it.
 Result<Pat> read_pat_with_alternatives(Cursor& c) {
-  PatOr p;
-  if (peek_vert(c)) p.leading_vert.emplace(c.next());
+  const TokenTree* leading = peek_vert(c) ? &c.next() : nullptr;
   VIREO_TRY(Pat first, read_pat(c));
-  p.cases.push_back(vireo::move(first));
+  if (leading == nullptr && !peek_vert(c)) return first;
+  PatOr* p = new_node<PatOr>();
+  if (leading != nullptr) p->leading_vert.emplace(*leading);
+  p->cases.push_back(vireo::move(first));
   while (peek_vert(c)) {
-    p.verts.push_back(c.next());
+    p->verts.push_back(c.next());
     VIREO_TRY(Pat next, read_pat(c));
-    p.cases.push_back(vireo::move(next));
+    p->cases.push_back(vireo::move(next));
   }
-  if (!p.leading_vert && p.cases.size() == 1) return vireo::move(p.cases.front());
-  return Pat{vireo::move(p)};
+  return pat_of(p);
 }
 
 }  // namespace vireo

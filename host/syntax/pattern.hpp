@@ -10,8 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <new>
 
 #include "host/base/box.hpp"
 #include "host/base/option.hpp"
@@ -142,24 +140,24 @@ struct PatKindOf;
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
 
-constexpr size_t largest_of(std::initializer_list<size_t> values) {
-  size_t most = 0;
-  for (size_t v : values) most = v > most ? v : most;
-  return most;
-}
-
-// One node of any of the kinds. A tagged union written out rather than a
-// std::variant: its moves and the visits of the printer and
-// the select cleaner are single switches (pattern.cpp), where the variant's
-// generic machinery cost more to compile than all the pattern readers.
+// One node of any of the kinds: its kind and the node itself, in the
+// call's arena. A tagged pointer rather than a union of the kinds held in
+// place: a move is two words, where moving the union (from a reader's
+// result, into a list, into a box) was a switch over every kind's move
+// that cost more to compile than the readers around it.
 class PatNode {
  public:
-#define PAT_KIND(kind, type) PatNode(type node);
+  // Takes `node`, which new_node made: readers fill a node where it stays.
+#define PAT_KIND(kind, type) \
+  explicit PatNode(type* node) noexcept : node_(node), kind_(PatKind::kind) {}
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
-  PatNode(PatNode&& other) noexcept;
-  PatNode& operator=(PatNode&& other) noexcept;
-
+  // The implicit moves and copies take the two words, so a list of
+  // patterns grows by one block copy. A copy shares the node, as a group's
+  // copies share its contents: the readers move patterns, never copy them,
+  // and a moved-from one is only assigned or dropped, as every moved-from
+  // value. A sub-pattern may be moved up into its parent's place: the
+  // parent's node stays in the arena, unreferenced.
   PatKind kind() const { return kind_; }
   // Calls `f` with the node as its own type.
   template <class F>
@@ -173,54 +171,47 @@ class PatNode {
   // The node as `T`, or null when it is another kind.
   template <class T>
   T* get_if() {
-    return kind_ == PatKindOf<T>::value ? as<T>() : nullptr;
+    return kind_ == PatKindOf<T>::value ? static_cast<T*>(node_) : nullptr;
   }
   template <class T>
   const T* get_if() const {
-    return kind_ == PatKindOf<T>::value ? as<T>() : nullptr;
+    return kind_ == PatKindOf<T>::value ? static_cast<const T*>(node_) : nullptr;
   }
 
  private:
-  template <class T>
-  T* as() {
-    return std::launder(reinterpret_cast<T*>(storage_));
-  }
-  template <class T>
-  const T* as() const {
-    return std::launder(reinterpret_cast<const T*>(storage_));
-  }
   // `self` is this node, const or not, so that one switch serves both.
   template <class Self, class F>
   static void visit_as(Self& self, F& f) {
     switch (self.kind_) {
-#define PAT_KIND(kind, type)      \
-  case PatKind::kind:             \
-    f(*self.template as<type>()); \
+#define PAT_KIND(kind, type)            \
+  case PatKind::kind:                   \
+    f(*static_cast<type*>(self.node_)); \
     return;
 #include "host/syntax/pat_kinds.def"
 #undef PAT_KIND
     }
   }
-  void move_from(PatNode& other) noexcept;
 
-#define PAT_KIND(kind, type) sizeof(type),
-  static constexpr size_t size = largest_of({
-#include "host/syntax/pat_kinds.def"
-  });
-#undef PAT_KIND
-#define PAT_KIND(kind, type) alignof(type),
-  static constexpr size_t align = largest_of({
-#include "host/syntax/pat_kinds.def"
-  });
-#undef PAT_KIND
-
-  alignas(align) unsigned char storage_[size];
+  void* node_;
   PatKind kind_;
 };
 
 struct Pat {
   PatNode node;
 };
+
+// A node to fill in place, in the arena. Default-initialised: its members
+// make themselves empty, with no zeroing of the whole node before.
+template <ArenaAligned T>
+T* new_node() {
+  return ::new (arena_allocate(sizeof(T), alignof(T))) T;
+}
+
+// The pattern of `node`, which new_node made.
+template <class T>
+Pat pat_of(T* node) {
+  return Pat{PatNode(node)};
+}
 
 // One pattern without top-level alternatives: a `|` after it is left to
 // the caller (function parameters and `select!` branches read this).

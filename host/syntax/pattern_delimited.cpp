@@ -30,15 +30,19 @@ bool is_member(const TokenTree& t) {
 // A shorthand field: the name is both the member and the binding.
 Result<FieldPat> read_shorthand(Cursor& c) {
   const TokenTree* box_token = c.keyword("box");
-  PatIdent ident;
-  if (const TokenTree* r = c.keyword("ref")) ident.by_ref.emplace(*r);
-  if (const TokenTree* m = c.keyword("mut")) ident.mutability.emplace(*m);
+  PatIdent* ident = new_node<PatIdent>();
+  read_binding_marks(c, *ident);
   if (c.eof() || !c.ptr->is_ident() || !is_member(*c.ptr)) return c.expected("identifier");
-  ident.ident = c.next();
+  ident->ident = c.next();
   FieldPat field;
-  field.member = ident.ident;
-  field.pat = box(Pat{vireo::move(ident)});
-  if (box_token != nullptr) field.pat = box(Pat{PatBox{*box_token, vireo::move(field.pat)}});
+  field.member = ident->ident;
+  field.pat = box(pat_of(ident));
+  if (box_token != nullptr) {
+    PatBox* boxed = new_node<PatBox>();
+    boxed->box_token = *box_token;
+    boxed->pat = vireo::move(field.pat);
+    field.pat = box(pat_of(boxed));
+  }
   return field;
 }
 
@@ -78,22 +82,29 @@ Result<Pat> read_paren_or_tuple(Cursor& c) {
   Cursor inner = *c.group(Delimiter::Parenthesis);
   VIREO_TRY(PatList list, read_pat_list(inner));
   if (list.elems.size() == 1 && list.commas.empty() && !is_rest(list.elems[0])) {
-    return Pat{PatParen{paren, box(vireo::move(list.elems[0]))}};
+    PatParen* p = new_node<PatParen>();
+    p->paren = paren;
+    p->pat = box(vireo::move(list.elems[0]));
+    return pat_of(p);
   }
-  return Pat{PatTuple{paren, vireo::move(list)}};
+  PatTuple* p = new_node<PatTuple>();
+  p->paren = paren;
+  p->elems = vireo::move(list);
+  return pat_of(p);
 }
 
 Result<Pat> read_slice(Cursor& c) {
-  const TokenTree& bracket = *c.ptr;
+  PatSlice* p = new_node<PatSlice>();
+  p->bracket = *c.ptr;
   Cursor inner = *c.group(Delimiter::Bracket);
-  VIREO_TRY(PatList elems, read_pat_list(inner));
-  return Pat{PatSlice{bracket, vireo::move(elems)}};
+  VIREO_TRY(p->elems, read_pat_list(inner));
+  return pat_of(p);
 }
 
 // { x: a, ref y, 0: z, .. }
 // The rest `..` closes the fields: nothing may follow it.
 Result<Pat> read_struct_body(Cursor& c, Path path) {
-  PatStruct s;
+  PatStruct& s = *new_node<PatStruct>();
   s.path = vireo::move(path);
   s.brace = *c.ptr;
   Cursor inner = *c.group(Delimiter::Brace);
@@ -111,7 +122,7 @@ Result<Pat> read_struct_body(Cursor& c, Path path) {
     if (comma == nullptr) return inner.expected("`,`");
     s.commas.push_back(*comma);
   }
-  return Pat{vireo::move(s)};
+  return pat_of(&s);
 }
 
 }  // namespace vireo

@@ -58,10 +58,12 @@ Result<Pat> read_path_start(Cursor& c) {
     return leaf(PatLeafKind::Macro, tokens_since(start, c));
   }
   if (c.peek_group(Delimiter::Parenthesis)) {
-    PatTupleStruct p{vireo::move(path), *c.ptr, {}};
+    PatTupleStruct* p = new_node<PatTupleStruct>();
+    p->path = vireo::move(path);
+    p->paren = *c.ptr;
     Cursor inner = *c.group(Delimiter::Parenthesis);
-    VIREO_TRY(p.elems, read_pat_list(inner));
-    return Pat{vireo::move(p)};
+    VIREO_TRY(p->elems, read_pat_list(inner));
+    return pat_of(p);
   }
   if (c.peek_group(Delimiter::Brace)) return read_struct_body(c, vireo::move(path));
   return read_range_after(c, start, PatLeafKind::Path);

@@ -92,17 +92,16 @@ void print(TokenStream& out, const PatOr& p) {
   }
 }
 
-void print(TokenStream& out, const PatParen& p) {
+// (pat), and the invisible group around a `$p:pat`.
+void print_in(TokenStream& out, const TokenTree& group, const Pat& pat) {
   TokenStream inner;
-  to_tokens(inner, *p.pat);
-  push_group(out, p.paren, vireo::move(inner));
+  to_tokens(inner, pat);
+  push_group(out, group, vireo::move(inner));
 }
 
-void print(TokenStream& out, const PatGroup& p) {
-  TokenStream inner;
-  to_tokens(inner, *p.pat);
-  push_group(out, p.group, vireo::move(inner));
-}
+void print(TokenStream& out, const PatParen& p) { print_in(out, p.paren, *p.pat); }
+
+void print(TokenStream& out, const PatGroup& p) { print_in(out, p.group, *p.pat); }
 
 void print(TokenStream& out, const PatBox& p) {
   out.push(p.box_token);

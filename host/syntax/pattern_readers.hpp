@@ -6,9 +6,10 @@
 
 namespace vireo {
 
-inline Pat leaf(PatLeafKind kind, TokenStream tokens) {
-  return Pat{PatLeaf{kind, vireo::move(tokens)}};
-}
+Pat leaf(PatLeafKind kind, TokenStream tokens);
+
+// ref mut: the marks before a binding's name, read into `p`.
+void read_binding_marks(Cursor& c, PatIdent& p);
 
 // An identifier that can be bound by a pattern: not `_`, not reserved
 // (`self` aside, as parameters write it).
