@@ -539,6 +539,10 @@ fn is_compiler_cache(wrapper: &str) -> bool {
 ///   without them no expansion takes one instruction more. The other
 ///   interprocedural analyses (modref, pure-const) cost 1.4 %, but some
 ///   expansions take more without them.
+/// - The second if-conversion, after combining, and the removal of stores
+///   into objects whose lifetime ends cost 1.1 % of the compile, in two
+///   batches or four, and without them every expansion takes as many
+///   instructions or fewer.
 const GCC_OPTIMISATION: &[&str] = &[
     "-O1",
     "-finline-small-functions",
@@ -559,6 +563,8 @@ const GCC_OPTIMISATION: &[&str] = &[
     "-fno-tree-phiprop",
     "-fno-ipa-reference",
     "-fno-ipa-profile",
+    "-fno-if-conversion2",
+    "-fno-lifetime-dse",
 ];
 
 /// The optimisation of the core: it runs inside every user's compiler, so it
