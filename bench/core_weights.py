@@ -10,11 +10,11 @@ top (those of `.def` tables, included inside its code, left out). A batch
 parses the headers and instantiates their templates once for all its
 sources, so that a source's weight, in millions of instructions, is
 
-  weight = 0.85 * source - 1.15 * headers + 15
+  weight = 0.9 * source - 1.05 * headers - 20
 
-with which a batch costs the sum of its sources' weights and about 100 M
-more: fitted with g++ 12 on thirteen batches of one, two and four (2.6 to
-11.2 G instructions each), within 3 %.
+with which a batch costs the sum of its sources' weights and about 190 M
+more: fitted with g++ 12 on ten batches of two and four (2.1 to 4.8 G
+instructions each), within 2.5 %.
 
   core_weights.py [--jobs 4]
 """
@@ -69,7 +69,7 @@ def weight(command: list[str], source: Path, work: Path) -> int:
                                and not line.rstrip().endswith('.def"')))
     alone = instructions(command, source, mine)
     parsed = instructions(command, headers, mine)
-    return max(1, round(0.85 * alone / 1e6 - 1.15 * parsed / 1e6 + 15))
+    return max(1, round(0.9 * alone / 1e6 - 1.05 * parsed / 1e6 - 20))
 
 
 def main() -> None:

@@ -130,15 +130,15 @@ fn every_core_source_has_a_weight_and_every_weight_a_source() {
 }
 
 #[test]
-fn a_source_the_table_does_not_list_weighs_a_fifteenth_of_its_bytes() {
+fn a_source_the_table_does_not_list_weighs_a_nineteenth_of_its_bytes() {
     let dir = std::env::temp_dir().join(format!("vireo_weights_{}", std::process::id()));
     let _ = fs::remove_dir_all(&dir);
     fs::create_dir_all(dir.join("host/syntax")).unwrap();
     fs::write(dir.join("host/syntax/path.cpp"), "").unwrap();
     fs::write(dir.join("host/syntax/new_reader.cpp"), [b' '; 2800]).unwrap();
     let cases = [
-        ("host/syntax/path.cpp", 436),
-        ("host/syntax/new_reader.cpp", 186),
+        ("host/syntax/path.cpp", 382),
+        ("host/syntax/new_reader.cpp", 147),
         ("host/syntax/missing.cpp", 1),
     ];
     for (name, want) in cases {
