@@ -1,32 +1,31 @@
 //! Batch files: translation units that `#include` sources, written into the
 //! object folder so that the compile runs there (`compile.rs`). How many,
-//! and which sources each holds, is `split.rs`.
+//! and which sources each holds, is `split.rs`, by `weights.rs`.
 
 use super::cargo_env;
 use super::failure::Failure;
 use super::partial;
-use super::split::{batch_count, split};
+use super::split::{batch_count, order, split};
 use super::toolchain::Toolchain;
+use super::weights;
 use std::fs;
 use std::path::{Path, PathBuf};
 
-/// The core's sources in batches of about the same size, as many as suit
-/// cargo's jobs and the compiler.
+/// The core's sources in batches of about the same cost to compile, in the
+/// order of their layers, as many as suit cargo's jobs and the compiler.
 pub fn core(
     toolchain: &Toolchain,
     obj_dir: &Path,
     sources: &[PathBuf],
 ) -> Result<Vec<PathBuf>, Failure> {
-    let mut sizes = Vec::with_capacity(sources.len());
-    for source in sources {
-        let size = match fs::metadata(source) {
-            Ok(metadata) => metadata.len() as usize,
-            Err(_) => 1,
-        };
-        sizes.push(size);
+    let mut ordered = Vec::with_capacity(sources.len());
+    let mut costs = Vec::with_capacity(sources.len());
+    for i in order(sources) {
+        costs.push(weights::of(&sources[i]));
+        ordered.push(sources[i].clone());
     }
-    let runs = split(&sizes, batch_count(cargo_env::jobs(), toolchain.family));
-    write(obj_dir, "batch", sources, &runs)
+    let runs = split(&costs, batch_count(cargo_env::jobs(), toolchain.family));
+    write(obj_dir, "batch", &ordered, &runs)
 }
 
 /// Writes `<name>_<i>.cpp` for each run of `sources` (their indices) and

@@ -25,6 +25,7 @@ pub mod sources;
 pub mod split;
 pub mod text;
 pub mod toolchain;
+pub mod weights;
 // Windows hosts alone look for Visual Studio; the tests check it anywhere.
 #[cfg(any(windows, test))]
 pub mod visual_studio;

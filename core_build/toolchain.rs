@@ -536,9 +536,19 @@ fn is_compiler_cache(wrapper: &str) -> bool {
 ///   loads through phis and two interprocedural analyses (of the globals a
 ///   function reads and writes, and of its profile) cost 0.6 % of the
 ///   compile with g++ 12 and 0.8 % with g++ 11, in two batches or four, and
-///   without them no expansion takes one instruction more. The other
-///   interprocedural analyses (modref, pure-const) cost 1.4 %, but some
-///   expansions take more without them.
+///   without them no expansion takes one instruction more. The analysis of
+///   which functions are pure or const costs 0.4 %, but some expansions
+///   take more without it.
+/// - The second if-conversion, after combining, and the removal of stores
+///   into objects whose lifetime ends cost 1.1 % of the compile, in two
+///   batches or four, and without them every expansion takes as many
+///   instructions or fewer.
+/// - Points-to analysis, the analysis of what memory a function reads and
+///   writes (modref) and the removal of compares whose flags are already
+///   set cost 6.2 % of the compile in two batches, 6.4 % in four. Without
+///   them the shape of 250 blocks takes 0.3 % more instructions, `options`
+///   up to 0.3 % more, `test` and `block` up to 0.1 % more, and the entry
+///   points inside rustc no more (`bench/expansion_instructions.sh`).
 const GCC_OPTIMISATION: &[&str] = &[
     "-O1",
     "-finline-small-functions",
@@ -559,6 +569,11 @@ const GCC_OPTIMISATION: &[&str] = &[
     "-fno-tree-phiprop",
     "-fno-ipa-reference",
     "-fno-ipa-profile",
+    "-fno-if-conversion2",
+    "-fno-lifetime-dse",
+    "-fno-tree-pta",
+    "-fno-ipa-modref",
+    "-fno-compare-elim",
 ];
 
 /// The optimisation of the core: it runs inside every user's compiler, so it

@@ -444,7 +444,8 @@ fn g_plus_plus_alone_gets_its_flags_ahead_of_the_users() {
              -foptimize-sibling-calls -fcaller-saves -foptimize-strlen -ftree-slp-vectorize \
              -fno-tree-loop-optimize -fno-tree-ccp -fno-tree-dce -fno-dse -fno-if-conversion \
              -fno-cprop-registers -fno-tree-copy-prop -fno-tree-slsr -fno-tree-phiprop \
-             -fno-ipa-reference -fno-ipa-profile -fvisibility=hidden -fPIC -I/r -O3 -E p.cpp",
+             -fno-ipa-reference -fno-ipa-profile -fno-if-conversion2 -fno-lifetime-dse \
+             -fno-tree-pta -fno-ipa-modref -fno-compare-elim -fvisibility=hidden -fPIC -I/r -O3 -E p.cpp",
         ),
         (
             "g++ for size",

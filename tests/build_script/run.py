@@ -48,7 +48,8 @@ GCC = (
     "-foptimize-sibling-calls -fcaller-saves -foptimize-strlen -ftree-slp-vectorize "
     "-fno-tree-loop-optimize -fno-tree-ccp -fno-tree-dce -fno-dse -fno-if-conversion "
     "-fno-cprop-registers -fno-tree-copy-prop -fno-tree-slsr -fno-tree-phiprop "
-    "-fno-ipa-reference -fno-ipa-profile -fvisibility=hidden"
+    "-fno-ipa-reference -fno-ipa-profile -fno-if-conversion2 -fno-lifetime-dse -fno-tree-pta "
+    "-fno-ipa-modref -fno-compare-elim -fvisibility=hidden"
 )
 MSVC = "/nologo /std:c++20 /EHsc {crt} /O2 /utf-8 /Brepro /I$ROOT"
 
