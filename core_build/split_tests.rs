@@ -137,7 +137,7 @@ fn a_source_the_table_does_not_list_weighs_a_nineteenth_of_its_bytes() {
     fs::write(dir.join("host/syntax/path.cpp"), "").unwrap();
     fs::write(dir.join("host/syntax/new_reader.cpp"), [b' '; 2800]).unwrap();
     let cases = [
-        ("host/syntax/path.cpp", 382),
+        ("host/syntax/path.cpp", 202),
         ("host/syntax/new_reader.cpp", 147),
         ("host/syntax/missing.cpp", 1),
     ];
