@@ -77,7 +77,7 @@ Result<Unit> read_inside(Cursor& c, ReadInside read_one, void* read) {
 }
 
 VIREO_OUT_OF_LINE Failed fail_at(Span span, String message) {
-  return Failed(arena_new<SyntaxError>(SyntaxError{vireo::move(message), span, span}));
+  return Failed(result_detail::box_error(SyntaxError::at(span, vireo::move(message))));
 }
 
 VIREO_OUT_OF_LINE Failed Cursor::expected(Str what) const {
